@@ -1,0 +1,84 @@
+#include "shared/c_format.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+// Switches the calling thread to the "C" locale for its lifetime.
+class CLocaleScope {
+ public:
+  CLocaleScope() {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    previous = uselocale(cLocale);
+  }
+  ~CLocaleScope() { uselocale(previous); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t previous;
+};
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::string CFormat(const char* format, ...) {
+  CLocaleScope cLocale;
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+  }
+  va_end(args);
+  return text;
+}
+
+bool ScanDecimal(std::string_view text, int64_t* value) {
+  size_t pos = 0;
+  while (pos < text.size() && IsCSpace(text[pos])) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') return false;
+  // Accumulate the magnitude, saturating where a long would overflow.
+  constexpr uint64_t kMaxMagnitude = uint64_t{1} << 63;
+  uint64_t magnitude = 0;
+  bool saturated = false;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    const uint64_t digit = static_cast<uint64_t>(text[pos] - '0');
+    if (!saturated && magnitude > (kMaxMagnitude - digit) / 10) saturated = true;
+    if (!saturated) magnitude = magnitude * 10 + digit;
+  }
+  if (negative) {
+    *value = saturated || magnitude == kMaxMagnitude
+                 ? std::numeric_limits<int64_t>::min()
+                 : -static_cast<int64_t>(magnitude);
+  } else {
+    *value = saturated || magnitude >= kMaxMagnitude ? std::numeric_limits<int64_t>::max()
+                                                     : static_cast<int64_t>(magnitude);
+  }
+  return true;
+}
+
+bool ScanInt(std::string_view text, int32_t* value) {
+  int64_t wide = 0;
+  if (!ScanDecimal(text, &wide)) return false;
+  *value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+  return true;
+}

@@ -1,0 +1,66 @@
+#include "shared/local_clock.h"
+
+#include <chrono>
+#include <ctime>
+
+LocalTime SystemClock::Now() const {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto sinceEpoch = now.time_since_epoch();
+  const std::time_t seconds = duration_cast<std::chrono::seconds>(sinceEpoch).count();
+  const auto millis = duration_cast<milliseconds>(sinceEpoch).count() % 1000;
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  LocalTime time;
+  time.year = static_cast<uint16_t>(parts.tm_year + 1900);
+  time.month = static_cast<uint16_t>(parts.tm_mon + 1);
+  time.day = static_cast<uint16_t>(parts.tm_mday);
+  time.hour = static_cast<uint16_t>(parts.tm_hour);
+  time.minute = static_cast<uint16_t>(parts.tm_min);
+  time.second = static_cast<uint16_t>(parts.tm_sec);
+  time.millisecond = static_cast<uint16_t>(millis);
+  return time;
+}
+
+namespace {
+
+// Reads exactly `width` decimal digits at text[pos].
+bool ReadDigits(std::string_view text, size_t pos, size_t width, int* value) {
+  if (pos + width > text.size()) return false;
+  int result = 0;
+  for (size_t i = pos; i < pos + width; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    result = result * 10 + (text[i] - '0');
+  }
+  *value = result;
+  return true;
+}
+
+}  // namespace
+
+bool ParseClockText(std::string_view text, LocalTime* time) {
+  // "YYYY-MM-DD HH:MM:SS.mmm": 23 characters, separators at fixed places.
+  if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+      text[13] != ':' || text[16] != ':' || text[19] != '.') {
+    return false;
+  }
+  int year, month, day, hour, minute, second, millisecond;
+  if (!ReadDigits(text, 0, 4, &year) || !ReadDigits(text, 5, 2, &month) ||
+      !ReadDigits(text, 8, 2, &day) || !ReadDigits(text, 11, 2, &hour) ||
+      !ReadDigits(text, 14, 2, &minute) || !ReadDigits(text, 17, 2, &second) ||
+      !ReadDigits(text, 20, 3, &millisecond)) {
+    return false;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59) {
+    return false;
+  }
+  time->year = static_cast<uint16_t>(year);
+  time->month = static_cast<uint16_t>(month);
+  time->day = static_cast<uint16_t>(day);
+  time->hour = static_cast<uint16_t>(hour);
+  time->minute = static_cast<uint16_t>(minute);
+  time->second = static_cast<uint16_t>(second);
+  time->millisecond = static_cast<uint16_t>(millisecond);
+  return true;
+}
