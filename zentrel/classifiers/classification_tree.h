@@ -1,0 +1,34 @@
+#pragma once
+
+#include "zentrel/classifiers/tree_node.h"
+#include "zentrel/data/answer_lists.h"
+#include "zentrel/data/survey_record.h"
+
+// Size of the class weight sums. Class codes at or above it are not counted
+// in any sum, and a class question with more answers than this is treated
+// as having its first CLASS_SUM_COUNT classes only.
+constexpr int CLASS_SUM_COUNT = 10;
+
+// What growth reads besides the tree itself.
+struct TreeTrainingSet {
+  const SurveyRecord* records = nullptr;
+  int recordCount = 0;
+  // One weight per enabled record, by its position among the enabled records.
+  const double* recordWeights = nullptr;
+  const AnswerLists* answerLists = nullptr;
+};
+
+// The classes that labels and votes range over: the length of answer list 0,
+// at most CLASS_SUM_COUNT.
+int ClassCount(const AnswerLists& answerLists);
+
+// Marks every node empty (res 33, error -1.0), keeps the split fields, and
+// sets the node counter to 0.
+void ResetTree(TreeTable& tree, int& totalTreeNodes);
+
+// Grows the subtree under node u from the enabled records and their weights,
+// adding 2 to totalTreeNodes for every split search.
+void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes);
+
+// Index of the leaf the record reaches; the prediction is that leaf's res.
+int WalkTree(const TreeTable& tree, const SurveyRecord& record);

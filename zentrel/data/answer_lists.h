@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "zentrel/data/survey_record.h"
+
+// Placeholder at position 0 of a list whose answers start at code 1.
+inline constexpr const char* ZERO_NOT_USED = "zeroNotUsed";
+
+// Per question, the answer lines of the codebook indexed by code: entry c of
+// list k is the whole answer line of code c of question k, its leading code
+// number and full stop included.
+using AnswerLists = std::array<std::vector<std::string>, ATTRIBUTE_COUNT>;
