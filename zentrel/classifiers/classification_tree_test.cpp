@@ -1,0 +1,178 @@
+#include "zentrel/classifiers/classification_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "zentrel/classifiers/node_dump.h"
+
+namespace {
+
+// Answer lists of `count` answers coded from 1 (a "zeroNotUsed" at 0) for
+// every question, and `classes` answers coded from 0 for the class.
+AnswerLists MakeAnswerLists(int classes, int count) {
+  AnswerLists lists;
+  for (int c = 0; c < classes; ++c) lists[0].push_back(std::to_string(c) + ". class");
+  for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+    lists[v].push_back(ZERO_NOT_USED);
+    for (int c = 1; c <= count; ++c) lists[v].push_back(std::to_string(c) + ". answer");
+  }
+  return lists;
+}
+
+// A record of class `classCode` with code 1 in every question but those given.
+SurveyRecord MakeRecord(uint8_t classCode, std::initializer_list<std::pair<int, uint8_t>> codes,
+                        uint8_t enabled = 1) {
+  SurveyRecord record{};
+  record.code[0] = classCode;
+  for (int v = 1; v < ATTRIBUTE_COUNT; ++v) record.code[v] = 1;
+  for (const auto& [v, code] : codes) record.code[v] = code;
+  record.enabled = enabled;
+  return record;
+}
+
+class ClassificationTreeTest : public ::testing::Test {
+ protected:
+  void Grow(const std::vector<SurveyRecord>& table, const AnswerLists& lists) {
+    records = table;
+    answerLists = lists;
+    weights.assign(records.size() + 1, 1.0);
+    ResetTree(tree, totalTreeNodes);
+    TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
+                        &answerLists};
+    GrowTree(tree, 0, set, totalTreeNodes);
+  }
+
+  std::vector<SurveyRecord> records;
+  AnswerLists answerLists;
+  std::vector<double> weights;
+  TreeTable tree{};
+  int totalTreeNodes = -1;
+};
+
+TEST_F(ClassificationTreeTest, NoEnabledRecordWritesTwoUnsplitChildren) {
+  Grow({MakeRecord(1, {}, 0), MakeRecord(2, {}, 0)}, MakeAnswerLists(3, 2));
+  EXPECT_EQ(totalTreeNodes, 2);
+  EXPECT_EQ(tree[1].res, NO_SPLIT_ACCEPTED);
+  EXPECT_EQ(tree[2].res, NO_SPLIT_ACCEPTED);
+  EXPECT_EQ(tree[1].error, 1.0);
+  EXPECT_EQ(tree[2].error, 1.0);
+  EXPECT_EQ(tree[0].res, EMPTY_NODE);
+  EXPECT_EQ(tree[0].error, -1.0);
+  EXPECT_EQ(tree[3].res, EMPTY_NODE);
+  const int leaf = WalkTree(tree, records[0]);
+  EXPECT_TRUE(leaf == 1 || leaf == 2);
+  EXPECT_EQ(tree[leaf].res, NO_SPLIT_ACCEPTED);
+}
+
+TEST_F(ClassificationTreeTest, PureTrainingSetStopsAtTheFirstEmptySplit) {
+  Grow({MakeRecord(2, {}), MakeRecord(2, {{3, 2}}), MakeRecord(2, {{5, 2}})},
+       MakeAnswerLists(4, 2));
+  EXPECT_EQ(totalTreeNodes, 2);
+  // The first candidate (question 1 at point 1) leaves the left side empty.
+  EXPECT_EQ(tree[0].splitVar, 1);
+  EXPECT_EQ(tree[0].splitPoint, 1);
+  EXPECT_EQ(tree[1].res, 3);  // no weight on the left: the last class
+  EXPECT_EQ(tree[2].res, 2);
+  EXPECT_EQ(tree[1].error, 0.0);
+  EXPECT_EQ(WalkTree(tree, records[1]), 2);
+}
+
+TEST_F(ClassificationTreeTest, SplitsWhereTheErrorFallsAndSendsNaRight) {
+  // Question 4 tells the classes apart: code 1 is class 0, code 2 class 1.
+  Grow({MakeRecord(0, {{4, 1}}), MakeRecord(0, {{4, 1}}), MakeRecord(1, {{4, 2}}),
+        MakeRecord(1, {{4, 2}})},
+       MakeAnswerLists(2, 3));
+  EXPECT_EQ(tree[0].splitVar, 4);
+  EXPECT_EQ(tree[0].splitPoint, 2);
+  EXPECT_EQ(tree[1].res, 0);
+  EXPECT_EQ(tree[2].res, 1);
+  EXPECT_EQ(tree[1].error, 0.0);
+  EXPECT_EQ(totalTreeNodes, 2);
+  EXPECT_EQ(WalkTree(tree, MakeRecord(0, {{4, NA_CODE}})), 2);
+  EXPECT_EQ(WalkTree(tree, MakeRecord(0, {{4, 1}})), 1);
+}
+
+TEST_F(ClassificationTreeTest, EqualErrorsKeepTheSmallerQuestionAndEqualSumsTheLargerClass) {
+  // Questions 2 and 6 split the same way; class sums on the mixed side tie.
+  Grow({MakeRecord(0, {{2, 2}, {6, 2}}), MakeRecord(1, {{2, 2}, {6, 2}}),
+        MakeRecord(1, {{2, 1}, {6, 1}}), MakeRecord(1, {{2, 1}, {6, 1}}),
+        MakeRecord(1, {{2, 1}, {6, 1}})},
+       MakeAnswerLists(2, 2));
+  EXPECT_EQ(tree[0].splitVar, 1);  // no split beats the majority: the first empty one
+  Grow({MakeRecord(0, {{2, 2}, {6, 2}}), MakeRecord(0, {{2, 2}, {6, 2}}),
+        MakeRecord(1, {{2, 1}, {6, 1}}), MakeRecord(0, {{2, 1}, {6, 1}}),
+        MakeRecord(1, {{2, 1}, {6, 1}}), MakeRecord(1, {{2, 1}, {6, 1}})},
+       MakeAnswerLists(2, 2));
+  EXPECT_EQ(tree[0].splitVar, 2);
+  EXPECT_EQ(tree[0].splitPoint, 2);
+  EXPECT_EQ(tree[2].res, 0);
+  EXPECT_EQ(tree[1].res, 1);
+}
+
+TEST_F(ClassificationTreeTest, TiedClassSumsGiveTheLargerCode) {
+  // One record of class 0 and one of class 2 with nothing to split them.
+  Grow({MakeRecord(0, {}), MakeRecord(2, {})}, MakeAnswerLists(4, 2));
+  EXPECT_EQ(tree[2].res, 2);
+}
+
+TEST_F(ClassificationTreeTest, ChildErrorOfAQuarterIsNotSplitFurther) {
+  // The right side holds three of class 1 and one of class 0: error 0.25.
+  Grow({MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}),
+        MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 2}, {7, 2}}), MakeRecord(1, {{3, 2}}),
+        MakeRecord(1, {{3, 2}}), MakeRecord(1, {{3, 2}})},
+       MakeAnswerLists(2, 2));
+  EXPECT_EQ(tree[0].splitVar, 3);
+  EXPECT_EQ(tree[2].res, 1);
+  EXPECT_EQ(totalTreeNodes, 2);
+  EXPECT_EQ(tree[5].res, EMPTY_NODE);
+}
+
+TEST_F(ClassificationTreeTest, InseparableRecordsGrowAChainOfRightChildrenToTheLimit) {
+  Grow({MakeRecord(0, {}), MakeRecord(1, {})}, MakeAnswerLists(2, 2));
+  // Nodes 0, 2, 6, 14, 30, 62 and 126 are searched; 254 would overflow.
+  EXPECT_EQ(totalTreeNodes, 14);
+  for (int t : {2, 6, 14, 30, 62, 126, 254}) EXPECT_EQ(tree[t].res, 1) << t;
+  for (int t : {1, 5, 13, 29, 61, 125, 253}) EXPECT_EQ(tree[t].res, 1) << t;
+  EXPECT_EQ(tree[509 / 2].error, 0.5);
+  EXPECT_EQ(WalkTree(tree, records[0]), 254);
+}
+
+TEST_F(ClassificationTreeTest, NodeDumpListsAllNodesInTheirFormat) {
+  Grow({MakeRecord(0, {{4, 1}}), MakeRecord(1, {{4, 2}})}, MakeAnswerLists(2, 2));
+  const std::string dump = NodeDumpText(tree);
+  EXPECT_EQ(dump.substr(0, dump.find('\n', dump.find('\n', dump.find('\n') + 1) + 1) + 1),
+            "[  0]=33, split var =  4, split point =  2 error = -1\n"
+            "[  1]= 0, split var =  0, split point =  0 error = 0\n"
+            "[  2]= 1, split var =  0, split point =  0 error = 0\n");
+  EXPECT_NE(dump.find("[399]=33, split var =  0, split point =  0 error = -1\n"),
+            std::string::npos);
+  size_t lines = 0;
+  for (const char c : dump) lines += c == '\n' ? 1 : 0;
+  EXPECT_EQ(lines, 400u);
+}
+
+TEST_F(ClassificationTreeTest, ClassCodesBeyondTheSumsCountInNoSum) {
+  // Twelve class answers, records of class 11 and of missing class: growth
+  // only labels with classes 0 to 9 and never reads past its sums.
+  Grow({MakeRecord(11, {{4, 1}}), MakeRecord(NA_CODE, {{4, 1}}), MakeRecord(3, {{4, 2}}),
+        MakeRecord(3, {{4, 2}})},
+       MakeAnswerLists(12, 2));
+  // Splitting off the uncountable records gains nothing over the empty split.
+  EXPECT_EQ(tree[0].splitVar, 1);
+  EXPECT_EQ(tree[1].res, 9);  // no weight on the left: the last summed class
+  EXPECT_EQ(tree[2].res, 3);
+  EXPECT_EQ(tree[1].error, 0.5);
+}
+
+TEST(ClassCountTest, IsTheClassListLengthUpToTheSums) {
+  AnswerLists lists;
+  EXPECT_EQ(ClassCount(lists), 0);
+  lists[0].assign(9, "x");
+  EXPECT_EQ(ClassCount(lists), 9);
+  lists[0].assign(14, "x");
+  EXPECT_EQ(ClassCount(lists), CLASS_SUM_COUNT);
+}
+
+}  // namespace
