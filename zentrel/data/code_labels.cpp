@@ -1,0 +1,12 @@
+#include "zentrel/data/code_labels.h"
+
+#include "shared/c_format.h"
+
+std::string CodeLabel(const AnswerLists& answerLists, int question, uint8_t code) {
+  if (code == NA_CODE) return "NA";
+  if (question >= 0 && question < ATTRIBUTE_COUNT) {
+    const std::vector<std::string>& answers = answerLists[question];
+    if (code < answers.size()) return answers[code];
+  }
+  return CFormat("%d", code);
+}
