@@ -1,0 +1,20 @@
+#pragma once
+
+// The feedback of a long classifier run, as a progress bar takes it.
+class ProgressBar {
+ public:
+  virtual ~ProgressBar() = default;
+  virtual void SetStep(int step) = 0;
+  // The upper bound travels in 16 bits, as the bar's range message carries it.
+  virtual void SetRange(int lower, int upper) = 0;
+  virtual void SetPos(int pos) = 0;
+  virtual void Step() = 0;
+};
+
+// Step 1, range 0 .. count with the count cut to 16 bits, position 0: the
+// start of a run that steps once per record.
+inline void StartPerRecordProgress(ProgressBar& progress, int recordCount) {
+  progress.SetStep(1);
+  progress.SetRange(0, recordCount & 0xFFFF);
+  progress.SetPos(0);
+}

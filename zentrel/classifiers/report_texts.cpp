@@ -1,0 +1,75 @@
+#include "zentrel/classifiers/report_texts.h"
+
+#include <cmath>
+
+#include "shared/c_format.h"
+#include "zentrel/classifiers/boosting.h"
+#include "zentrel/classifiers/tree_node.h"
+
+namespace {
+
+// Formats of the error reports by classifier kind: test run, training run.
+const char* const kErrorReportFormats[3][2] = {
+    {"One nearest neigbour classifier test error calculation finished\r\n"
+     "\t%.3f percent test error\r\n%s\r\n",
+     "One nearest neigbour classifier training error calculation finished\r\n"
+     "\t%.3f percent training error\r\n%s\r\n"},
+    {"Classification Tree classifier test error calculation finished\r\n"
+     "\t%.3f percent test error\r\n%s\r\n",
+     "Classification Tree classifier training error calculation finished\r\n"
+     "\t%.3f percent training error\r\n%s\r\n"},
+    {"Vorlix classifier test error calculation finished\r\n"
+     "\t%.3f percent test error\r\n%s\r\n",
+     "Vorlix classifier training error calculation finished\r\n"
+     "\t%.3f percent training error\r\n%s\r\n"},
+};
+
+}  // namespace
+
+std::string TestSplitReport(int held, int testPercent, int recordCount) {
+  return CFormat(
+      "Data disabled for test:\r\n\t%d records\r\n\t%d percent\r\n"
+      "Data enabled for training:\r\n\t%d records\r\n\t%d percent\r\n%s\r\n",
+      held, testPercent, recordCount - held, 100 - testPercent, SEPARATOR_LINE);
+}
+
+std::string OneNeighbourReport(const std::string& classLabel, int recordCount) {
+  return CFormat(
+      "One nearest neigbour classifier finished\r\n\tPredicted Annual income: %s\r\n"
+      "\tTotal Data: %d\r\n%s\r\n",
+      classLabel.c_str(), recordCount, SEPARATOR_LINE);
+}
+
+std::string TreeReport(uint8_t res, int recordCount, int totalTreeNodes, int leaf) {
+  return CFormat(
+      "Classification Tree classifier finished\r\n\tPredicted Annual income(res): %d\r\n"
+      "\tTotal Data: %d\r\n\tMax nodes: %d\r\n\tTotal Tree Nodes: %d\r\n"
+      "\tNode selected: %d\r\n%s\r\n",
+      res, recordCount, MAX_DATA_TREE, totalTreeNodes, leaf, SEPARATOR_LINE);
+}
+
+std::string BoostingReport(uint8_t res, int recordCount, int totalTreeNodes) {
+  return CFormat(
+      "Vorlix classifier finished\r\n\tPredicted Annual income(res): %d\r\n"
+      "\tMax iterations: %d\r\n\tTotal Data: %d\r\n\tMax nodes: %d\r\n"
+      "\tTotal Tree Nodes: %d\r\n%s\r\n",
+      res, BOOSTING_TREES, recordCount, MAX_DATA_TREE, totalTreeNodes, SEPARATOR_LINE);
+}
+
+std::string ErrorReport(int classifierKind, bool forTest, float percent) {
+  if (classifierKind < 0 || classifierKind > 2) return "";
+  return CFormat(kErrorReportFormats[classifierKind][forTest ? 0 : 1],
+                 static_cast<double>(percent), SEPARATOR_LINE);
+}
+
+std::string TreeMarkerText(uint8_t res) {
+  return CFormat("error: classificationTree[u].res = %d", res);
+}
+
+std::string BoostingAbortMessage(int iteration, double error) {
+  // An undefined error (no enabled record: 0 / 0) prints as "nan" rather than
+  // the "-nan" that the sign of the hardware's default NaN would give.
+  if (std::isnan(error)) error = std::fabs(error);
+  return CFormat("iteration aborted because error >= %g(or==0), c = %d, errorsArray[c] = %g",
+                 BOOSTING_ERROR_BOUND, iteration, error);
+}

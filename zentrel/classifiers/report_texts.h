@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Texts the Data dialog puts in its output field and its message boxes.
+// Every report ends with the separator line and a line end.
+
+// 48 carets.
+inline constexpr const char* SEPARATOR_LINE = "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^";
+
+std::string TestSplitReport(int held, int testPercent, int recordCount);
+std::string OneNeighbourReport(const std::string& classLabel, int recordCount);
+std::string TreeReport(uint8_t res, int recordCount, int totalTreeNodes, int leaf);
+std::string BoostingReport(uint8_t res, int recordCount, int totalTreeNodes);
+
+// The error report of `classifierKind` for a test (forTest) or training run;
+// empty for a kind that no radio button selects.
+std::string ErrorReport(int classifierKind, bool forTest, float percent);
+
+// Prepended once per record that a tree leaf gives a marker instead of a
+// class; it has no line end, so such texts run together.
+std::string TreeMarkerText(uint8_t res);
+
+// Message box texts.
+std::string BoostingAbortMessage(int iteration, double error);
+inline constexpr const char* HUNDRED_PERCENT_ERROR_MESSAGE = "100 percent error";
+inline constexpr const char* NO_MORE_TEST_DATA_MESSAGE = "error couldn't more make test data";
+inline constexpr const char* PERCENT_FIELD_MESSAGE = "Please enter an integer between 0 and 100.";
