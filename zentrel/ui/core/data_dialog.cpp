@@ -1,0 +1,105 @@
+#include "zentrel/ui/core/data_dialog.h"
+
+#include "shared/c_format.h"
+#include "zentrel/classifiers/classification_tree.h"
+#include "zentrel/classifiers/report_texts.h"
+#include "zentrel/data/code_labels.h"
+#include "zentrel/data/codebook_reader.h"
+#include "zentrel/data/test_split.h"
+#include "zentrel/ui/core/percent_field.h"
+
+CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock)
+    : randomPicker(clock),
+      surface(surface),
+      progress(surface),
+      tables(std::make_unique<ClassifierTables>()) {}
+
+CDataDlg::~CDataDlg() = default;
+
+bool CDataDlg::OnInitDialog() {
+  ShowMembers();
+  ResetTree(tables->classificationTree, totalTreeNodes);
+  // The records list has no rows yet: only the flags change here.
+  MarkAllEnabled();
+
+  Codebook codebook;
+  const CodebookStatus status = ReadCodebook(codebook);
+  if (status != CodebookStatus::Read) {
+    surface.ShowMessageBox(CodebookErrorMessage(status), BoxIcon::Error);
+    return false;
+  }
+  answerLists = std::move(codebook.answerLists);
+
+  if (recordTable == nullptr) return true;
+  surface.ShowQuestions(codebook.questionTexts);
+  surface.ShowRecords(recordCount);
+  return true;
+}
+
+std::vector<std::string> CDataDlg::OnGetChoices(int column, bool focusInQueryGrid,
+                                                int selectionMark) const {
+  std::vector<std::string> choices;
+  if (!focusInQueryGrid || column != 1) return choices;
+  choices.push_back("NA");
+  if (selectionMark < 0 || selectionMark >= ATTRIBUTE_COUNT) return choices;
+  for (const std::string& answer : answerLists[selectionMark]) {
+    if (answer != ZERO_NOT_USED) choices.push_back(answer);
+  }
+  return choices;
+}
+
+std::string CDataDlg::RecordCellText(int row, int column) const {
+  if (recordTable == nullptr || row < 0 || row >= recordCount || column < 0 ||
+      column >= ATTRIBUTE_COUNT) {
+    return "";
+  }
+  return CodeLabel(answerLists, column, recordTable[row].code[column]);
+}
+
+void CDataDlg::PrependReport(const std::string& report) {
+  outputText.insert(0, report);
+  ShowMembers();
+}
+
+void CDataDlg::ShowMembers() { surface.ShowMembers(outputText, testPercent, counterText); }
+
+void CDataDlg::MarkAllEnabled() {
+  ::MarkAllEnabled(recordTable, recordCount);
+  for (int row = 0; row < recordCount; ++row) surface.SetRecordChecked(row, true);
+}
+
+int CDataDlg::HoldOutRecords(int percent) {
+  const HoldOutResult result =
+      ::HoldOutRecords(recordTable, recordCount, percent, randomPicker,
+                       [this](int row) { surface.SetRecordChecked(row, false); });
+  if (result.ranOut) surface.ShowMessageBox(NO_MORE_TEST_DATA_MESSAGE, BoxIcon::Error);
+  return result.held;
+}
+
+void CDataDlg::OnMakeTestData() {
+  treeReady = 0;
+  boostingReady = 0;
+  MarkAllEnabled();
+  if (!ParsePercentField(surface.PercentFieldText(), &testPercent)) {
+    surface.ShowMessageBox(PERCENT_FIELD_MESSAGE, BoxIcon::Error);
+    return;
+  }
+  const int held = HoldOutRecords(testPercent);
+  PrependReport(TestSplitReport(held, testPercent, recordCount));
+}
+
+void CDataDlg::TrainingStarted() {
+  surface.SetProgressStep(1);
+  surface.SetProgressRange(0, BOOSTING_TREES);
+  surface.SetProgressPos(0);
+}
+
+void CDataDlg::IterationStarting(int c) {
+  counterText = CFormat("%d", c);
+  ShowMembers();
+  surface.StepProgress();
+}
+
+void CDataDlg::TrainingAborted(int c, double error) {
+  surface.ShowMessageBox(BoostingAbortMessage(c, error), BoxIcon::Information);
+}

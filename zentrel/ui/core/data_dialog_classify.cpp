@@ -1,0 +1,130 @@
+// The Data dialog's classifier commands: Classify and the two error runs.
+#include "zentrel/ui/core/data_dialog.h"
+
+#include <algorithm>
+
+#include "zentrel/classifiers/classification_tree.h"
+#include "zentrel/classifiers/error_evaluation.h"
+#include "zentrel/classifiers/nearest_neighbour.h"
+#include "zentrel/classifiers/node_dump.h"
+#include "zentrel/classifiers/query_reader.h"
+#include "zentrel/classifiers/report_texts.h"
+#include "zentrel/data/code_labels.h"
+
+TreeTrainingSet CDataDlg::TrainingSet() const {
+  TreeTrainingSet set;
+  set.records = recordTable;
+  set.recordCount = recordCount;
+  set.recordWeights = tables->recordWeights.data();
+  set.answerLists = &answerLists;
+  return set;
+}
+
+void CDataDlg::ResetStaleModels() {
+  if (treeReady == 0) ResetTree(tables->classificationTree, totalTreeNodes);
+  if (boostingReady == 0) ResetBoostedTrees(tables->boosting);
+}
+
+void CDataDlg::GrowSingleTree() {
+  std::fill_n(tables->recordWeights.begin(), recordCount, 1.0);
+  GrowTree(tables->classificationTree, 0, TrainingSet(), totalTreeNodes);
+  treeReady = 1;
+}
+
+uint8_t CDataDlg::PredictByBoosting(const SurveyRecord& record) {
+  if (boostingReady != 0) return VoteBoosting(tables->boosting, record, answerLists);
+  // Training ends by classifying the record that asked for it.
+  const uint8_t res =
+      TrainBoosting(record, tables->boosting, tables->classificationTree,
+                    tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
+  boostingReady = 1;
+  return res;
+}
+
+void CDataDlg::ReadQuery() {
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) queryRecord.code[j] = QueryCode(surface.QueryAnswerText(j));
+}
+
+void CDataDlg::ClassifyByNearestNeighbour() {
+  const int i = FindNearest(recordTable, recordCount, queryRecord, &progress);
+  if (i < 0) return;
+  const std::string report =
+      OneNeighbourReport(CodeLabel(answerLists, 0, recordTable[i].code[0]), recordCount);
+  surface.MarkNeighbour(i);
+  PrependReport(report);
+}
+
+void CDataDlg::ClassifyByTree() {
+  if (treeReady == 0) {
+    // The bar is set up but not stepped while the tree grows.
+    surface.SetProgressStep(1);
+    surface.SetProgressRange(0, MAX_DATA_TREE);
+    surface.SetProgressPos(0);
+    GrowSingleTree();
+    WriteNodeDump(tables->classificationTree);
+  }
+  const int leaf = WalkTree(tables->classificationTree, queryRecord);
+  PrependReport(TreeReport(tables->classificationTree[leaf].res, recordCount, totalTreeNodes, leaf));
+}
+
+void CDataDlg::OnClassify() {
+  ResetStaleModels();
+  ReadQuery();
+  switch (classifierKind) {
+    case 0:
+      ClassifyByNearestNeighbour();
+      break;
+    case 1:
+      ClassifyByTree();
+      break;
+    case 2: {
+      const uint8_t res = PredictByBoosting(queryRecord);
+      PrependReport(BoostingReport(res, recordCount, totalTreeNodes));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int CDataDlg::PredictForErrorRun(const SurveyRecord& record) {
+  switch (classifierKind) {
+    case 0: {
+      const int j = FindNearest(recordTable, recordCount, record, nullptr);
+      return j < 0 ? -1 : recordTable[j].code[0];
+    }
+    case 1: {
+      if (treeReady == 0) GrowSingleTree();
+      const uint8_t res = tables->classificationTree[WalkTree(tables->classificationTree, record)].res;
+      if (res == EMPTY_NODE || res == NO_CLASS_ANSWERS || res == NO_SPLIT_ACCEPTED) {
+        PrependReport(TreeMarkerText(res));
+      }
+      return res;
+    }
+    case 2:
+      return PredictByBoosting(record);
+    default:
+      return -1;
+  }
+}
+
+float CDataDlg::ErrorPercent(uint8_t wanted) {
+  ResetStaleModels();
+  const ErrorPercentResult result =
+      ::ErrorPercent(recordTable, recordCount, wanted, progress,
+                     [this](const SurveyRecord& record) { return PredictForErrorRun(record); });
+  if (result.noneCorrect) surface.ShowMessageBox(HUNDRED_PERCENT_ERROR_MESSAGE, BoxIcon::None);
+  return result.percent;
+}
+
+void CDataDlg::OnCalculateTestError() {
+  const float percent = ErrorPercent(0);
+  const std::string report = ErrorReport(classifierKind, true, percent);
+  if (!report.empty()) PrependReport(report);
+}
+
+void CDataDlg::OnCalculateTrainingError() {
+  const float percent = ErrorPercent(1);
+  const std::string report = ErrorReport(classifierKind, false, percent);
+  if (!report.empty()) PrependReport(report);
+}
