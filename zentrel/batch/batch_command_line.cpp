@@ -1,0 +1,111 @@
+#include "zentrel/batch/batch_command_line.h"
+
+#include <climits>
+#include <map>
+
+namespace {
+
+const std::map<std::string, BatchCommand::Kind>& PlainCommands() {
+  static const std::map<std::string, BatchCommand::Kind> commands = {
+      {"nn", BatchCommand::Kind::OneNeighbour},
+      {"tree", BatchCommand::Kind::ClassificationTree},
+      {"boost", BatchCommand::Kind::Boosting},
+      {"classify", BatchCommand::Kind::Classify},
+      {"test-error", BatchCommand::Kind::TestError},
+      {"training-error", BatchCommand::Kind::TrainingError},
+  };
+  return commands;
+}
+
+// "NA", or a code written in decimal digits alone. A code too large for an
+// int becomes INT_MAX, which no answer list reaches.
+bool ParseQueryAnswer(const std::string& text, int* code) {
+  if (text == "NA") {
+    *code = NO_ANSWER_CHOSEN;
+    return true;
+  }
+  if (text.empty()) return false;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (value <= INT_MAX) value = value * 10 + (c - '0');
+  }
+  *code = value > INT_MAX ? INT_MAX : static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+const char* BatchUsageText() {
+  return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
+         "commands: nn | tree | boost | split P | query A1 ... A13 | classify | test-error |"
+         " training-error\n";
+}
+
+bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
+                           std::string* error) {
+  size_t i = 0;
+  // Options come before the first command.
+  for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock"); i += 2) {
+    if (i + 1 >= args.size()) {
+      *error = "missing argument of " + args[i];
+      return false;
+    }
+    if (args[i] == "--dir") {
+      commandLine->directory = args[i + 1];
+    } else if (ParseClockText(args[i + 1], &commandLine->frozenTime)) {
+      commandLine->clockFrozen = true;
+    } else {
+      *error = "malformed clock time: " + args[i + 1];
+      return false;
+    }
+  }
+  for (; i < args.size(); ++i) {
+    BatchCommand command;
+    const std::string& word = args[i];
+    if (const auto plain = PlainCommands().find(word); plain != PlainCommands().end()) {
+      command.kind = plain->second;
+    } else if (word == "split") {
+      if (i + 1 >= args.size()) {
+        *error = "missing argument of split";
+        return false;
+      }
+      command.kind = BatchCommand::Kind::Split;
+      command.percentText = args[++i];
+    } else if (word == "query") {
+      command.kind = BatchCommand::Kind::Query;
+      for (int& code : command.answerCodes) {
+        if (i + 1 >= args.size()) {
+          *error = "query needs 13 answers";
+          return false;
+        }
+        if (!ParseQueryAnswer(args[++i], &code)) {
+          *error = "malformed query answer: " + args[i];
+          return false;
+        }
+      }
+    } else {
+      *error = "unknown command: " + word;
+      return false;
+    }
+    commandLine->commands.push_back(command);
+  }
+  return true;
+}
+
+bool CheckQueryAnswers(const std::vector<BatchCommand>& commands, const AnswerLists& answerLists,
+                       std::string* error) {
+  for (const BatchCommand& command : commands) {
+    if (command.kind != BatchCommand::Kind::Query) continue;
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      const int code = command.answerCodes[j - 1];
+      if (code == NO_ANSWER_CHOSEN) continue;
+      const std::vector<std::string>& answers = answerLists[j];
+      if (static_cast<size_t>(code) >= answers.size() || answers[code] == ZERO_NOT_USED) {
+        *error = "question " + std::to_string(j) + " has no answer " + std::to_string(code);
+        return false;
+      }
+    }
+  }
+  return true;
+}

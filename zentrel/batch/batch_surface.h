@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "zentrel/ui/core/dialog_surface.h"
+
+// The Data dialog's window for the batch tool: it keeps the two texts the
+// core reads back (the percent field and the query grid's answers) and
+// writes message boxes to standard error, one line each.
+class BatchSurface final : public DialogSurface {
+ public:
+  BatchSurface();
+
+  void SetProgressStep(int) override {}
+  void SetProgressRange(int, int) override {}
+  void SetProgressPos(int) override {}
+  void StepProgress() override {}
+  void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) override;
+  void ShowRecords(int) override {}
+  void SetRecordChecked(int, bool) override {}
+  void MarkNeighbour(int) override {}
+  void ShowMembers(const std::string& outputText, uint8_t testPercent,
+                   const std::string& counterText) override;
+  std::string PercentFieldText() const override { return percentFieldText; }
+  std::string QueryAnswerText(int row) const override;
+  void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+
+  // What the user types or chooses.
+  void TypePercentField(const std::string& text) { percentFieldText = text; }
+  void ChooseQueryAnswer(int row, const std::string& answerText);
+
+ private:
+  std::string percentFieldText;
+  std::array<std::string, ATTRIBUTE_COUNT> queryAnswers;
+};
