@@ -1,0 +1,130 @@
+#include "vorlix/batch/batch_arguments.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "vorlix/ui/core/plane_view.h"
+
+namespace {
+
+// A whole decimal number from min to max, nothing before or after it.
+bool ParseNumber(std::string_view text, int64_t min, int64_t max, int* value) {
+  int64_t parsed = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, parsed);
+  if (error != std::errc() || stop != end || parsed < min || parsed > max) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ParseSide(std::string_view text, int* side) {
+  return ParseNumber(text, 0, MAX_PLANE_SIDE, side);
+}
+
+bool ParseSize(std::string_view text, int* width, int* height) {
+  const size_t cross = text.find('x');
+  return cross != std::string_view::npos && ParseSide(text.substr(0, cross), width) &&
+         ParseSide(text.substr(cross + 1), height);
+}
+
+bool ParseCoordinate(std::string_view text, int* value) {
+  return ParseNumber(text, INT32_MIN, INT32_MAX, value);
+}
+
+struct CommandWord {
+  const char* word;
+  BatchCommandKind kind;
+  int argumentCount;
+};
+
+constexpr CommandWord COMMAND_WORDS[] = {
+    {"add", BatchCommandKind::Add, 3},     {"load", BatchCommandKind::Load, 1},
+    {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
+    {"clear", BatchCommandKind::Clear, 0}, {"nn", BatchCommandKind::Nn, 0},
+    {"tree", BatchCommandKind::Tree, 0},   {"boost", BatchCommandKind::Boost, 0},
+    {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
+};
+
+// Reads the arguments of one command; false when one is malformed.
+bool ParseCommandArguments(const CommandWord& word, const char* const* args,
+                           BatchCommand* command) {
+  command->kind = word.kind;
+  switch (word.kind) {
+    case BatchCommandKind::Add:
+      return ParseNumber(args[0], 1, 2, &command->first) &&
+             ParseCoordinate(args[1], &command->second) &&
+             ParseCoordinate(args[2], &command->third);
+    case BatchCommandKind::Resize:
+      return ParseSide(args[0], &command->first) && ParseSide(args[1], &command->second);
+    case BatchCommandKind::Load:
+    case BatchCommandKind::Save:
+    case BatchCommandKind::Grid:
+      command->file = args[0];
+      return !command->file.empty();
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
+                         std::string* problem) {
+  int i = 1;
+  for (; i < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (option != "--size" && option != "--clock") break;
+    if (i + 1 >= argc) {
+      *problem = std::string(option) + " needs a value";
+      return false;
+    }
+    const bool read = option == "--size"
+                          ? ParseSize(argv[i + 1], &arguments->width, &arguments->height)
+                          : ParseClockText(argv[i + 1], &arguments->frozenTime);
+    if (!read) {
+      *problem = std::string("malformed ") + std::string(option) + " value: " + argv[i + 1];
+      return false;
+    }
+    if (option == "--clock") arguments->clockFrozen = true;
+  }
+  while (i < argc) {
+    const std::string_view name = argv[i];
+    const CommandWord* word = nullptr;
+    for (const CommandWord& candidate : COMMAND_WORDS) {
+      if (name == candidate.word) word = &candidate;
+    }
+    if (word == nullptr) {
+      *problem = "unknown command: " + std::string(name);
+      return false;
+    }
+    if (argc - 1 - i < word->argumentCount) {
+      *problem = "missing argument for " + std::string(name);
+      return false;
+    }
+    BatchCommand command;
+    if (!ParseCommandArguments(*word, argv + i + 1, &command)) {
+      *problem = "malformed argument for " + std::string(name);
+      return false;
+    }
+    arguments->commands.push_back(command);
+    i += 1 + word->argumentCount;
+  }
+  return true;
+}
+
+const char* BatchUsage() {
+  return "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
+         "commands:\n"
+         "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
+         "  load FILE    load a training set\n"
+         "  save FILE    save the training set\n"
+         "  test         make test points\n"
+         "  clear        clear the points and the plane\n"
+         "  nn           run the nearest neighbour classifier\n"
+         "  tree         run the classification tree\n"
+         "  boost        run boosting\n"
+         "  resize W H   make the plane W x H pixels\n"
+         "  grid FILE    write the class grid as a binary PGM image\n"
+         "sides are 0 to 8192 pixels\n";
+}

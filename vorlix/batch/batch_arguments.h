@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shared/local_clock.h"
+
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid };
+
+struct BatchCommand {
+  BatchCommandKind kind = BatchCommandKind::Test;
+  int first = 0;  // add: the button type; resize: the width
+  int second = 0;  // add: x; resize: the height
+  int third = 0;   // add: y
+  std::string file;  // load, save, grid
+};
+
+struct BatchArguments {
+  int width = 584;
+  int height = 243;
+  bool clockFrozen = false;
+  LocalTime frozenTime;
+  std::vector<BatchCommand> commands;
+};
+
+// Reads the whole command line before anything runs. False, with the reason
+// in *problem, for an unknown command or a missing or malformed argument.
+bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
+                         std::string* problem);
+
+// The short usage text for standard error.
+const char* BatchUsage();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "vorlix/ui/core/plane_surface.h"
+
+class CVorlixView;
+
+// The window as the batch tool has it: no painting, message boxes on standard
+// error, file names from the command line, and a window that grows so the
+// plane becomes exactly the size asked for.
+class BatchSurface final : public PlaneSurface {
+ public:
+  void AttachView(CVorlixView* planeView) { view = planeView; }
+  // The name the next file dialog answers with.
+  void SetNextFileName(const std::string& name) { nextFileName = name; }
+
+  void RepaintPlane() override {}
+  void RepaintMainWindow() override {}
+  void GrowWindowForPlane(int planeWidth, int planeHeight) override;
+  void ShowMessageBox(const std::string& text, MessageIcon icon) override;
+  std::string AskOpenFileName() override { return TakeFileName(); }
+  std::string AskSaveFileName() override { return TakeFileName(); }
+  void SetDocumentTitle(const std::string& title) override { documentTitle = title; }
+  // The log view keeps the text; the tool prints it once at the end.
+  void ShowLogText(const std::string&) override {}
+
+ private:
+  std::string TakeFileName();
+
+  CVorlixView* view = nullptr;
+  std::string nextFileName;
+  std::string documentTitle;
+};

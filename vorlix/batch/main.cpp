@@ -1,0 +1,90 @@
+// vorlix-batch: the plane workbench's commands without a window, for scripts
+// and tests. It prints what the window program would show.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "shared/local_clock.h"
+#include "vorlix/batch/batch_arguments.h"
+#include "vorlix/batch/batch_surface.h"
+#include "vorlix/batch/grid_image.h"
+#include "vorlix/ui/core/log_view.h"
+#include "vorlix/ui/core/plane_view.h"
+
+namespace {
+
+// Runs one command; false when a grid image could not be written.
+bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
+  switch (command.kind) {
+    case BatchCommandKind::Add:
+      if (command.first == 1) {
+        view.OnLeftButtonUp(command.second, command.third);
+      } else {
+        view.OnRightButtonUp(command.second, command.third);
+      }
+      break;
+    case BatchCommandKind::Load:
+      surface.SetNextFileName(command.file);
+      view.OnLoadTrainingSet();
+      break;
+    case BatchCommandKind::Save:
+      surface.SetNextFileName(command.file);
+      view.OnSaveTrainingSet();
+      break;
+    case BatchCommandKind::Test:
+      view.OnMakeTestPoints();
+      break;
+    case BatchCommandKind::Clear:
+      view.OnClear();
+      break;
+    case BatchCommandKind::Nn:
+      view.OnRunNearestNeighbour();
+      break;
+    case BatchCommandKind::Tree:
+      view.OnRunTree();
+      break;
+    case BatchCommandKind::Boost:
+      view.OnRunBoosting();
+      break;
+    case BatchCommandKind::Resize:
+      view.OnSize(command.first, command.second);
+      break;
+    case BatchCommandKind::Grid:
+      if (!WriteGridImage(command.file, view.Grid())) {
+        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
+        return false;
+      }
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BatchArguments arguments;
+  std::string problem;
+  if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {
+    std::fprintf(stderr, "vorlix-batch: %s\n%s", problem.c_str(), BatchUsage());
+    return 2;
+  }
+  const SystemClock systemClock;
+  const FrozenClock frozenClock(arguments.frozenTime);
+  const LocalClock& clock =
+      arguments.clockFrozen ? static_cast<const LocalClock&>(frozenClock) : systemClock;
+
+  BatchSurface surface;
+  CLogView logView(surface);
+  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  surface.AttachView(view.get());
+  view->OnSize(arguments.width, arguments.height);
+
+  bool allWritten = true;
+  for (const BatchCommand& command : arguments.commands) {
+    allWritten = RunCommand(command, *view, surface) && allWritten;
+  }
+  const std::string& log = logView.LogText();
+  std::fwrite(log.data(), 1, log.size(), stdout);
+  return allWritten ? 0 : 1;
+}

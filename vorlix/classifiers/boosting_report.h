@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "vorlix/classifiers/plane_boosting.h"
+
+// The log line of an early stop at iteration t; empty when the run did not
+// stop early.
+std::string BoostStopMessage(BoostStop stop, int t);
+
+// Every iteration's vote weight and error, then every training point's final
+// weight.
+std::string BoostingReportText(const BoostingOutcome& outcome);
+
+// The report file of a run whose time stamp (the underscore form) is given.
+std::string BoostingReportPath(const std::string& fileStamp);
+
+// Appends the report in text mode, creating the file when missing. A report
+// that cannot be written is dropped: false, and nothing else happens.
+bool AppendBoostingReport(const std::string& path, const std::string& report);

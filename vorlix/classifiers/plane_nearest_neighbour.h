@@ -1,0 +1,9 @@
+#pragma once
+
+#include "vorlix/points/class_grid.h"
+#include "vorlix/points/point_store.h"
+
+// Gives every cell of classGrid the type of its nearest training point; on
+// equal distances the point in the higher slot wins. A cell stays 0 when no
+// training point lies within the plane's diagonal of it.
+bool FillNearestNeighbour(const PointStore& points, ClassGrid& classGrid);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The three classifier commands, as the run log names them.
+enum class RunKind { NearestNeighbour, Tree, Boosting };
+
+// The first part of a run's entry, with the time stamp of its start.
+std::string RunStartedText(RunKind kind, const std::string& stamp);
+
+// The whole entry: the started text, the stamp of the end and both errors.
+std::string RunFinishedText(RunKind kind, const std::string& startedText,
+                            const std::string& stamp, double trainingError, double testError);
+
+// Appends the entry to the run log in text mode, creating the file when
+// missing. The entry brings no line end of its own, so the next one follows
+// on the same line. A run log that cannot be written is skipped: false.
+bool AppendRunLog(const std::string& entry);
+
+// Where the run log lies, below the working directory.
+inline constexpr const char* RUN_LOG_PATH = "data/log.txt";

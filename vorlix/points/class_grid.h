@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One byte per pixel of the plane, row by row from the top: 0 = no class,
+// 1 and 2 = the predicted class. Boosting keeps grids of the same layout.
+class ClassGrid {
+ public:
+  // Empties the grid and gives it width x height cells, all 0. A negative
+  // side counts as 0.
+  void Resize(int width, int height);
+  void Clear();
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+  // Only for pixels inside the grid (see Contains).
+  uint8_t At(int x, int y) const { return cells[Index(x, y)]; }
+  void Set(int x, int y, uint8_t value) { cells[Index(x, y)] = value; }
+
+  const std::vector<uint8_t>& Cells() const { return cells; }
+
+ private:
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  }
+
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> cells;
+};

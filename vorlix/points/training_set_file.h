@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/text_file.h"
+#include "vorlix/points/point_store.h"
+
+// The first line of every training-set file, byte for byte.
+inline constexpr std::string_view TRAINING_SET_HEADER =
+    "[zoret.quillandex.ek.dor.si.eilute.BUTINAI.turi.buti.training.set.faile]";
+
+enum class PointLineResult {
+  Point,    // the line gave a point
+  End,      // an empty line or the end of the file: no more points
+  NoCoord,  // a line without ","
+  NoType,   // a line without ":"
+};
+
+// Reads one point line "x,y:type". Each number is read as "%d" reads it,
+// text that does not begin a number giving 0; the type keeps its low 8 bits.
+PointLineResult ParsePointLine(std::string_view line, PlanePoint* point);
+
+// Reads a training-set file: the header, then point lines up to the first
+// empty line or the end of the file.
+class TrainingSetReader {
+ public:
+  // False when the path names no readable file (a folder is none).
+  bool Open(const std::string& path);
+  // Reads the first line; true when it is the header.
+  bool ReadHeader();
+  // Reads the next line as a point.
+  PointLineResult ReadPoint(PlanePoint* point);
+  void Close() { lines.Close(); }
+
+ private:
+  TextLineReader lines;
+};
+
+// The file's text for the training points: the header and one line per
+// point, the last one without a line end. Text mode adds the "\r".
+std::string TrainingSetText(const PointStore& points);
+
+// Writes `text` in text mode to a new file beside `path` and renames it over
+// `path` once it is complete, so a failed save leaves the old file as it was.
+// False when the file could not be created, written or put in place.
+bool WriteFileReplacing(const std::string& path, std::string_view text);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "vorlix/ui/core/plane_surface.h"
+#include "vorlix/ui/core/plane_view.h"
+
+// A window that keeps what the core asked of it, in order, one text per
+// request, and answers file dialogs from a queue (empty = cancelled).
+class RecordingSurface final : public PlaneSurface {
+ public:
+  std::vector<std::string> calls;
+  std::deque<std::string> fileAnswers;
+  CVorlixView* view = nullptr;  // receives the resizes of GrowWindowForPlane
+  std::string logText;
+
+  void RepaintPlane() override { calls.push_back("repaint plane"); }
+  void RepaintMainWindow() override { calls.push_back("repaint window"); }
+  void GrowWindowForPlane(int width, int height) override {
+    calls.push_back("grow to " + std::to_string(width) + "x" + std::to_string(height));
+    if (view != nullptr) view->OnSize(width, height);
+  }
+  void ShowMessageBox(const std::string& text, MessageIcon icon) override {
+    calls.push_back(std::string(icon == MessageIcon::Error ? "error box: " : "box: ") + text);
+  }
+  std::string AskOpenFileName() override { return Answer("open dialog"); }
+  std::string AskSaveFileName() override { return Answer("save dialog"); }
+  void SetDocumentTitle(const std::string& title) override { calls.push_back("title: " + title); }
+  void ShowLogText(const std::string& wholeText) override {
+    calls.push_back("log shown");
+    logText = wholeText;
+  }
+
+  // The calls so far, forgotten afterwards.
+  std::vector<std::string> Take() {
+    std::vector<std::string> taken;
+    taken.swap(calls);
+    return taken;
+  }
+
+ private:
+  std::string Answer(const char* dialog) {
+    calls.push_back(dialog);
+    if (fileAnswers.empty()) return std::string();
+    std::string answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+};

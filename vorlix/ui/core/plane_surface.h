@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+enum class MessageIcon { Error, Warning, Information };
+
+// Everything the plane workbench's core asks of its window. The window
+// program, the batch tool and the tests each fill it in.
+class PlaneSurface {
+ public:
+  virtual ~PlaneSurface() = default;
+
+  // Repaint the whole plane now, from classGrid and the points, before returning.
+  virtual void RepaintPlane() = 0;
+  // Repaint the whole main window (every pane) now, before returning.
+  virtual void RepaintMainWindow() = 0;
+  // Grow the main window, keeping its place and z-order, by the difference
+  // between this plane size and the present one, and show it; the plane's new
+  // size comes back through CVorlixView::OnSize before this returns.
+  virtual void GrowWindowForPlane(int planeWidth, int planeHeight) = 0;
+  // Show a modal message box with an OK button; returns when it is closed.
+  virtual void ShowMessageBox(const std::string& text, MessageIcon icon) = 0;
+  // Ask for the name of a file to open (it need not exist); empty = cancelled.
+  virtual std::string AskOpenFileName() = 0;
+  // Ask for the name of a file to save to, confirming the replacement of an
+  // existing one; empty = cancelled.
+  virtual std::string AskSaveFileName() = 0;
+  // Set the document's title, which the main window's caption shows.
+  virtual void SetDocumentTitle(const std::string& title) = 0;
+  // Show this whole text in the log pane, from its first line. Only the log
+  // view calls it; the rest of the core writes to the log through WriteLog.
+  virtual void ShowLogText(const std::string& wholeText) = 0;
+};

@@ -1,0 +1,192 @@
+#include "vorlix/ui/core/plane_view.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "vorlix/classifiers/boosting_report.h"
+#include "vorlix/classifiers/grid_tree.h"
+#include "vorlix/classifiers/plane_boosting.h"
+#include "vorlix/classifiers/plane_nearest_neighbour.h"
+#include "vorlix/points/training_set_file.h"
+#include "vorlix/ui/core/log_view.h"
+
+namespace {
+
+// Training points within this many pixels of the right or bottom edge make
+// the window grow.
+constexpr int EDGE_ROOM = 20;
+
+std::string FileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock)
+    : surface(surface), randomPicker(clock), timeFormatter(clock) {
+  pointStore.ClearPoints();
+}
+
+void CVorlixView::OnSize(int cx, int cy) {
+  cx = std::max(cx, 0);
+  cy = std::max(cy, 0);
+  viewWidth = static_cast<float>(cx);
+  viewHeight = static_cast<float>(cy);
+  classGrid.Resize(cx, cy);
+}
+
+void CVorlixView::OnLeftButtonUp(int x, int y) { AddPoint(1, x, y, true); }
+
+void CVorlixView::OnRightButtonUp(int x, int y) { AddPoint(2, x, y, true); }
+
+bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
+  if (!pointStore.AddPoint(type, x, y)) {
+    surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
+  }
+  if (redraw) surface.RepaintPlane();
+  return true;
+}
+
+bool CVorlixView::ClearClassGrid() {
+  classGrid.Clear();
+  return true;
+}
+
+void CVorlixView::FitWindowToPoints() {
+  if (pointStore.trainingCount <= 0) return;
+  const int width = static_cast<int>(viewWidth);
+  const int height = static_cast<int>(viewHeight);
+  int64_t maxX = -1;
+  int64_t maxY = -1;
+  for (int i = 0; i < pointStore.trainingCount; ++i) {
+    const PlanePoint& p = pointStore.trainingPoints[i];
+    if (p.x > width - EDGE_ROOM && p.x > maxX) maxX = p.x;
+    if (p.y > height - EDGE_ROOM && p.y > maxY) maxY = p.y;
+  }
+  if (maxX == -1 && maxY == -1) return;
+  if (maxX != -1) {
+    const int64_t wanted = std::min<int64_t>(maxX + EDGE_ROOM, MAX_PLANE_SIDE);
+    if (wanted > width) {
+      surface.GrowWindowForPlane(static_cast<int>(wanted), static_cast<int>(viewHeight));
+    }
+  }
+  if (maxY != -1) {
+    // The first growth may have changed the height too.
+    const int64_t wanted = std::min<int64_t>(maxY + EDGE_ROOM, MAX_PLANE_SIDE);
+    if (wanted > static_cast<int>(viewHeight)) {
+      surface.GrowWindowForPlane(static_cast<int>(viewWidth), static_cast<int>(wanted));
+    }
+  }
+  surface.RepaintMainWindow();
+}
+
+void CVorlixView::ReturnTestPoints() {
+  const int dropped = pointStore.ReturnTestPoints();
+  for (int i = 0; i < dropped; ++i) {
+    surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
+  }
+}
+
+void CVorlixView::OnMakeTestPoints() {
+  FitWindowToPoints();
+  ReturnTestPoints();
+  pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
+  // classGrid stays, so the plane keeps showing the last classification.
+  surface.RepaintPlane();
+}
+
+void CVorlixView::OnClear() {
+  ClearClassGrid();
+  pointStore.ClearPoints();
+  surface.RepaintPlane();
+}
+
+void CVorlixView::OnLoadTrainingSet() {
+  const std::string path = surface.AskOpenFileName();
+  if (path.empty()) return;
+  TrainingSetReader reader;
+  if (!reader.Open(path)) return;
+  if (!reader.ReadHeader()) {
+    reader.Close();
+    surface.ShowMessageBox("wrong training set file format", MessageIcon::Error);
+    surface.RepaintPlane();
+    return;
+  }
+  PlanePoint point;
+  PointLineResult line = reader.ReadPoint(&point);
+  pointStore.ClearPoints();
+  ClearClassGrid();
+  for (; line != PointLineResult::End; line = reader.ReadPoint(&point)) {
+    if (line == PointLineResult::NoCoord || line == PointLineResult::NoType) {
+      // A bad line loses the whole set, the good lines before it too.
+      reader.Close();
+      pointStore.ClearPoints();
+      surface.ShowMessageBox(line == PointLineResult::NoCoord
+                                 ? "wrong training set file format - no coord"
+                                 : "wrong training set file format - no type",
+                             MessageIcon::Error);
+      surface.RepaintPlane();
+      return;
+    }
+    AddPoint(point.type, point.x, point.y, false);
+  }
+  reader.Close();
+  surface.SetDocumentTitle(FileNameOf(path));
+  WriteLog("training set loaded successfully...");
+  surface.RepaintPlane();
+  FitWindowToPoints();
+}
+
+void CVorlixView::OnSaveTrainingSet() {
+  FitWindowToPoints();
+  if (pointStore.trainingCount == 0) {
+    surface.ShowMessageBox("no points to add", MessageIcon::Error);
+    return;
+  }
+  const std::string path = surface.AskSaveFileName();
+  if (path.empty()) return;
+  if (!WriteFileReplacing(path, TrainingSetText(pointStore))) {
+    surface.ShowMessageBox("training set could not be saved", MessageIcon::Error);
+    return;
+  }
+  surface.SetDocumentTitle(FileNameOf(path));
+  WriteLog("training set saved successfully...");
+}
+
+void CVorlixView::RunClassifier(RunKind kind, const std::function<void()>& algorithmStep) {
+  FitWindowToPoints();
+  const std::string started =
+      RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
+  ClearClassGrid();
+  algorithmStep();
+  const double trainingError = RegionError(pointStore, classGrid);
+  const double testError = TestError(pointStore, classGrid);
+  const std::string finished = RunFinishedText(
+      kind, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
+  AppendRunLog(finished);
+  WriteLog(finished);
+  surface.RepaintPlane();
+}
+
+void CVorlixView::OnRunNearestNeighbour() {
+  RunClassifier(RunKind::NearestNeighbour, [this] { FillNearestNeighbour(pointStore, classGrid); });
+}
+
+void CVorlixView::OnRunTree() {
+  RunClassifier(RunKind::Tree, [this] { FillClassificationTree(pointStore, classGrid); });
+}
+
+void CVorlixView::OnRunBoosting() {
+  RunClassifier(RunKind::Boosting, [this] { BoostingStep(); });
+}
+
+void CVorlixView::BoostingStep() {
+  const auto outcome = std::make_unique<BoostingOutcome>();
+  Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); });
+  if (outcome->stop != BoostStop::None) {
+    WriteLog(BoostStopMessage(outcome->stop, outcome->stopIteration));
+  }
+  const std::string report = BoostingReportText(*outcome);
+  AppendBoostingReport(BoostingReportPath(timeFormatter.FormatTimeStamp(TS_FILE_STAMP)), report);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shared/local_clock.h"
+#include "shared/random_picker.h"
+#include "vorlix/classifiers/run_log.h"
+#include "vorlix/points/class_grid.h"
+#include "vorlix/points/point_store.h"
+#include "vorlix/ui/core/plane_surface.h"
+#include "vorlix/ui/core/time_stamps.h"
+
+// The plane never grows past this many pixels in either direction to make
+// room for points: a file can bring coordinates of two billion.
+constexpr int MAX_PLANE_SIDE = 8192;
+
+// The plane pane without its window: the points, classGrid, the plane's size
+// and every command of the toolbar. What it shows goes through the surface.
+class CVorlixView {
+ public:
+  CVorlixView(PlaneSurface& surface, const LocalClock& clock);
+  CVorlixView(const CVorlixView&) = delete;
+  CVorlixView& operator=(const CVorlixView&) = delete;
+
+  // The plane became cx x cy pixels: classGrid is emptied to that many zeros.
+  void OnSize(int cx, int cy);
+  // A mouse button released at client position (x, y).
+  void OnLeftButtonUp(int x, int y);
+  void OnRightButtonUp(int x, int y);
+
+  // The toolbar's commands.
+  void OnMakeTestPoints();
+  void OnClear();
+  void OnLoadTrainingSet();
+  void OnSaveTrainingSet();
+  void OnRunNearestNeighbour();
+  void OnRunTree();
+  void OnRunBoosting();
+
+  // Adds a training point, telling the user when the array is full.
+  bool AddPoint(uint8_t type, int x, int y, bool redraw);
+  bool ClearClassGrid();
+  // Grows the window until the training points near or beyond the plane's
+  // right and bottom edges lie 20 pixels inside; it never shrinks it.
+  void FitWindowToPoints();
+
+  const ClassGrid& Grid() const { return classGrid; }
+  const PointStore& Points() const { return pointStore; }
+  float ViewWidth() const { return viewWidth; }
+  float ViewHeight() const { return viewHeight; }
+
+ private:
+  void RunClassifier(RunKind kind, const std::function<void()>& algorithmStep);
+  void BoostingStep();
+  void ReturnTestPoints();
+
+  PlaneSurface& surface;
+  CRandomPicker randomPicker;
+  ClassGrid classGrid;
+  // trainingPoints, testPoints and their counts.
+  PointStore pointStore;
+  // The plane's size in whole pixels; 0 before the first resize.
+  float viewWidth = 0;
+  float viewHeight = 0;
+  TimeStampFormatter timeFormatter;
+};
