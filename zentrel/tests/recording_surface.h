@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shared/c_format.h"
+#include "zentrel/ui/core/dialog_surface.h"
+
+// A Data dialog window that keeps, in order, what the core asked of it, one
+// short text per call, and answers the two read-backs from its fields.
+class RecordingSurface final : public DialogSurface {
+ public:
+  RecordingSurface() { queryAnswers.fill("NA"); }
+
+  void SetProgressStep(int step) override { calls.push_back(CFormat("step %d", step)); }
+  void SetProgressRange(int lower, int upper) override {
+    calls.push_back(CFormat("range %d %d", lower, upper));
+  }
+  void SetProgressPos(int pos) override { calls.push_back(CFormat("pos %d", pos)); }
+  void StepProgress() override { calls.push_back("step"); }
+  void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& texts) override {
+    questionTexts = texts;
+    calls.push_back("questions");
+  }
+  void ShowRecords(int rowCount) override { calls.push_back(CFormat("records %d", rowCount)); }
+  void SetRecordChecked(int row, bool checked) override {
+    calls.push_back(CFormat("%s %d", checked ? "tick" : "clear", row));
+  }
+  void MarkNeighbour(int row) override { calls.push_back(CFormat("mark %d", row)); }
+  void ShowMembers(const std::string& outputText, uint8_t testPercent,
+                   const std::string& counterText) override {
+    shownOutput = outputText;
+    calls.push_back(CFormat("members %d '%s'", testPercent, counterText.c_str()));
+  }
+  std::string PercentFieldText() const override { return percentField; }
+  std::string QueryAnswerText(int row) const override { return queryAnswers.at(row); }
+  void ShowMessageBox(const std::string& text, BoxIcon icon) override {
+    const char* iconName = icon == BoxIcon::Error ? "error" : icon == BoxIcon::Information ? "info" : "none";
+    calls.push_back(CFormat("box %s: %s", iconName, text.c_str()));
+  }
+
+  // Calls whose text begins with `prefix`, in order.
+  std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> matching;
+    for (const std::string& call : calls) {
+      if (call.rfind(prefix, 0) == 0) matching.push_back(call);
+    }
+    return matching;
+  }
+
+  std::vector<std::string> calls;
+  std::array<std::string, ATTRIBUTE_COUNT> questionTexts;
+  std::string shownOutput;
+  std::string percentField = "50";
+  std::array<std::string, ATTRIBUTE_COUNT> queryAnswers;
+};
