@@ -1,0 +1,140 @@
+#include "vorlix/classifiers/plane_boosting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "vorlix/classifiers/boosting_report.h"
+
+namespace {
+
+TEST(StopForErrorTest, StopsAtTheSinglePrecisionLimitAndAtZero) {
+  const double undefined = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<double, BoostStop> cases[] = {
+      {0.49, BoostStop::None},         {0.495, BoostStop::None},  // below 0.495f
+      {0.4950001, BoostStop::TooWeak}, {1.0, BoostStop::TooWeak},
+      {1e-300, BoostStop::None},       {0.0, BoostStop::ErrorZero},
+      {undefined, BoostStop::ErrorZero},
+  };
+  for (const auto& [error, stop] : cases) EXPECT_EQ(StopForError(error), stop) << error;
+}
+
+// Boosting on a 10 x 10 plane, where every tree is a single leaf: the whole
+// plane in its weighted majority.
+class BoostTest : public ::testing::Test {
+ protected:
+  void Run() {
+    classGrid.Resize(10, 10);
+    Boost(*store, classGrid, *outcome, [this] { ++repaints; });
+  }
+  bool GridIsAll(uint8_t value) const {
+    return classGrid.Cells() == std::vector<uint8_t>(classGrid.Cells().size(), value);
+  }
+  std::unique_ptr<PointStore> store = std::make_unique<PointStore>();
+  std::unique_ptr<BoostingOutcome> outcome = std::make_unique<BoostingOutcome>();
+  ClassGrid classGrid;
+  int repaints = 0;
+};
+
+TEST_F(BoostTest, WithoutPointsTheFirstTreeStopsAndVotesAlone) {
+  Run();
+  EXPECT_EQ(outcome->stop, BoostStop::ErrorZero);
+  EXPECT_EQ(outcome->stopIteration, 0);
+  EXPECT_EQ(outcome->classifierWeight[0], 1.0);
+  EXPECT_TRUE(std::isnan(outcome->iterationError[0]));
+  EXPECT_EQ(repaints, 1);
+  EXPECT_TRUE(GridIsAll(0));
+}
+
+TEST_F(BoostTest, APerfectFirstTreeIsTheVote) {
+  for (int i = 1; i <= 3; ++i) store->AddPoint(2, i, i);
+  Run();
+  EXPECT_EQ(outcome->stop, BoostStop::ErrorZero);
+  EXPECT_EQ(outcome->stopIteration, 0);
+  EXPECT_TRUE(GridIsAll(2));
+}
+
+TEST_F(BoostTest, ATooWeakFirstTreeIsStillUsedAlone) {
+  store->AddPoint(1, 1, 1);
+  store->AddPoint(2, 8, 8);  // equal weights: the leaf gets no class
+  Run();
+  EXPECT_EQ(outcome->stop, BoostStop::TooWeak);
+  EXPECT_EQ(outcome->stopIteration, 0);
+  EXPECT_EQ(outcome->classifierWeight[0], 1.0);
+  EXPECT_EQ(outcome->iterationError[0], 1.0);
+  EXPECT_TRUE(GridIsAll(0));
+}
+
+TEST_F(BoostTest, ALaterStopLeavesItsTreeOutOfTheVote) {
+  for (int i = 1; i <= 3; ++i) store->AddPoint(1, i, i);
+  store->AddPoint(2, 6, 6);
+  store->AddPoint(2, 7, 7);
+  Run();
+  // Tree 0 (all class 1) gets 2 of 5 wrong; their weights grow by 1.5, which
+  // balances the classes, and tree 1 is too weak.
+  EXPECT_DOUBLE_EQ(outcome->iterationError[0], 0.4);
+  EXPECT_DOUBLE_EQ(outcome->classifierWeight[0], std::log(1.5));
+  EXPECT_EQ(outcome->stop, BoostStop::TooWeak);
+  EXPECT_EQ(outcome->stopIteration, 1);
+  EXPECT_EQ(outcome->classifierWeight[1], 0.0);
+  EXPECT_GE(outcome->iterationError[1], 0.495);
+  EXPECT_DOUBLE_EQ(outcome->weightsArray[0], 0.2);
+  EXPECT_DOUBLE_EQ(outcome->weightsArray[3], 0.3);
+  EXPECT_EQ(repaints, 2);
+  EXPECT_TRUE(GridIsAll(1));
+}
+
+TEST_F(BoostTest, APointOffThePlaneCountsAsWrong) {
+  for (int i = 1; i <= 3; ++i) store->AddPoint(1, i, i);
+  store->AddPoint(1, 50, 50);
+  Run();
+  EXPECT_DOUBLE_EQ(outcome->iterationError[0], 0.25);
+}
+
+TEST(BoostingReportTest, ListsEveryIterationAndEveryWeight) {
+  const auto outcome = std::make_unique<BoostingOutcome>();
+  outcome->classifierWeight[0] = std::log(1.5);
+  outcome->iterationError[0] = 0.4;
+  outcome->iterationError[1] = 0.5;
+  outcome->pointCount = 2;
+  outcome->weightsArray[0] = 0.2;
+  outcome->weightsArray[1] = 0.30000000000000004;
+  std::string expected =
+      "New report start\n"
+      "\titeration =  0 classifierWeight = 0.41 error = 0.4\n"
+      "\titeration =  1 classifierWeight =  0 error = 0.5\n";
+  for (int t = 2; t < MAX_ITERATIONS; ++t) {
+    expected += "\titeration = " + std::string(t < 10 ? " " : "") + std::to_string(t) +
+                " classifierWeight =  0 error =  0\n";
+  }
+  expected += "Weight for every training set point:\n\tweightsArray[0] = 0.2\n"
+              "\tweightsArray[1] = 0.3\n";
+  EXPECT_EQ(BoostingReportText(*outcome), expected);
+}
+
+TEST(BoostingReportTest, TheUndefinedErrorPrintsAsTheCLibraryPrintsIt) {
+  const auto store = std::make_unique<PointStore>();
+  const auto outcome = std::make_unique<BoostingOutcome>();
+  ClassGrid grid;
+  grid.Resize(6, 6);
+  Boost(*store, grid, *outcome, [] {});
+  const std::string report = BoostingReportText(*outcome);
+  EXPECT_NE(report.find("\titeration =  0 classifierWeight =  1 error = -nan\n"),
+            std::string::npos);
+  EXPECT_EQ(report.find("weightsArray["), std::string::npos);
+}
+
+TEST(BoostingReportTest, StopMessagesCountFromZero) {
+  EXPECT_EQ(BoostStopMessage(BoostStop::TooWeak, 5),
+            "-=iterations stopped at 5 step, because base classifiers error was more or equal "
+            "to 0.5=-");
+  EXPECT_EQ(BoostStopMessage(BoostStop::ErrorZero, 0),
+            "-=iterations stopped at 0 step, because base classifiers error was 0=-");
+  EXPECT_EQ(BoostStopMessage(BoostStop::None, 399), "");
+  EXPECT_EQ(BoostingReportPath("2004_03_07_09_05_04"), "data/logVorlix_2004_03_07_09_05_04.txt");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "vorlix/points/training_set_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "vorlix/tests/test_files.h"
+
+namespace {
+
+struct LineCase {
+  const char* line;
+  PointLineResult result;
+  int x, y, type;
+};
+
+TEST(ParsePointLineTest, ReadsEachNumberAsPercentDDoes) {
+  const LineCase cases[] = {
+      {"12,34:2", PointLineResult::Point, 12, 34, 2},
+      {" 12, \t34: 2", PointLineResult::Point, 12, 34, 2},
+      {"a,b:c", PointLineResult::Point, 0, 0, 0},
+      {"7:1,3", PointLineResult::Point, 7, 3, 1},  // the colon is sought in the whole line
+      {"-4,-2000000000:1", PointLineResult::Point, -4, -2000000000, 1},
+      {"1,2:258", PointLineResult::Point, 1, 2, 2},  // the type keeps its low 8 bits
+      {"1,2:-1", PointLineResult::Point, 1, 2, 255},
+      {"5,5", PointLineResult::NoType, 0, 0, 0},
+      {"55:1", PointLineResult::NoCoord, 0, 0, 0},
+      {"", PointLineResult::End, 0, 0, 0},
+  };
+  for (const LineCase& c : cases) {
+    PlanePoint point;
+    ASSERT_EQ(ParsePointLine(c.line, &point), c.result) << c.line;
+    if (c.result != PointLineResult::Point) continue;
+    EXPECT_EQ(point.x, c.x) << c.line;
+    EXPECT_EQ(point.y, c.y) << c.line;
+    EXPECT_EQ(point.type, c.type) << c.line;
+  }
+}
+
+TEST(TrainingSetFileTest, WritesHeaderAndPointsWithoutAFinalLineEnd) {
+  const auto store = std::make_unique<PointStore>();
+  store->AddPoint(1, 120, 45);
+  store->AddPoint(2, 300, 200);
+  const TempFolder folder;
+  const std::string path = folder.File("set.txt");
+  ASSERT_TRUE(WriteFileReplacing(path, TrainingSetText(*store)));
+  EXPECT_EQ(ReadBytes(path), std::string(TRAINING_SET_HEADER) + "\r\n120,45:1\r\n300,200:2");
+}
+
+TEST(TrainingSetFileTest, ReaderStopsAtTheFirstEmptyLine) {
+  const TempFolder folder;
+  const std::string path = folder.File("set.txt");
+  WriteBytes(path, std::string(TRAINING_SET_HEADER) + "\n1,2:1\r\n\r\n3,4:2\n");
+  TrainingSetReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  ASSERT_TRUE(reader.ReadHeader());
+  PlanePoint point;
+  EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
+  EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::End);
+}
+
+TEST(TrainingSetFileTest, ReaderOpensNoFolder) {
+  const TempFolder folder;
+  TrainingSetReader reader;
+  EXPECT_FALSE(reader.Open(folder.Path()));
+  EXPECT_FALSE(reader.Open(folder.File("missing.txt")));
+}
+
+TEST(TrainingSetFileTest, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
+  const TempFolder folder;
+  const std::string path = folder.File("set.txt");
+  WriteBytes(path, "old");
+  chmod(path.c_str(), 0640);
+  ASSERT_TRUE(WriteFileReplacing(path, "new\n"));
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+  EXPECT_FALSE(WriteFileReplacing(folder.File("missing/set.txt"), "x"));
+  // A folder in the way cannot be replaced: no file is left behind.
+  const std::string blocked = folder.File("blocked");
+  std::filesystem::create_directories(blocked + "/inner");
+  EXPECT_FALSE(WriteFileReplacing(blocked, "x"));
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);  // set.txt and the folder
+}
+
+}  // namespace
