@@ -1,0 +1,177 @@
+// Runs the built zentrel-batch on small fixtures and on the real survey.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "zentrel/tests/test_files.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const std::string kSeparator = "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\r\n";
+const std::string kClock = "2024-01-02 03:04:05.678";
+
+struct BatchRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the tool from `workDir` with the arguments given.
+BatchRun RunBatch(const std::string& workDir, const Args& args) {
+  std::string command = "cd " + Quoted(workDir) + " && " + Quoted(ZENTREL_BATCH_PATH);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  command += " >" + Quoted(workDir + "/stdout") + " 2>" + Quoted(workDir + "/stderr");
+  BatchRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFileBytes(workDir + "/stdout");
+  run.err = ReadFileBytes(workDir + "/stderr");
+  return run;
+}
+
+// Ten records whose class is their answer to question 1.
+std::string TenRecords() {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += i % 2 == 0 ? "1 1 0 NA\r\n" : "2 2 1 3\r\n";
+  return text;
+}
+
+const char kCodebook[] =
+    "Q1 INCOME\r\n1. Low\r\n2. High\r\n"
+    "Q2 SEX\r\n1. Male\r\n2. Female\r\n"
+    "Q3 KIDS\r\n0. None\r\n1. One\r\n";
+
+class BatchTest : public ::testing::Test {
+ protected:
+  BatchTest() : dir(MakeTempDir("batch")) {}
+  void WriteSurvey(const std::string& data, const std::string& codebook = kCodebook) {
+    WriteFileBytes(dir + "/data/data.txt", data);
+    WriteFileBytes(dir + "/data/info.txt", codebook);
+  }
+  std::string dir;
+};
+
+Args Query(const Args& first) {
+  Args args = {"query"};
+  args.insert(args.end(), first.begin(), first.end());
+  while (args.size() < 14) args.push_back("NA");
+  return args;
+}
+
+Args Concat(std::initializer_list<Args> parts) {
+  Args all;
+  for (const Args& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
+  WriteSurvey(TenRecords());
+  const std::vector<Args> cases = {
+      {"tree", "classify", "frobnicate"},
+      {"tree", "classify", "split"},
+      {"tree", "classify", "query", "1", "2"},
+      Concat({{"tree", "classify"}, Query({"1", "x"})}),
+      Concat({{"tree", "classify"}, Query({"-1"})}),
+      {"--clock", "2024-13-01 00:00:00.000", "tree", "classify"},
+      {"tree", "classify", "--dir", dir},
+      {"--dir"},
+      // Answers the codebook does not have: no code 3, and the placeholder of code 0.
+      Concat({{"tree", "classify"}, Query({"3"})}),
+      Concat({{"tree", "classify"}, Query({"0"})}),
+      Concat({{"tree", "classify"}, Query({"1", "1", "7"})}),
+  };
+  for (const Args& args : cases) {
+    const BatchRun run = RunBatch(dir, args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("usage: zentrel-batch"), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(dir + "/log.txt"));
+  }
+}
+
+TEST_F(BatchTest, MissingDataFileEndsQuietly) {
+  const BatchRun run = RunBatch(dir, {"split", "50", "classify"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {
+  WriteSurvey(TenRecords(), "Q1 INCOME\r\n\r\n");
+  const BatchRun run = RunBatch(dir, {"classify"});
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error info file format (empty string in answer)\n");
+}
+
+TEST_F(BatchTest, SessionPrintsTheOutputFieldNewestFirst) {
+  WriteSurvey(TenRecords());
+  const BatchRun run = RunBatch(
+      "/", Concat({{"--dir", dir, "--clock", kClock, "split", " 50", "test-error"},
+                   Query({"2"}),
+                   {"classify", "tree", "classify", "boost", "classify", "split", "abc"}}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Every test record has a training record with its answer to question 1,
+  // which decides the class; so does the tree's one split.
+  const std::string expected =
+      "Vorlix classifier finished\r\n\tPredicted Annual income(res): 2\r\n"
+      "\tMax iterations: 10\r\n\tTotal Data: 10\r\n\tMax nodes: 400\r\n"
+      "\tTotal Tree Nodes: 2\r\n" + kSeparator +
+      "Classification Tree classifier finished\r\n\tPredicted Annual income(res): 2\r\n"
+      "\tTotal Data: 10\r\n\tMax nodes: 400\r\n\tTotal Tree Nodes: 2\r\n"
+      "\tNode selected: 2\r\n" + kSeparator +
+      "One nearest neigbour classifier finished\r\n\tPredicted Annual income: 2. High\r\n"
+      "\tTotal Data: 10\r\n" + kSeparator +
+      "One nearest neigbour classifier test error calculation finished\r\n"
+      "\t0.000 percent test error\r\n" + kSeparator +
+      "Data disabled for test:\r\n\t4 records\r\n\t50 percent\r\n"
+      "Data enabled for training:\r\n\t6 records\r\n\t50 percent\r\n" + kSeparator;
+  EXPECT_EQ(run.out, expected);
+  // The first boosting tree is perfect, so training stops at once.
+  EXPECT_EQ(run.err,
+            "iteration aborted because error >= 0.88(or==0), c = 0, errorsArray[c] = 0\n"
+            "Please enter an integer between 0 and 100.\n");
+  const std::string dump = ReadFileBytes(dir + "/log.txt");
+  EXPECT_EQ(dump.rfind("[  0]=33, split var =  1, split point =  2 error = -1\r\n", 0), 0u);
+  EXPECT_NE(dump.find("[  1]= 1, split var =  0, split point =  0 error = 0\r\n"
+                      "[  2]= 2, split var =  0, split point =  0 error = 0\r\n"),
+            std::string::npos);
+}
+
+TEST(MarketingSurveyTest, SplitNearestNeighbourAndErrorOnTheRealSurvey) {
+  const std::string source = MARKETING_DIR;
+  if (!FileExists(source + "/marketing.txt")) GTEST_SKIP() << "no survey at " << source;
+  const std::string dir = MakeTempDir("marketing");
+  std::filesystem::create_directories(dir + "/data");
+  std::filesystem::copy_file(source + "/marketing.txt", dir + "/data/data.txt");
+  std::filesystem::copy_file(source + "/info.txt", dir + "/data/info.txt");
+  const BatchRun run = RunBatch(
+      dir, {"--clock", kClock, "split", "30", "test-error", "query", "1", "1", "3", "3", "1",
+            "5", "2", "2", "0", "1", "1", "7", "1", "classify"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // 30 percent of 8993 is 2697.9 before truncation.
+  EXPECT_EQ(run.out,
+            "One nearest neigbour classifier finished\r\n"
+            "\tPredicted Annual income: 6. $30,000 to $39,999\r\n\tTotal Data: 8993\r\n" +
+                kSeparator +
+                "One nearest neigbour classifier test error calculation finished\r\n"
+                "\t74.119 percent test error\r\n" + kSeparator +
+                "Data disabled for test:\r\n\t2697 records\r\n\t30 percent\r\n"
+                "Data enabled for training:\r\n\t6296 records\r\n\t70 percent\r\n" +
+                kSeparator);
+}
+
+}  // namespace
