@@ -150,6 +150,18 @@ TEST_F(BatchTest, SessionPrintsTheOutputFieldNewestFirst) {
             std::string::npos);
 }
 
+TEST_F(BatchTest, RecordsBeyondTheTableAreLeftOutWithOneMessage) {
+  std::string data;
+  for (int i = 0; i <= 1000000; ++i) data += "1 2\n";
+  WriteSurvey(data);
+  const BatchRun run = RunBatch(dir, {"split", "0"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "data file holds more than 1000000 records; only the first 1000000 were read\n");
+  EXPECT_NE(run.out.find("Data enabled for training:\r\n\t1000000 records\r\n"),
+            std::string::npos);
+}
+
 TEST(MarketingSurveyTest, SplitNearestNeighbourAndErrorOnTheRealSurvey) {
   const std::string source = MARKETING_DIR;
   if (!FileExists(source + "/marketing.txt")) GTEST_SKIP() << "no survey at " << source;
