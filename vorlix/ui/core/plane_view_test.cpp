@@ -139,7 +139,7 @@ TEST_F(PlaneViewTest, LoadReplacesEveryPointAndReportsIt) {
   EXPECT_EQ(TrainingText(), "12,34:2 5,6:1 ");
   EXPECT_EQ(view->Points().testCount, 0);
   EXPECT_TRUE(GridIsAll(0));
-  EXPECT_EQ(logView.LogText().substr(0, 37), "training set loaded successfully...\r\n");
+  EXPECT_TRUE(logView.LogText().starts_with("training set loaded successfully...\r\n"));
 }
 
 TEST_F(PlaneViewTest, LoadEndsAtABlankLineAndTakesAHeaderAlone) {
@@ -285,8 +285,8 @@ TEST_F(PlaneRunTest, AnEarlyBoostingStopShowsBelowItsEntry) {
             "error = 0\r\n"
             "-=iterations stopped at 0 step, because base classifiers error was 0=-\r\n");
   const std::string report = ReadBytes("data/logVorlix_2005_03_14_09_05_07.txt");
-  EXPECT_EQ(report.substr(0, 18), "New report start\r\n");
-  EXPECT_EQ(report.substr(report.size() - 40), "\r\nWeight for every training set point:\r\n");
+  EXPECT_TRUE(report.starts_with("New report start\r\n"));
+  EXPECT_TRUE(report.ends_with("error =  0\r\nWeight for every training set point:\r\n"));
 }
 
 TEST_F(PlaneRunTest, ARunThatGrowsTheWindowClassifiesTheNewPlane) {

@@ -1,0 +1,165 @@
+// Runs the built vorlix-batch in a fresh folder and checks what it prints and
+// writes, byte for byte.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vorlix/tests/test_files.h"
+
+namespace {
+
+const std::string HEADER =
+    "[zoret.quillandex.ek.dor.si.eilute.BUTINAI.turi.buti.training.set.faile]";
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct BatchRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class VorlixBatchTest : public ::testing::Test {
+ protected:
+  VorlixBatchTest() { std::filesystem::create_directory(folder.File("data")); }
+
+  BatchRun Run(const std::vector<std::string>& args) {
+    std::string command = "cd " + Quoted(folder.Path()) + " && " + Quoted(VORLIX_BATCH_PATH);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " >out.bin 2>err.txt";
+    BatchRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(folder.File("out.bin"));
+    run.err = ReadBytes(folder.File("err.txt"));
+    return run;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(VorlixBatchTest, MalformedCommandLinesRunNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"nn", "bogus"},
+      {"nn", "add", "3", "1", "1"},
+      {"nn", "add", "1", "x", "1"},
+      {"nn", "add", "1", "5"},
+      {"nn", "add", "1", "5", "3000000000"},
+      {"nn", "resize", "-1", "5"},
+      {"nn", "resize", "10", "8193"},
+      {"nn", "grid"},
+      {"nn", "load", ""},
+      {"--size", "8193x10", "nn"},
+      {"--size", "10", "nn"},
+      {"--size", "10x", "nn"},
+      {"--clock", "2005-13-01 00:00:00.000", "nn"},
+      {"--clock"},
+      {"nn", "--size", "10x10"},
+  };
+  for (const auto& args : cases) {
+    const BatchRun run = Run(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_EQ(run.out, "") << args.back();
+    EXPECT_NE(run.err.find("usage: vorlix-batch"), std::string::npos) << args.back();
+    EXPECT_FALSE(FileExists(folder.File("data/log.txt"))) << args.back();
+  }
+}
+
+TEST_F(VorlixBatchTest, ASessionPrintsTheLogPaneAndWritesItsFiles) {
+  // At millisecond 0 every pick is 1: the test split holds out slot 0, and
+  // the last point takes its place.
+  const BatchRun run =
+      Run({"--size", "100x80", "--clock", "2005-03-14 09:05:07.000", "add", "1", "10", "10",
+           "add", "2", "60", "60", "add", "2", "20", "30", "add", "2", "70", "50", "add", "1",
+           "30", "60", "test", "nn", "save", "set.txt", "grid", "plane.pgm"});
+  const std::string started =
+      "2005/03/14 09:05:07.000 1-nearest neighbour algorithm started\r\n";
+  const std::string finished =
+      "2005/03/14 09:05:07.000 1-nearest neighbour algorithm --> finished --> training error = "
+      "0 test error = 1";
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "training set saved successfully...\r\n" + started + finished + "\r\n");
+  EXPECT_EQ(ReadBytes(folder.File("data/log.txt")),
+            started.substr(0, started.size() - 2) + "\r\r\n" + finished);
+  EXPECT_EQ(ReadBytes(folder.File("set.txt")),
+            HEADER + "\r\n30,60:1\r\n60,60:2\r\n20,30:2\r\n70,50:2");
+
+  const std::string image = ReadBytes(folder.File("plane.pgm"));
+  const std::string imageHeader = "P5\n100 80\n255\n";
+  ASSERT_EQ(image.size(), imageHeader.size() + 8000);
+  EXPECT_EQ(image.substr(0, imageHeader.size()), imageHeader);
+  EXPECT_EQ(image[imageHeader.size() + 10 * 100 + 10], 2);  // the held-out point's pixel
+  EXPECT_EQ(image[imageHeader.size() + 60 * 100 + 30], 1);
+}
+
+TEST_F(VorlixBatchTest, MessageBoxesGoToStandardErrorAsOneLine) {
+  WriteBytes(folder.File("bad.txt"), HEADER + " \r\n1,1:1");
+  const BatchRun run = Run({"save", "set.txt", "load", "bad.txt", "load", "missing.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "no points to add\nwrong training set file format\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(VorlixBatchTest, BoostingWritesItsReportUnderTheClocksName) {
+  const BatchRun run = Run({"--clock", "2005-03-14 09:05:07.042", "--size", "40x30", "add", "1",
+                            "5", "5", "add", "2", "15", "12", "boost"});
+  EXPECT_EQ(run.out,
+            "2005/03/14 09:05:07.042 Vorlix algorithm started...\r\n"
+            "\tMAX_ITERATIONS=400 MIN_RECT=5 TREE_CLASSIFICATION_STEP=75\r\n"
+            "2005/03/14 09:05:07.042 Vorlix algorithm --> finihed --> training error = 1 test "
+            "error = 0\r\n"
+            "-=iterations stopped at 0 step, because base classifiers error was more or equal to "
+            "0.5=-\r\n");
+  const std::string report = ReadBytes(folder.File("data/logVorlix_2005_03_14_09_05_07.txt"));
+  EXPECT_TRUE(report.starts_with(
+      "New report start\r\n\titeration =  0 classifierWeight =  1 error =  1\r\n"))
+      << report.substr(0, 80);
+  EXPECT_TRUE(report.ends_with(
+      "point:\r\n\tweightsArray[0] = 0.5\r\n\tweightsArray[1] = 0.5\r\n"))
+      << report.substr(report.size() - 80);
+}
+
+TEST_F(VorlixBatchTest, GrowingThePlaneEmptiesTheGridAtItsNewSize) {
+  const BatchRun run = Run({"--size", "50x40", "add", "1", "10", "10", "nn", "add", "2", "45",
+                            "10", "test", "grid", "grown.pgm", "resize", "0", "0", "grid",
+                            "empty.pgm"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadBytes(folder.File("grown.pgm")),
+            "P5\n65 40\n255\n" + std::string(65 * 40, '\0'));
+  EXPECT_EQ(ReadBytes(folder.File("empty.pgm")), "P5\n0 0\n255\n");
+}
+
+TEST_F(VorlixBatchTest, AGridThatCannotBeWrittenFailsTheRun) {
+  const BatchRun run = Run({"grid", "missing/plane.pgm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing/plane.pgm"), std::string::npos);
+}
+
+TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
+  for (const char* name : {"half_moons.txt", "checkerboard.txt", "rings.txt"}) {
+    const std::string sample = std::string(VORLIX_SAMPLES_DIR) + "/" + name;
+    ASSERT_TRUE(FileExists(sample)) << sample;
+    const BatchRun run = Run({"load", sample, "save", "copy.txt"});
+    EXPECT_EQ(run.err, "") << name;
+    EXPECT_EQ(run.out,
+              "training set saved successfully...\r\ntraining set loaded successfully...\r\n")
+        << name;
+    const std::string bytes = ReadBytes(sample);
+    EXPECT_EQ(ReadBytes(folder.File("copy.txt")), bytes) << name;
+    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+    EXPECT_GE(lines, 200) << name;
+  }
+}
+
+}  // namespace
