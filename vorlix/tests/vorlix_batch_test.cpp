@@ -75,7 +75,7 @@ TEST_F(VorlixBatchTest, MalformedCommandLinesRunNothing) {
   }
 }
 
-TEST_F(VorlixBatchTest, ASessionPrintsTheLogPaneAndWritesItsFiles) {
+TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
   // At millisecond 0 every pick is 1: the test split holds out slot 0, and
   // the last point takes its place.
   const BatchRun run =
