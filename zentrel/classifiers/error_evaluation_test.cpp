@@ -51,8 +51,9 @@ TEST(ErrorPercentTest, MeasuresTheWantedRecordsOnlyAndStepsForEveryRecord) {
 TEST(ErrorPercentTest, OneWrongOfThreeIsAThird) {
   const std::vector<SurveyRecord> records = {Record(1, 1), Record(2, 1), Record(3, 1)};
   CountingProgress progress;
-  const ErrorPercentResult result = ErrorPercent(
-      records.data(), 3, 1, progress, [](const SurveyRecord& r) { return r.code[0] == 3 ? -1 : r.code[0]; });
+  // No prediction for the third record.
+  const auto predict = [](const SurveyRecord& r) { return r.code[0] == 3 ? -1 : r.code[0]; };
+  const ErrorPercentResult result = ErrorPercent(records.data(), 3, 1, progress, predict);
   EXPECT_EQ(CFormat("%.3f", static_cast<double>(result.percent)), "33.333");
 }
 

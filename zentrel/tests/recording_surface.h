@@ -36,7 +36,9 @@ class RecordingSurface final : public DialogSurface {
   std::string PercentFieldText() const override { return percentField; }
   std::string QueryAnswerText(int row) const override { return queryAnswers.at(row); }
   void ShowMessageBox(const std::string& text, BoxIcon icon) override {
-    const char* iconName = icon == BoxIcon::Error ? "error" : icon == BoxIcon::Information ? "info" : "none";
+    const char* iconName = icon == BoxIcon::Error         ? "error"
+                           : icon == BoxIcon::Information ? "info"
+                                                          : "none";
     calls.push_back(CFormat("box %s: %s", iconName, text.c_str()));
   }
 

@@ -62,7 +62,8 @@ class CDataDlg : private BoostingFeedback {
   SurveyRecord queryRecord{};
   CRandomPicker randomPicker;
   AnswerLists answerLists;
-  // Set by the caller before OnInitDialog: the records it lends the dialog.
+  // Set by the caller before OnInitDialog: the records it lends the dialog
+  // (a null table only with a count of 0).
   int32_t recordCount = 0;
   SurveyRecord* recordTable = nullptr;
   std::string outputText;

@@ -42,7 +42,9 @@ uint8_t CDataDlg::PredictByBoosting(const SurveyRecord& record) {
 }
 
 void CDataDlg::ReadQuery() {
-  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) queryRecord.code[j] = QueryCode(surface.QueryAnswerText(j));
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    queryRecord.code[j] = QueryCode(surface.QueryAnswerText(j));
+  }
 }
 
 void CDataDlg::ClassifyByNearestNeighbour() {
@@ -63,8 +65,9 @@ void CDataDlg::ClassifyByTree() {
     GrowSingleTree();
     WriteNodeDump(tables->classificationTree);
   }
-  const int leaf = WalkTree(tables->classificationTree, queryRecord);
-  PrependReport(TreeReport(tables->classificationTree[leaf].res, recordCount, totalTreeNodes, leaf));
+  const TreeTable& tree = tables->classificationTree;
+  const int leaf = WalkTree(tree, queryRecord);
+  PrependReport(TreeReport(tree[leaf].res, recordCount, totalTreeNodes, leaf));
 }
 
 void CDataDlg::OnClassify() {
@@ -95,7 +98,8 @@ int CDataDlg::PredictForErrorRun(const SurveyRecord& record) {
     }
     case 1: {
       if (treeReady == 0) GrowSingleTree();
-      const uint8_t res = tables->classificationTree[WalkTree(tables->classificationTree, record)].res;
+      const TreeTable& tree = tables->classificationTree;
+      const uint8_t res = tree[WalkTree(tree, record)].res;
       if (res == EMPTY_NODE || res == NO_CLASS_ANSWERS || res == NO_SPLIT_ACCEPTED) {
         PrependReport(TreeMarkerText(res));
       }
