@@ -116,7 +116,7 @@ TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {
   EXPECT_EQ(run.err, "error info file format (empty string in answer)\n");
 }
 
-TEST_F(BatchTest, SessionPrintsTheOutputFieldNewestFirst) {
+TEST_F(BatchTest, CommandsRunInOrderAndPrintTheOutputFieldNewestFirst) {
   WriteSurvey(TenRecords());
   const BatchRun run = RunBatch(
       "/", Concat({{"--dir", dir, "--clock", kClock, "split", " 50", "test-error"},
