@@ -67,9 +67,8 @@ std::string TreeMarkerText(uint8_t res) {
 }
 
 std::string BoostingAbortMessage(int iteration, double error) {
-  // An undefined error (no enabled record: 0 / 0) prints as "nan" rather than
-  // the "-nan" that the sign of the hardware's default NaN would give.
-  if (std::isnan(error)) error = std::fabs(error);
+  // An undefined error (no enabled record: 0 / 0) is printed as the C library
+  // prints that NaN ("-nan" with glibc on x86), not tidied up.
   return CFormat("iteration aborted because error >= %g(or==0), c = %d, errorsArray[c] = %g",
                  BOOSTING_ERROR_BOUND, iteration, error);
 }

@@ -6,11 +6,13 @@
 
 namespace {
 
-TEST(ReportTextsTest, AbortMessageShowsTheBoundAndAnUndefinedErrorAsNan) {
+TEST(ReportTextsTest, AbortMessageShowsTheBoundAndAnUndefinedErrorAsPrintfDoes) {
   EXPECT_EQ(BoostingAbortMessage(0, 0.0),
             "iteration aborted because error >= 0.88(or==0), c = 0, errorsArray[c] = 0");
-  EXPECT_EQ(BoostingAbortMessage(3, -std::nan("")),
-            "iteration aborted because error >= 0.88(or==0), c = 3, errorsArray[c] = nan");
+  // 0 / 0 gives the hardware's default NaN, whose sign bit is set.
+  volatile double none = 0.0;
+  EXPECT_EQ(BoostingAbortMessage(3, none / none),
+            "iteration aborted because error >= 0.88(or==0), c = 3, errorsArray[c] = -nan");
 }
 
 TEST(ReportTextsTest, KindsWithoutARadioButtonHaveNoErrorReport) {

@@ -116,6 +116,15 @@ TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {
   EXPECT_EQ(run.err, "error info file format (empty string in answer)\n");
 }
 
+TEST_F(BatchTest, BoostingWithoutRecordsStopsOnAnUndefinedError) {
+  WriteSurvey("\r\n");
+  const BatchRun run = RunBatch(dir, {"boost", "classify"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "iteration aborted because error >= 0.88(or==0), c = 0, errorsArray[c] = -nan\n");
+  EXPECT_NE(run.out.find("Predicted Annual income(res): "), std::string::npos);
+}
+
 TEST_F(BatchTest, CommandsRunInOrderAndPrintTheOutputFieldNewestFirst) {
   WriteSurvey(TenRecords());
   const BatchRun run = RunBatch(
