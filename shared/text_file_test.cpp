@@ -2,30 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "shared/test_support/test_files.h"
 
 namespace {
 
-std::string TempPath(const char* name) {
-  return std::string(::testing::TempDir()) + name;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 TEST(TextLineReaderTest, DropsBothLineEndsAndReadsEmptyAtTheEnd) {
-  const std::string path = TempPath("lines.txt");
-  WriteBytes(path, "one\r\ntwo\nthree\r\r\nlast");
+  const TempFolder folder;
+  const std::string path = folder.File("lines.txt");
+  WriteFileBytes(path, "one\r\ntwo\nthree\r\r\nlast");
   TextLineReader reader;
   ASSERT_TRUE(reader.Open(path));
   EXPECT_EQ(reader.ReadLine(), "one");
@@ -37,23 +21,25 @@ TEST(TextLineReaderTest, DropsBothLineEndsAndReadsEmptyAtTheEnd) {
 }
 
 TEST(TextLineReaderTest, MissingFileDoesNotOpen) {
+  const TempFolder folder;
   TextLineReader reader;
-  EXPECT_FALSE(reader.Open(TempPath("no-such-dir/none.txt")));
+  EXPECT_FALSE(reader.Open(folder.File("no-such-dir/none.txt")));
   EXPECT_EQ(reader.ReadLine(), "");
 }
 
 TEST(TextFileWriterTest, EveryLineFeedReachesTheFileAsCarriageReturnLineFeed) {
-  const std::string path = TempPath("written.txt");
+  const TempFolder folder;
+  const std::string path = folder.File("written.txt");
   TextFileWriter writer;
   ASSERT_TRUE(writer.Open(path, TextFileWriter::Mode::Create));
   EXPECT_TRUE(writer.Write("a\nb\r\nc"));
   EXPECT_TRUE(writer.Close());
-  EXPECT_EQ(ReadBytes(path), "a\r\nb\r\r\nc");
+  EXPECT_EQ(ReadFileBytes(path), "a\r\nb\r\r\nc");
 
   ASSERT_TRUE(writer.Open(path, TextFileWriter::Mode::Append));
   EXPECT_TRUE(writer.Write("d\n"));
   EXPECT_TRUE(writer.Close());
-  EXPECT_EQ(ReadBytes(path), "a\r\nb\r\r\ncd\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "a\r\nb\r\r\ncd\r\n");
 }
 
 }  // namespace

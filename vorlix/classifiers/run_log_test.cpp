@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "vorlix/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(RunLogTest, AppendsInTextModeWithoutALineEnd) {
   std::filesystem::create_directory("data");
   ASSERT_TRUE(AppendRunLog("a\r\nb"));
   ASSERT_TRUE(AppendRunLog("c\r\n"));
-  EXPECT_EQ(ReadBytes("data/log.txt"), "a\r\r\nbc\r\r\n");
+  EXPECT_EQ(ReadFileBytes("data/log.txt"), "a\r\r\nbc\r\r\n");
 }
 
 }  // namespace

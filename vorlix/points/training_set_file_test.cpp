@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "vorlix/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ TEST(TrainingSetFileTest, WritesHeaderAndPointsWithoutAFinalLineEnd) {
   const TempFolder folder;
   const std::string path = folder.File("set.txt");
   ASSERT_TRUE(WriteFileReplacing(path, TrainingSetText(*store)));
-  EXPECT_EQ(ReadBytes(path), std::string(TRAINING_SET_HEADER) + "\r\n120,45:1\r\n300,200:2");
+  EXPECT_EQ(ReadFileBytes(path), std::string(TRAINING_SET_HEADER) + "\r\n120,45:1\r\n300,200:2");
 }
 
 TEST(TrainingSetFileTest, ReaderStopsAtTheFirstEmptyLine) {
   const TempFolder folder;
   const std::string path = folder.File("set.txt");
-  WriteBytes(path, std::string(TRAINING_SET_HEADER) + "\n1,2:1\r\n\r\n3,4:2\n");
+  WriteFileBytes(path, std::string(TRAINING_SET_HEADER) + "\n1,2:1\r\n\r\n3,4:2\n");
   TrainingSetReader reader;
   ASSERT_TRUE(reader.Open(path));
   ASSERT_TRUE(reader.ReadHeader());
@@ -71,10 +71,10 @@ TEST(TrainingSetFileTest, ReaderOpensNoFolder) {
 TEST(TrainingSetFileTest, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
   const TempFolder folder;
   const std::string path = folder.File("set.txt");
-  WriteBytes(path, "old");
+  WriteFileBytes(path, "old");
   chmod(path.c_str(), 0640);
   ASSERT_TRUE(WriteFileReplacing(path, "new\n"));
-  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "new\r\n");
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);

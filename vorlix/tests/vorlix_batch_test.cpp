@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vorlix/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ class VorlixBatchTest : public ::testing::Test {
     BatchRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(folder.File("out.bin"));
-    run.err = ReadBytes(folder.File("err.txt"));
+    run.out = ReadFileBytes(folder.File("out.bin"));
+    run.err = ReadFileBytes(folder.File("err.txt"));
     return run;
   }
 
@@ -90,12 +90,12 @@ TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "training set saved successfully...\r\n" + started + finished + "\r\n");
-  EXPECT_EQ(ReadBytes(folder.File("data/log.txt")),
+  EXPECT_EQ(ReadFileBytes(folder.File("data/log.txt")),
             started.substr(0, started.size() - 2) + "\r\r\n" + finished);
-  EXPECT_EQ(ReadBytes(folder.File("set.txt")),
+  EXPECT_EQ(ReadFileBytes(folder.File("set.txt")),
             HEADER + "\r\n30,60:1\r\n60,60:2\r\n20,30:2\r\n70,50:2");
 
-  const std::string image = ReadBytes(folder.File("plane.pgm"));
+  const std::string image = ReadFileBytes(folder.File("plane.pgm"));
   const std::string imageHeader = "P5\n100 80\n255\n";
   ASSERT_EQ(image.size(), imageHeader.size() + 8000);
   EXPECT_EQ(image.substr(0, imageHeader.size()), imageHeader);
@@ -104,7 +104,7 @@ TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
 }
 
 TEST_F(VorlixBatchTest, MessageBoxesGoToStandardErrorAsOneLine) {
-  WriteBytes(folder.File("bad.txt"), HEADER + " \r\n1,1:1");
+  WriteFileBytes(folder.File("bad.txt"), HEADER + " \r\n1,1:1");
   const BatchRun run = Run({"save", "set.txt", "load", "bad.txt", "load", "missing.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "no points to add\nwrong training set file format\n");
@@ -121,7 +121,7 @@ TEST_F(VorlixBatchTest, BoostingWritesItsReportUnderTheClocksName) {
             "error = 0\r\n"
             "-=iterations stopped at 0 step, because base classifiers error was more or equal to "
             "0.5=-\r\n");
-  const std::string report = ReadBytes(folder.File("data/logVorlix_2005_03_14_09_05_07.txt"));
+  const std::string report = ReadFileBytes(folder.File("data/logVorlix_2005_03_14_09_05_07.txt"));
   EXPECT_TRUE(report.starts_with(
       "New report start\r\n\titeration =  0 classifierWeight =  1 error =  1\r\n"))
       << report.substr(0, 80);
@@ -135,9 +135,9 @@ TEST_F(VorlixBatchTest, GrowingThePlaneEmptiesTheGridAtItsNewSize) {
                             "10", "test", "grid", "grown.pgm", "resize", "0", "0", "grid",
                             "empty.pgm"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(ReadBytes(folder.File("grown.pgm")),
+  EXPECT_EQ(ReadFileBytes(folder.File("grown.pgm")),
             "P5\n65 40\n255\n" + std::string(65 * 40, '\0'));
-  EXPECT_EQ(ReadBytes(folder.File("empty.pgm")), "P5\n0 0\n255\n");
+  EXPECT_EQ(ReadFileBytes(folder.File("empty.pgm")), "P5\n0 0\n255\n");
 }
 
 TEST_F(VorlixBatchTest, AGridThatCannotBeWrittenFailsTheRun) {
@@ -155,8 +155,8 @@ TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
     EXPECT_EQ(run.out,
               "training set saved successfully...\r\ntraining set loaded successfully...\r\n")
         << name;
-    const std::string bytes = ReadBytes(sample);
-    EXPECT_EQ(ReadBytes(folder.File("copy.txt")), bytes) << name;
+    const std::string bytes = ReadFileBytes(sample);
+    EXPECT_EQ(ReadFileBytes(folder.File("copy.txt")), bytes) << name;
     const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
     EXPECT_GE(lines, 200) << name;
   }

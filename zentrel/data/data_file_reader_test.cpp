@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zentrel/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/tests/recording_surface.h"
-#include "vorlix/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 #include "vorlix/ui/core/log_view.h"
 
 namespace {
@@ -49,7 +49,7 @@ class PlaneViewTest : public ::testing::Test {
 
   Calls Load(const std::string& content) {
     const std::string path = folder.File("set.txt");
-    WriteBytes(path, content);
+    WriteFileBytes(path, content);
     surface.Take();
     surface.fileAnswers.push_back(path);
     view->OnLoadTrainingSet();
@@ -256,7 +256,7 @@ TEST_F(PlaneRunTest, ARunAppendsItsEntryAndShowsItOnTop) {
       "2005/03/14 09:05:07.042 1-nearest neighbour algorithm started\r\r\n"
       "2005/03/14 09:05:07.042 1-nearest neighbour algorithm --> finished --> training error = "
       "0 test error = 0";
-  EXPECT_EQ(ReadBytes("data/log.txt"), entryBytes + entryBytes);
+  EXPECT_EQ(ReadFileBytes("data/log.txt"), entryBytes + entryBytes);
 }
 
 TEST_F(PlaneRunTest, WithoutTheDataFolderTheEntryIsOnlyShown) {
@@ -284,7 +284,7 @@ TEST_F(PlaneRunTest, AnEarlyBoostingStopShowsBelowItsEntry) {
             "2005/03/14 09:05:07.042 Vorlix algorithm --> finihed --> training error = 0 test "
             "error = 0\r\n"
             "-=iterations stopped at 0 step, because base classifiers error was 0=-\r\n");
-  const std::string report = ReadBytes("data/logVorlix_2005_03_14_09_05_07.txt");
+  const std::string report = ReadFileBytes("data/logVorlix_2005_03_14_09_05_07.txt");
   EXPECT_TRUE(report.starts_with("New report start\r\n"));
   EXPECT_TRUE(report.ends_with("error =  0\r\nWeight for every training set point:\r\n"));
 }

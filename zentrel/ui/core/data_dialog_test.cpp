@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "zentrel/tests/recording_surface.h"
-#include "zentrel/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class DataDialogTest : public ::testing::Test {
   }
 
   std::string dir;
-  ScopedWorkingDir workingDir;
+  WorkingFolder workingDir;
   FrozenClock clock;
   RecordingSurface surface;
   std::vector<SurveyRecord> records;

@@ -1,4 +1,4 @@
-#include "vorlix/tests/test_files.h"
+#include "shared/test_support/test_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+std::string MakeTempDir(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 TempFolder::TempFolder() {
-  std::string pattern = std::string(::testing::TempDir()) + "vorlix-XXXXXX";
+  std::string pattern = std::string(::testing::TempDir()) + "workbench-XXXXXX";
   if (mkdtemp(pattern.data()) != nullptr) path = pattern;
 }
 
@@ -28,15 +36,17 @@ WorkingFolder::~WorkingFolder() {
   std::filesystem::current_path(previous, ignored);
 }
 
-std::string ReadBytes(const std::string& path) {
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }

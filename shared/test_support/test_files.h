@@ -2,8 +2,14 @@
 
 #include <string>
 
-// A fresh folder under the test temp directory, removed with its contents
-// when the object goes.
+// Files and folders for tests that work on real files.
+
+// A fresh empty folder under the test temporary directory, named after
+// `name` and the process, emptied if it was left over.
+std::string MakeTempDir(const std::string& name);
+
+// A fresh folder under the test temporary directory, removed with its
+// contents when the object goes.
 class TempFolder {
  public:
   TempFolder();
@@ -18,7 +24,8 @@ class TempFolder {
   std::string path;
 };
 
-// Works in a folder for the lifetime of the object, then goes back.
+// Works in a folder for the lifetime of the object, as the programs work in
+// theirs, then goes back.
 class WorkingFolder {
  public:
   explicit WorkingFolder(const std::string& folder);
@@ -30,6 +37,7 @@ class WorkingFolder {
   std::string previous;
 };
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
+// Writes `bytes` to `path` unchanged, creating the file's folder.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
