@@ -8,8 +8,8 @@ drawn from the income class with noise, so the answers carry real information
 about the class. Gender, pastime and pet are pure noise.
 
 The output is deterministic: a fixed seed, Python's own Mersenne Twister and
-no dependence on the machine. Both files are written the way the Windows
-program writes text: every line ends with CR LF.
+no dependence on the machine. Both files are written the way the workbenches
+write text: every line ends with CR LF.
 
     python3 make_sample_survey.py [--out DIR] [--check]
 
@@ -428,6 +428,7 @@ def main():
                         help="score the classifiers on the written files")
     args = parser.parse_args()
 
+    os.makedirs(args.out, exist_ok=True)
     records = make_records(random.Random(SEED))
     write_codebook(os.path.join(args.out, "info.txt"))
     write_records(os.path.join(args.out, "data.txt"), records)
