@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zentrel/tests/recording_surface.h"
+#include "zentrel/ui/core/surface_progress.h"
 
 namespace {
 
@@ -52,21 +53,9 @@ TEST(FindNearestTest, NoEnabledRecordGivesMinusOne) {
   EXPECT_EQ(Nearest({}, Record(0, {1})), -1);
 }
 
-class RecordingProgress final : public ProgressBar {
- public:
-  explicit RecordingProgress(RecordingSurface& surface) : surface(surface) {}
-  void SetStep(int step) override { surface.SetProgressStep(step); }
-  void SetRange(int lower, int upper) override { surface.SetProgressRange(lower, upper); }
-  void SetPos(int pos) override { surface.SetProgressPos(pos); }
-  void Step() override { surface.StepProgress(); }
-
- private:
-  RecordingSurface& surface;
-};
-
 TEST(FindNearestTest, ProgressStepsOncePerRecordWithASixteenBitRange) {
   RecordingSurface surface;
-  RecordingProgress progress(surface);
+  SurfaceProgress progress(surface);
   std::vector<SurveyRecord> records(65538, Record(1, {1}, false));
   FindNearest(records.data(), static_cast<int>(records.size()), Record(0, {1}), &progress);
   ASSERT_EQ(surface.calls.size(), 3u + records.size());

@@ -9,7 +9,7 @@
 #include "shared/random_picker.h"
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classifier_tables.h"
-#include "zentrel/classifiers/progress_bar.h"
+#include "zentrel/ui/core/surface_progress.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
 #include "zentrel/ui/core/dialog_surface.h"
@@ -71,19 +71,6 @@ class CDataDlg : private BoostingFeedback {
   std::string counterText;
 
  private:
-  // Forwards the classifiers' progress to the surface's bar.
-  class SurfaceProgress final : public ProgressBar {
-   public:
-    explicit SurfaceProgress(DialogSurface& surface) : surface(surface) {}
-    void SetStep(int step) override { surface.SetProgressStep(step); }
-    void SetRange(int lower, int upper) override { surface.SetProgressRange(lower, upper); }
-    void SetPos(int pos) override { surface.SetProgressPos(pos); }
-    void Step() override { surface.StepProgress(); }
-
-   private:
-    DialogSurface& surface;
-  };
-
   void TrainingStarted() override;
   void IterationStarting(int c) override;
   void TrainingAborted(int c, double error) override;
