@@ -18,7 +18,7 @@ class BatchSurface final : public DialogSurface {
   void StepProgress() override {}
   void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) override;
   void ShowRecords(int) override {}
-  void SetRecordChecked(int, bool) override {}
+  void ShowEnabledFlags(const SurveyRecord*, int) override {}
   void MarkNeighbour(int) override {}
   void ShowMembers(const std::string& outputText, uint8_t testPercent,
                    const std::string& counterText) override;

@@ -24,8 +24,11 @@ class RecordingSurface final : public DialogSurface {
     calls.push_back("questions");
   }
   void ShowRecords(int rowCount) override { calls.push_back(CFormat("records %d", rowCount)); }
-  void SetRecordChecked(int row, bool checked) override {
-    calls.push_back(CFormat("%s %d", checked ? "tick" : "clear", row));
+  // "checks " and one digit per record, its enabled byte.
+  void ShowEnabledFlags(const SurveyRecord* records, int recordCount) override {
+    std::string flags = "checks ";
+    for (int r = 0; r < recordCount; ++r) flags += records[r].enabled != 0 ? '1' : '0';
+    calls.push_back(flags);
   }
   void MarkNeighbour(int row) override { calls.push_back(CFormat("mark %d", row)); }
   void ShowMembers(const std::string& outputText, uint8_t testPercent,

@@ -65,13 +65,15 @@ void CDataDlg::ShowMembers() { surface.ShowMembers(outputText, testPercent, coun
 
 void CDataDlg::MarkAllEnabled() {
   ::MarkAllEnabled(recordTable, recordCount);
-  for (int row = 0; row < recordCount; ++row) surface.SetRecordChecked(row, true);
+  surface.ShowEnabledFlags(recordTable, recordCount);
 }
 
 int CDataDlg::HoldOutRecords(int percent) {
+  // The boxes are cleared all at once when the picks are done: a window
+  // call per held-out record would cost more than the picking.
   const HoldOutResult result =
-      ::HoldOutRecords(recordTable, recordCount, percent, randomPicker,
-                       [this](int row) { surface.SetRecordChecked(row, false); });
+      ::HoldOutRecords(recordTable, recordCount, percent, randomPicker, [](int) {});
+  surface.ShowEnabledFlags(recordTable, recordCount);
   if (result.ranOut) surface.ShowMessageBox(NO_MORE_TEST_DATA_MESSAGE, BoxIcon::Error);
   return result.held;
 }

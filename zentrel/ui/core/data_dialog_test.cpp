@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -69,7 +70,7 @@ TEST_F(DataDialogTest, InitialisationShowsMembersEnablesRecordsThenShowsTheLists
   dlg.recordTable = records.data();
   ASSERT_TRUE(dlg.OnInitDialog());
   EXPECT_EQ(surface.calls,
-            (Texts{"members 50 ''", "tick 0", "tick 1", "questions", "records 2"}));
+            (Texts{"members 50 ''", "checks 11", "questions", "records 2"}));
   EXPECT_EQ(EnabledCount(), 2);
   EXPECT_EQ(surface.questionTexts[1], "SEX");
   EXPECT_EQ(surface.questionTexts[3], "");
@@ -121,8 +122,11 @@ TEST_F(DataDialogTest, MakeTestDataHoldsOutFromAllRecordsEachTime) {
   EXPECT_EQ(dialog->treeReady, 0);
   EXPECT_EQ(dialog->boostingReady, 0);
   EXPECT_EQ(EnabledCount(), 6);
-  EXPECT_EQ(surface.CallsStartingWith("tick").size(), 10u);
-  EXPECT_EQ(surface.CallsStartingWith("clear").size(), 4u);
+  // Every box ticked, then the held-out ones cleared, each time all at once.
+  const Texts checks = surface.CallsStartingWith("checks");
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0], "checks 1111111111");
+  EXPECT_EQ(std::count(checks[1].begin(), checks[1].end(), '0'), 4);
   const std::string report =
       "Data disabled for test:\r\n\t4 records\r\n\t50 percent\r\n"
       "Data enabled for training:\r\n\t6 records\r\n\t50 percent\r\n" + kSeparator;

@@ -30,8 +30,12 @@ class DialogSurface {
   // Adds `rowCount` ticked rows to the records list; the cells are read
   // from CDataDlg::RecordCellText.
   virtual void ShowRecords(int rowCount) = 0;
-  // Ticks or clears a row's check box; a row that does not exist is skipped.
-  virtual void SetRecordChecked(int row, bool checked) = 0;
+  // The records list's check boxes show the `enabled` bytes of records
+  // 0 .. recordCount-1, all rows at once (a row that does not exist is
+  // skipped). The window copies the bytes: a box the user ticks by hand
+  // changes nothing in the table, and later changes to the table show only
+  // at the next call.
+  virtual void ShowEnabledFlags(const SurveyRecord* records, int recordCount) = 0;
   // Scrolls the row into view, repaints the list, and paints that row alone
   // light green, RGB(200, 230, 200), before the background goes back to
   // RGB(240, 240, 240).
