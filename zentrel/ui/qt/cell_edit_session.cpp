@@ -1,0 +1,25 @@
+#include "zentrel/ui/qt/cell_edit_session.h"
+
+#include "zentrel/ui/qt/grid_list_ctrl.h"
+
+void CellEditSession::Begin(CGridListCtrl* editedGrid, int editedRow, int editedColumn,
+                            const QString& text) {
+  grid = editedGrid;
+  row = editedRow;
+  column = editedColumn;
+  cancelled = false;
+  savedText = text;
+  open = true;
+}
+
+void CellEditSession::End(const QString& currentText) {
+  if (!open) return;
+  open = false;
+  if (grid == nullptr) return;
+  CellEditRecord record;
+  record.row = row;
+  record.column = column;
+  record.hasText = true;
+  record.text = cancelled ? savedText : currentText;
+  grid->OnEndLabelEdit(record);
+}

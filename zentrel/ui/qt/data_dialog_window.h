@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shared/local_clock.h"
+#include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_surface.h"
+#include "zentrel/ui/qt/dialog_units.h"
+#include "zentrel/ui/qt/grid_owner.h"
+#include "zentrel/ui/qt/progress_painter.h"
+
+class CGridListCtrl;
+class CRecordsModel;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// The Data dialog's window: dialog resource 130 laid out in dialog units,
+// with the core CDataDlg behind it. The window is the core's surface and
+// the query grid's owner; everything the dialog does is the core's.
+// Single-threaded: every call comes on the thread that runs the window.
+class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridOwner {
+  Q_OBJECT
+
+ public:
+  // The clock must outlive the window (the random picker reads it).
+  explicit CDataDlgWindow(const LocalClock& clock, QWidget* parent = nullptr);
+  ~CDataDlgWindow() override;
+
+  // Lends the dialog the records (they must outlive it) and initialises
+  // it. False after a codebook format error, whose box has been shown.
+  bool Initialise(SurveyRecord* recordTable, int recordCount);
+  // Initialises and runs the dialog modally. Returns the process's exit
+  // status: 0 when Exit, Esc or the close box ended it, 255 after a
+  // codebook format error.
+  int RunModal(SurveyRecord* recordTable, int recordCount);
+
+  CDataDlg& Core() { return core; }
+  QWidget* Control(int id) const;
+  CGridListCtrl* QueryGrid() const { return queryGrid; }
+  QTableView* RecordList() const { return recordList; }
+  CRecordsModel* RecordsModel() const { return recordsModel; }
+  QPlainTextEdit* OutputField() const { return outputField; }
+  // The row last painted with the neighbour's mark, -1 before any.
+  int MarkedRow() const { return markedRow; }
+  const DialogUnits& Units() const { return units; }
+
+  // DialogSurface
+  void SetProgressStep(int step) override;
+  void SetProgressRange(int lower, int upper) override;
+  void SetProgressPos(int pos) override;
+  void StepProgress() override;
+  void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) override;
+  void ShowRecords(int rowCount) override;
+  void ShowEnabledFlags(const SurveyRecord* records, int recordCount) override;
+  void MarkNeighbour(int row) override;
+  void ShowMembers(const std::string& outputText, uint8_t testPercent,
+                   const std::string& counterText) override;
+  std::string PercentFieldText() const override;
+  std::string QueryAnswerText(int row) const override;
+  void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+
+  // CGridOwner
+  void OnGridGetChoices(int column, QStringList& choices) override;
+  void OnGridCellChanged(int gridId, const CellEditRecord& record) override;
+
+ private:
+  // Exit and Enter: the program ends with status 0; nothing is saved.
+  void OnOK();
+  void CreateControls();
+  QWidget* CreateControl(const struct DialogControl& control);
+  void SetUpRecordList();
+  void SetUpQueryGrid();
+  void ConnectCommands();
+  void SetTabOrder();
+  void ShowOutput(const std::string& outputText);
+  bool FocusInQueryGrid() const;
+
+  const QFont dialogFont;
+  const DialogUnits units;
+  CDataDlg core;
+  std::map<int, QWidget*> controls;
+  CGridListCtrl* queryGrid = nullptr;
+  QTableView* recordList = nullptr;
+  CRecordsModel* recordsModel = nullptr;
+  QPlainTextEdit* outputField = nullptr;
+  QLineEdit* percentField = nullptr;
+  QLabel* counterLabel = nullptr;
+  QProgressBar* progressBar = nullptr;
+  std::unique_ptr<ProgressPainter> progress;
+  // What the output field shows, to put a new report in front of it
+  // without setting the whole text again.
+  std::string shownOutput;
+  int markedRow = -1;
+};

@@ -1,0 +1,79 @@
+// Makes the README's picture of the Data dialog: the survey in the given
+// folder, a split, a query, a classification tree and a one-neighbour
+// Classify, then the dialog as the screen shows it, saved as PNG.
+// Usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QEventLoop>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "shared/local_clock.h"
+#include "zentrel/data/record_table.h"
+#include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/grid_list_ctrl.h"
+#include "zentrel/ui/qt/latin1_text.h"
+
+namespace {
+
+// Lets the window handle its events for a while.
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void Click(CDataDlgWindow& dialog, int id) {
+  static_cast<QAbstractButton*>(dialog.Control(id))->click();
+  Wait(50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  if (argc != 3 || chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png\n");
+    return 2;
+  }
+  const QString output = QString::fromLocal8Bit(argv[2]);
+  FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+  const auto table = std::make_unique<RecordTable>();
+  CDataDlgWindow dialog(clock);
+  const LoadedRecords loaded = LoadData(*table, dialog);
+  if (!loaded.opened || !dialog.Initialise(table->slots, loaded.recordCount)) return 1;
+  dialog.move(20, 20);
+  dialog.show();
+  Wait(300);
+
+  // A manager in her forties with a master degree who owns a house.
+  const int answers[ATTRIBUTE_COUNT] = {0, 2, 4, 2, 6, 7, 6, 2, 4, 2, 1, 2, 8, 1};
+  CGridListCtrl* grid = dialog.QueryGrid();
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    const auto& list = dialog.Core().answerLists[j];
+    if (answers[j] < static_cast<int>(list.size())) grid->SetCellText(j, 1, ToQt(list[answers[j]]));
+  }
+  grid->selectRow(5);
+
+  static_cast<QLineEdit*>(dialog.Control(IDC_TEST_PERCENT))->setText(QStringLiteral("30"));
+  Click(dialog, IDC_MAKE_TEST_DATA);
+  Click(dialog, IDC_CLASSIFICATION_TREE);
+  Click(dialog, IDC_CLASSIFY);
+  Click(dialog, IDC_ONE_NEIGHBOUR);
+  Click(dialog, IDC_CLASSIFY);
+  Wait(200);
+
+  const QRect frame = dialog.frameGeometry();
+  const QPixmap shot =
+      dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  return shot.save(output, "PNG") ? 0 : 1;
+}

@@ -1,0 +1,124 @@
+#include "zentrel/ui/qt/window_test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <clocale>
+#include <cstdlib>
+
+#include "shared/test_support/test_files.h"
+#include "zentrel/ui/qt/cell_combo.h"
+#include "zentrel/ui/qt/grid_list_ctrl.h"
+#include "zentrel/ui/qt/latin1_text.h"
+
+namespace {
+
+bool haveDisplay = false;
+
+const char* IconName(QMessageBox::Icon icon) {
+  switch (icon) {
+    case QMessageBox::Critical:
+      return "error";
+    case QMessageBox::Information:
+      return "info";
+    default:
+      return "none";
+  }
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+CCellCombo* OpenCombo(CGridListCtrl* grid, int row) {
+  ClickCell(grid, row, 1);
+  CCellCombo* combo = GetCellCombo();
+  EXPECT_TRUE(combo->HasWindow());
+  EXPECT_TRUE(combo->hasFocus());
+  return combo;
+}
+
+}  // namespace
+
+bool HaveDisplay() { return haveDisplay; }
+
+void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  window->raise();
+  if (!QTest::qWaitForWindowActive(window, 3000)) QApplication::setActiveWindow(window);
+}
+
+MessageBoxCloser::MessageBoxCloser() {
+  connect(&timer, &QTimer::timeout, this, [this] { CloseOpenBoxes(); });
+  timer.start(5);
+}
+
+void MessageBoxCloser::CloseOpenBoxes() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    boxes.push_back(std::string(IconName(box->icon())) + ": " + FromQt(box->text()));
+    box->button(QMessageBox::Ok)->click();
+  }
+}
+
+void Settle() {
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+void ClickCell(CGridListCtrl* grid, int row, int column) {
+  grid->scrollTo(grid->model()->index(row, column));
+  const QRect cell = grid->visualRect(grid->model()->index(row, column));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void ChooseWithMouse(CGridListCtrl* grid, int row, int entry) {
+  CCellCombo* combo = OpenCombo(grid, row);
+  QTest::mouseClick(combo, Qt::LeftButton);
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  // The dropped list ignores a release that comes right after it opened.
+  QTest::qWait(QApplication::doubleClickInterval() + 30);
+  const QModelIndex index = list->model()->index(entry, 0);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+  Settle();
+}
+
+void ChooseWithKeyboard(CGridListCtrl* grid, int row, int entry) {
+  CCellCombo* combo = OpenCombo(grid, row);
+  QTest::keyClick(combo, Qt::Key_F4);
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < entry; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  Settle();
+}
+
+std::string RunBatch(const std::string& dir, const std::string& clockText,
+                     const std::vector<std::string>& args) {
+  std::string command =
+      Quoted(ZENTREL_BATCH_PATH) + " --dir " + Quoted(dir) + " --clock " + Quoted(clockText);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  const std::string out = dir + "/batch.out";
+  command += " >" + Quoted(out) + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadFileBytes(out);
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  haveDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!haveDisplay) return RUN_ALL_TESTS();
+  QApplication application(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  // Lets a test pick from a dropped list soon after opening it.
+  QApplication::setDoubleClickInterval(60);
+  return RUN_ALL_TESTS();
+}

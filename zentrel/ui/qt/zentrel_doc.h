@@ -1,0 +1,9 @@
+#pragma once
+
+// The program's one document. It holds nothing: nothing is saved or loaded.
+class CZentrelDoc {
+ public:
+  virtual ~CZentrelDoc() = default;
+  virtual void Serialize() {}
+  virtual bool OnNewDocument() { return true; }
+};
