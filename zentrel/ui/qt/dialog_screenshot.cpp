@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[2]);
-  FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+  SystemClock clock;
   const auto table = std::make_unique<RecordTable>();
   CDataDlgWindow dialog(clock);
   const LoadedRecords loaded = LoadData(*table, dialog);

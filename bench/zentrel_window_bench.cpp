@@ -1,0 +1,184 @@
+// Figures of the window program's goals: how soon the Data dialog is on
+// screen with the real survey (or the sample one) and with 1,000,000
+// records, how long Make Test Data takes to redraw the check boxes, what
+// a one-neighbour Classify costs in the window against the core alone,
+// and the memory the process holds at its peak. Needs a display.
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QWindow>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/local_clock.h"
+#include "zentrel/classifiers/nearest_neighbour.h"
+#include "zentrel/data/record_table.h"
+#include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/records_model.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The most resident memory the process has held, in megabytes.
+double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return -1.0;
+}
+
+class NoProgress final : public ProgressBar {
+ public:
+  void SetStep(int) override {}
+  void SetRange(int, int) override {}
+  void SetPos(int) override {}
+  void Step() override { ++steps; }
+  long steps = 0;
+};
+
+// A survey folder: the codebook, and `records` lines of the data file taken
+// in turn from `dataFile` (all of it when `records` is 0).
+std::string MakeSurveyFolder(const std::string& name, const std::string& dataFile,
+                             const std::string& codebook, int records) {
+  const std::string dir = (std::filesystem::temp_directory_path() / name).string();
+  std::filesystem::create_directories(dir + "/data");
+  std::filesystem::copy_file(codebook, dir + "/data/info.txt",
+                             std::filesystem::copy_options::overwrite_existing);
+  if (records == 0) {
+    std::filesystem::copy_file(dataFile, dir + "/data/data.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    return dir;
+  }
+  std::vector<std::string> lines;
+  std::ifstream in(dataFile, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  std::ofstream out(dir + "/data/data.txt", std::ios::binary);
+  for (int i = 0; i < records; ++i) out << lines[i % lines.size()] << '\n';
+  return dir;
+}
+
+struct OpenDialog {
+  std::unique_ptr<RecordTable> table;
+  std::unique_ptr<CDataDlgWindow> dialog;
+  int recordCount = 0;
+};
+
+void WaitUntilPainted(QWidget& window) {
+  while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  QCoreApplication::processEvents();
+}
+
+// What the program does from reading the records to the dialog on screen.
+OpenDialog Open(const std::string& dir, const LocalClock& clock) {
+  std::filesystem::current_path(dir);
+  OpenDialog open;
+  open.table = std::make_unique<RecordTable>();
+  open.dialog = std::make_unique<CDataDlgWindow>(clock);
+  const LoadedRecords loaded = LoadData(*open.table, *open.dialog);
+  open.recordCount = loaded.recordCount;
+  open.dialog->Initialise(open.table->slots, loaded.recordCount);
+  open.dialog->show();
+  WaitUntilPainted(*open.dialog);
+  return open;
+}
+
+void ReportClassifyCost(OpenDialog& open) {
+  const SurveyRecord query = open.dialog->Core().queryRecord;
+  auto start = Clock::now();
+  const int found = FindNearest(open.table->slots, open.recordCount, query, nullptr);
+  const double bare = SecondsSince(start);
+  NoProgress counted;
+  start = Clock::now();
+  FindNearest(open.table->slots, open.recordCount, query, &counted);
+  const double stepped = SecondsSince(start);
+  start = Clock::now();
+  open.dialog->Core().OnClassify();
+  QCoreApplication::processEvents();
+  const double window = SecondsSince(start);
+  std::printf("  one-neighbour Classify in the window:  %.3f s (neighbour %d)\n", window, found);
+  std::printf("    the scan alone: %.3f s; with %ld silent progress steps: %.3f s\n", bare,
+              counted.steps, stepped);
+  std::printf("    window / scan with steps: %.2f\n", stepped > 0 ? window / stepped : 0.0);
+}
+
+void ReportMillionRecords(const std::string& dir, const LocalClock& clock) {
+  const auto start = Clock::now();
+  OpenDialog open = Open(dir, clock);
+  std::printf("1,000,000 records (%d read):\n", open.recordCount);
+  std::printf("  dialog on screen:                      %.3f s after reading began (goal 2 s)\n",
+              SecondsSince(start));
+
+  QTableView* list = open.dialog->RecordList();
+  auto step = Clock::now();
+  list->scrollToBottom();
+  list->viewport()->repaint();
+  std::printf("  scroll to the last record and paint:   %.4f s\n", SecondsSince(step));
+
+  static_cast<QLineEdit*>(open.dialog->Control(IDC_TEST_PERCENT))->setText(QStringLiteral("1"));
+  step = Clock::now();
+  open.dialog->Core().OnMakeTestData();
+  list->viewport()->repaint();
+  std::printf("  Make Test Data, 1 percent, painted:    %.3f s\n", SecondsSince(step));
+  step = Clock::now();
+  open.dialog->ShowEnabledFlags(open.table->slots, open.recordCount);
+  list->viewport()->repaint();
+  std::printf("  redrawing every check box:             %.4f s (goal 0.5 s)\n", SecondsSince(step));
+
+  ReportClassifyCost(open);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto processStart = Clock::now();
+  QApplication application(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  const double toolkitStart = SecondsSince(processStart);
+  SystemClock clock;
+
+  const bool real = std::filesystem::exists(MARKETING_DIR "/marketing.txt");
+  const std::string source = real ? MARKETING_DIR "/marketing.txt" : SAMPLE_SURVEY_DIR "/data.txt";
+  const std::string codebook = real ? MARKETING_DIR "/info.txt" : SAMPLE_SURVEY_DIR "/info.txt";
+
+  const std::string surveyDir = MakeSurveyFolder("zentrel_window_bench_survey", source, codebook, 0);
+  {
+    OpenDialog open = Open(surveyDir, clock);
+    std::printf("%s survey (%d records):\n", real ? "real" : "sample", open.recordCount);
+    std::printf("  dialog on screen:                      %.3f s after the start (goal 0.5 s)\n",
+                SecondsSince(processStart));
+    std::printf("    of which the toolkit's start:        %.3f s\n", toolkitStart);
+  }
+
+  const std::string millionDir =
+      MakeSurveyFolder("zentrel_window_bench_million", source, codebook, MAX_RECORDS);
+  ReportMillionRecords(millionDir, clock);
+  std::printf("peak resident memory of the process:     %.0f MB (goal 300 MB)\n",
+              PeakResidentMegabytes());
+
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(surveyDir);
+  std::filesystem::remove_all(millionDir);
+  return 0;
+}
