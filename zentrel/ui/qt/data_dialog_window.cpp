@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -280,9 +281,18 @@ void CDataDlgWindow::ShowOutput(const std::string& outputText) {
   outputField->verticalScrollBar()->setValue(0);
 }
 
-void CDataDlgWindow::ShowMembers(const std::string& outputText, uint8_t testPercent,
+void CDataDlgWindow::ShowMembers(const std::string&, uint8_t testPercent,
                                  const std::string& counterText) {
-  ShowOutput(outputText);
+  // The output field takes the newest text once the command has run (or
+  // when a long run lets the window repaint): a run that reports once per
+  // record would otherwise lay the whole field out once per record.
+  if (!outputRefreshPosted) {
+    outputRefreshPosted = true;
+    QTimer::singleShot(0, this, [this] {
+      outputRefreshPosted = false;
+      ShowOutput(core.outputText);
+    });
+  }
   percentField->setText(QString::number(testPercent));
   const QString counter = ToQt(counterText);
   if (counterLabel->text() != counter) {

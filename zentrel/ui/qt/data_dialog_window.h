@@ -99,5 +99,6 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // What the output field shows, to put a new report in front of it
   // without setting the whole text again.
   std::string shownOutput;
+  bool outputRefreshPosted = false;
   int markedRow = -1;
 };

@@ -123,7 +123,9 @@ TEST_F(ShellTest, NumbersStayInTheCLocaleAfterStart) {
 }
 
 TEST_F(ShellTest, ProgramFileMissingDataEndsAtOnceWithZero) {
-  const std::string command = "cd '" + dir + "' && '" + ZENTREL_PATH + "' >/dev/null 2>&1";
+  // The toolkit's own allocations kept until exit are not the program's.
+  const std::string command = "cd '" + dir + "' && LSAN_OPTIONS=\"${LSAN_OPTIONS:-suppressions=" +
+                              LSAN_SUPPRESSIONS + "}\" '" + ZENTREL_PATH + "' >/dev/null 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
