@@ -36,10 +36,10 @@ CCellCombo::~CCellCombo() {
 void CCellCombo::StartEdit(uint32_t style, const QRect& rect, CGridListCtrl* grid, int /*id*/,
                            int row, int column, const QStringList& entries, const QString& text) {
   // An earlier edit always ends, and is written, before this one starts.
-  if (session.IsOpen()) session.End(CurrentChoice());
+  if (editState.IsOpen()) editState.End(CurrentChoice());
   if (closePending) CloseNow();
 
-  session.Begin(grid, row, column, text);
+  editState.Begin(grid, row, column, text);
   choices = entries;
   droppedRect = rect;
 
@@ -69,7 +69,7 @@ QString CCellCombo::CurrentChoice() const {
 }
 
 void CCellCombo::FocusGrid() {
-  if (session.grid != nullptr) session.grid->setFocus(Qt::OtherFocusReason);
+  if (editState.grid != nullptr) editState.grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CCellCombo::keyPressEvent(QKeyEvent* event) {
@@ -77,7 +77,7 @@ void CCellCombo::keyPressEvent(QKeyEvent* event) {
   // Cancel.
   switch (event->key()) {
     case Qt::Key_Escape:
-      session.cancelled = true;
+      editState.cancelled = true;
       FocusGrid();
       event->accept();
       return;
@@ -96,8 +96,8 @@ void CCellCombo::focusOutEvent(QFocusEvent* event) {
   // The dropped list takes the focus for a while (and on X11 the window's
   // activation with it); that ends nothing.
   if (event->reason() == Qt::PopupFocusReason || view()->window()->isVisible()) return;
-  if (!session.IsOpen()) return;
-  session.End(CurrentChoice());
+  if (!editState.IsOpen()) return;
+  editState.End(CurrentChoice());
   PostClose();
 }
 
@@ -134,8 +134,8 @@ bool CCellCombo::eventFilter(QObject* watched, QEvent* event) {
 void CCellCombo::ListClosedUp() {
   // However the list closed up, the edit is over. The focus moves as soon
   // as the toolkit has handed it back from the list to the box.
-  if (!session.IsOpen()) return;
-  QMetaObject::invokeMethod(this, [this] { if (session.IsOpen()) FocusGrid(); },
+  if (!editState.IsOpen()) return;
+  QMetaObject::invokeMethod(this, [this] { if (editState.IsOpen()) FocusGrid(); },
                             Qt::QueuedConnection);
 }
 

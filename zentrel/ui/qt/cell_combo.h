@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "zentrel/ui/qt/cell_edit_session.h"
+#include "zentrel/ui/qt/cell_edit_state.h"
 
 class CGridListCtrl;
 
@@ -35,7 +35,7 @@ class CCellCombo final : public QComboBox {
   // True while the window is open: editing, or its close not yet handled.
   bool HasWindow() const { return isVisible(); }
 
-  const CellEditSession& Session() const { return session; }
+  const CellEditState& EditState() const { return editState; }
   const QStringList& Choices() const { return choices; }
 
  protected:
@@ -52,7 +52,7 @@ class CCellCombo final : public QComboBox {
   void PostClose();
   void CloseNow();
 
-  CellEditSession session;
+  CellEditState editState;
   QStringList choices;
   QRect droppedRect;
   bool closePending = false;

@@ -59,16 +59,16 @@ CCellEdit::~CCellEdit() {
 
 void CCellEdit::StartEdit(uint32_t /*style*/, const QRect& rect, CGridListCtrl* grid, int /*id*/,
                           int row, int column, const QString& chars, const QString& text) {
-  if (session.IsOpen()) session.End(this->text());
+  if (editState.IsOpen()) editState.End(this->text());
   if (closePending) CloseNow();
 
-  session.Begin(grid, row, column, text);
+  editState.Begin(grid, row, column, text);
   allowedChars = chars;
   if (parentWidget() != grid->viewport()) setParent(grid->viewport());
   setGeometry(rect);
   setFont(grid->font());
   show();
-  setText(session.savedText);
+  setText(editState.savedText);
   selectAll();
   setFocus(Qt::OtherFocusReason);
 }
@@ -92,12 +92,12 @@ void CCellEdit::FilteredPaste() {
 }
 
 void CCellEdit::FocusGrid() {
-  if (session.grid != nullptr) session.grid->setFocus(Qt::OtherFocusReason);
+  if (editState.grid != nullptr) editState.grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CCellEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    session.cancelled = true;
+    editState.cancelled = true;
     FocusGrid();
     event->accept();
     return;
@@ -144,8 +144,8 @@ void CCellEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   // The context menu takes the focus for a while; that ends nothing.
   if (event->reason() == Qt::PopupFocusReason) return;
-  if (!session.IsOpen()) return;
-  session.End(text());
+  if (!editState.IsOpen()) return;
+  editState.End(text());
   PostClose();
 }
 

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "zentrel/ui/qt/cell_edit_session.h"
+#include "zentrel/ui/qt/cell_edit_state.h"
 
 class CGridListCtrl;
 
@@ -24,7 +24,7 @@ class CCellEdit final : public QLineEdit {
                  int column, const QString& allowedChars, const QString& text);
 
   bool HasWindow() const { return isVisible(); }
-  const CellEditSession& Session() const { return session; }
+  const CellEditState& EditState() const { return editState; }
   const QString& AllowedChars() const { return allowedChars; }
 
  protected:
@@ -42,7 +42,7 @@ class CCellEdit final : public QLineEdit {
   void PostClose();
   void CloseNow();
 
-  CellEditSession session;
+  CellEditState editState;
   QString allowedChars;
   bool closePending = false;
 };

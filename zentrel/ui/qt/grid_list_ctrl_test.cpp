@@ -192,7 +192,7 @@ TEST_F(GridListCtrlTest, AClickElsewhereEndsTheEditWithItsText) {
   EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("new"));
   // The next editor opens at once.
   EXPECT_TRUE(GetCellCombo()->HasWindow());
-  EXPECT_EQ(GetCellCombo()->Session().row, 4);
+  EXPECT_EQ(GetCellCombo()->EditState().row, 4);
 }
 
 TEST_F(GridListCtrlTest, NoChoiceWithTheCellsPrefixSelectsNothingAndWritesEmpty) {

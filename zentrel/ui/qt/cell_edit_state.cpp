@@ -1,8 +1,8 @@
-#include "zentrel/ui/qt/cell_edit_session.h"
+#include "zentrel/ui/qt/cell_edit_state.h"
 
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 
-void CellEditSession::Begin(CGridListCtrl* editedGrid, int editedRow, int editedColumn,
+void CellEditState::Begin(CGridListCtrl* editedGrid, int editedRow, int editedColumn,
                             const QString& text) {
   grid = editedGrid;
   row = editedRow;
@@ -12,7 +12,7 @@ void CellEditSession::Begin(CGridListCtrl* editedGrid, int editedRow, int edited
   open = true;
 }
 
-void CellEditSession::End(const QString& currentText) {
+void CellEditState::End(const QString& currentText) {
   if (!open) return;
   open = false;
   if (grid == nullptr) return;

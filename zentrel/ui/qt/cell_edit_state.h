@@ -10,7 +10,7 @@ class CGridListCtrl;
 // What a cell editor remembers of the edit it is running, and how every
 // edit ends: once, with the saved text after Esc and the editor's text
 // otherwise, written back through the grid's end-of-edit notification.
-struct CellEditSession {
+struct CellEditState {
   void Begin(CGridListCtrl* editedGrid, int editedRow, int editedColumn, const QString& text);
   // Ends the open edit; does nothing when none is open.
   void End(const QString& currentText);
