@@ -12,6 +12,9 @@ enum class BoxIcon { None, Error, Information };
 // the batch tool and the tests each fill it in. Layout and styling that need
 // no data (column widths, grid editing, the first radio button ticked, the
 // records list's background) are the window's own business.
+// Every call comes on the one thread that runs the dialog. While a command
+// runs, a call may let the window repaint what was uncovered, but never
+// handle the user's input, so no other command starts before it returns.
 class DialogSurface {
  public:
   virtual ~DialogSurface() = default;
