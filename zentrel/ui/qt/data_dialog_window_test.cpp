@@ -193,6 +193,25 @@ TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
   EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(DialogWindowTest, RealSurveyOpensWithEveryRecordAndReportsAsTheBatchTool) {
+  const std::string marketing = MARKETING_DIR;
+  if (!FileExists(marketing + "/marketing.txt")) {
+    GTEST_SKIP() << "the real survey is not at " << marketing;
+  }
+  WriteFileBytes(dir + "/data/info.txt", ReadFileBytes(marketing + "/info.txt"));
+  WriteFileBytes(dir + "/data/data.txt", ReadFileBytes(marketing + "/marketing.txt"));
+  Open();
+  EXPECT_EQ(dialog->RecordsModel()->rowCount(), 8993);
+  ChooseWithMouse(grid, 1, 2);
+  ChooseWithKeyboard(grid, 4, 3);
+  Press(IDC_MAKE_TEST_DATA);
+  Press(IDC_CLASSIFY);
+  std::vector<std::string> steps = {"query"};
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) steps.push_back(QueryArgument(j));
+  for (const char* step : {"split", "50", "nn", "classify"}) steps.push_back(step);
+  EXPECT_EQ(Output(), RunBatch(dir, kClock, steps));
+}
+
 TEST_F(DialogWindowTest, OneNeighbourClassifyPaintsTheNeighbourGreenOnScreen) {
   WriteSampleSurvey(200);
   Open();
