@@ -14,6 +14,26 @@
 #include "zentrel/ui/qt/zentrel_app.h"
 #include "zentrel/ui/qt/zentrel_view.h"
 
+// The commands of menu 128, toolbar 128 and the accelerators.
+struct FrameCommands {
+  QAction* fileNew;
+  QAction* fileOpen;
+  QAction* fileSave;
+  QAction* fileSaveAs;
+  QAction* filePrint;
+  QAction* printPreview;
+  QAction* printSetup;
+  QAction* fileExit;
+  QAction* editUndo;
+  QAction* editCut;
+  QAction* editCopy;
+  QAction* editPaste;
+  QAction* about;
+  QAction* loadData;
+  QAction* nextPane;
+  QAction* previousPane;
+};
+
 namespace {
 
 struct CommandText {
@@ -34,124 +54,140 @@ QAction* MakeAction(QObject* owner, const CommandText& text,
 
 QKeySequence Keys(QKeyCombination combination) { return QKeySequence(combination); }
 
+FrameCommands MakeCommands(QObject* owner) {
+  FrameCommands c{};
+  c.fileNew = MakeAction(owner, {"&New\tCtrl+N", "Create a new document", "New"},
+                         {Keys(Qt::CTRL | Qt::Key_N)});
+  c.fileOpen = MakeAction(owner, {"&Open...\tCtrl+O", "Open an existing document", "Open"},
+                          {Keys(Qt::CTRL | Qt::Key_O)});
+  c.fileSave = MakeAction(owner, {"&Save\tCtrl+S", "Save the active document", "Save"},
+                          {Keys(Qt::CTRL | Qt::Key_S)});
+  c.fileSaveAs =
+      MakeAction(owner, {"Save &As...", "Save the active document with a new name", "Save As"});
+  c.filePrint = MakeAction(owner, {"&Print...\tCtrl+P", "Print the active document", "Print"},
+                           {Keys(Qt::CTRL | Qt::Key_P)});
+  c.printPreview = MakeAction(owner, {"Print Pre&view", "Display full pages", "Print Preview"});
+  c.printSetup = MakeAction(
+      owner, {"P&rint Setup...", "Change the printer and printing options", "Print Setup"});
+  c.fileExit =
+      MakeAction(owner, {"E&xit", "Quit the application; prompts to save documents", "Exit"});
+  c.editUndo = MakeAction(owner, {"&Undo\tCtrl+Z", "Undo the last action", "Undo"},
+                          {Keys(Qt::CTRL | Qt::Key_Z), Keys(Qt::ALT | Qt::Key_Backspace)});
+  c.editCut =
+      MakeAction(owner, {"Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut"},
+                 {Keys(Qt::CTRL | Qt::Key_X), Keys(Qt::SHIFT | Qt::Key_Delete)});
+  c.editCopy =
+      MakeAction(owner, {"&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "Copy"},
+                 {Keys(Qt::CTRL | Qt::Key_C), Keys(Qt::CTRL | Qt::Key_Insert)});
+  c.editPaste = MakeAction(owner, {"&Paste\tCtrl+V", "Insert Clipboard contents", "Paste"},
+                           {Keys(Qt::CTRL | Qt::Key_V), Keys(Qt::SHIFT | Qt::Key_Insert)});
+  c.about = MakeAction(
+      owner,
+      {"&About Zentrel...", "Display program information, version number and copyright", "About"});
+  c.loadData = MakeAction(owner, {"Load Data", "Load Data", "Load Data"});
+  c.nextPane = MakeAction(owner, {"Next Pane", "Switch to the next window pane", "Next Pane"},
+                          {Keys(Qt::Key_F6)});
+  c.previousPane =
+      MakeAction(owner, {"Previous Pane", "Switch back to the previous window pane", "Previous Pane"},
+                 {Keys(Qt::SHIFT | Qt::Key_F6)});
+
+  // Commands nothing handles are greyed, as the framework greys them.
+  for (QAction* unhandled : {c.editUndo, c.editCut, c.editCopy, c.editPaste}) {
+    unhandled->setEnabled(false);
+  }
+  // Toolbar faces: the standard commands' letters, a question mark for
+  // About and a green dollar sign for Load Data.
+  c.fileNew->setIcon(ToolbarGlyph(QStringLiteral("N"), Qt::black));
+  c.fileOpen->setIcon(ToolbarGlyph(QStringLiteral("O"), QColor(160, 120, 0)));
+  c.fileSave->setIcon(ToolbarGlyph(QStringLiteral("S"), QColor(0, 0, 128)));
+  c.editCut->setIcon(ToolbarGlyph(QStringLiteral("X"), Qt::black));
+  c.editCopy->setIcon(ToolbarGlyph(QStringLiteral("C"), Qt::black));
+  c.editPaste->setIcon(ToolbarGlyph(QStringLiteral("V"), Qt::black));
+  c.filePrint->setIcon(ToolbarGlyph(QStringLiteral("P"), Qt::black));
+  c.about->setIcon(ToolbarGlyph(QStringLiteral("?"), QColor(0, 0, 160)));
+  c.loadData->setIcon(ToolbarGlyph(QStringLiteral("$"), QColor(0, 150, 0)));
+  return c;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CZentrelApp& app, CZentrelView* view) : app(app), view(view) {
   setWindowTitle(QStringLiteral("Zentrel"));
   setWindowIcon(ZentrelIcon());
   setCentralWidget(view);
-  CreateMenuAndToolBar();
+  const FrameCommands commands = MakeCommands(this);
+  // The panes' accelerators work without a menu item.
+  addAction(commands.nextPane);
+  addAction(commands.previousPane);
+  ConnectCommands(commands);
+  CreateMenus(commands);
+  CreateToolBar(commands);
   CreateStatusBar();
 }
 
-void CMainFrame::CreateMenuAndToolBar() {
-  QAction* fileNew = MakeAction(this, {"&New\tCtrl+N", "Create a new document", "New"},
-                                {Keys(Qt::CTRL | Qt::Key_N)});
-  QAction* fileOpen = MakeAction(this, {"&Open...\tCtrl+O", "Open an existing document", "Open"},
-                                 {Keys(Qt::CTRL | Qt::Key_O)});
-  QAction* fileSave = MakeAction(this, {"&Save\tCtrl+S", "Save the active document", "Save"},
-                                 {Keys(Qt::CTRL | Qt::Key_S)});
-  QAction* fileSaveAs =
-      MakeAction(this, {"Save &As...", "Save the active document with a new name", "Save As"});
-  QAction* filePrint = MakeAction(this, {"&Print...\tCtrl+P", "Print the active document", "Print"},
-                                  {Keys(Qt::CTRL | Qt::Key_P)});
-  QAction* printPreview =
-      MakeAction(this, {"Print Pre&view", "Display full pages", "Print Preview"});
-  QAction* printSetup = MakeAction(
-      this, {"P&rint Setup...", "Change the printer and printing options", "Print Setup"});
-  QAction* fileExit =
-      MakeAction(this, {"E&xit", "Quit the application; prompts to save documents", "Exit"});
-  QAction* editUndo = MakeAction(this, {"&Undo\tCtrl+Z", "Undo the last action", "Undo"},
-                                 {Keys(Qt::CTRL | Qt::Key_Z), Keys(Qt::ALT | Qt::Key_Backspace)});
-  QAction* editCut =
-      MakeAction(this, {"Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut"},
-                 {Keys(Qt::CTRL | Qt::Key_X), Keys(Qt::SHIFT | Qt::Key_Delete)});
-  QAction* editCopy =
-      MakeAction(this, {"&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "Copy"},
-                 {Keys(Qt::CTRL | Qt::Key_C), Keys(Qt::CTRL | Qt::Key_Insert)});
-  QAction* editPaste = MakeAction(this, {"&Paste\tCtrl+V", "Insert Clipboard contents", "Paste"},
-                                  {Keys(Qt::CTRL | Qt::Key_V), Keys(Qt::SHIFT | Qt::Key_Insert)});
-  QAction* about = MakeAction(
-      this,
-      {"&About Zentrel...", "Display program information, version number and copyright", "About"});
-  QAction* loadData = MakeAction(this, {"Load Data", "Load Data", "Load Data"});
-  QAction* nextPane = MakeAction(this, {"Next Pane", "Switch to the next window pane", "Next Pane"},
-                                 {Keys(Qt::Key_F6)});
-  QAction* previousPane =
-      MakeAction(this, {"Previous Pane", "Switch back to the previous window pane", "Previous Pane"},
-                 {Keys(Qt::SHIFT | Qt::Key_F6)});
-  addAction(nextPane);
-  addAction(previousPane);
-
-  // Commands nothing handles are greyed, as the framework greys them.
-  for (QAction* unhandled : {editUndo, editCut, editCopy, editPaste}) unhandled->setEnabled(false);
-
-  // Toolbar faces: the framework's standard glyphs, and a green dollar
-  // sign for Load Data.
-  fileNew->setIcon(ToolbarGlyph(QStringLiteral("N"), Qt::black));
-  fileOpen->setIcon(ToolbarGlyph(QStringLiteral("O"), QColor(160, 120, 0)));
-  fileSave->setIcon(ToolbarGlyph(QStringLiteral("S"), QColor(0, 0, 128)));
-  editCut->setIcon(ToolbarGlyph(QStringLiteral("X"), Qt::black));
-  editCopy->setIcon(ToolbarGlyph(QStringLiteral("C"), Qt::black));
-  editPaste->setIcon(ToolbarGlyph(QStringLiteral("V"), Qt::black));
-  filePrint->setIcon(ToolbarGlyph(QStringLiteral("P"), Qt::black));
-  about->setIcon(ToolbarGlyph(QStringLiteral("?"), QColor(0, 0, 160)));
-  loadData->setIcon(ToolbarGlyph(QStringLiteral("$"), QColor(0, 150, 0)));
-
-  connect(fileNew, &QAction::triggered, this, [this] { this->app.OnFileNew(); });
-  connect(fileOpen, &QAction::triggered, this, [this] { this->app.OnFileOpen(); });
-  connect(filePrint, &QAction::triggered, this, [this] { this->view->OnFilePrint(); });
-  connect(printPreview, &QAction::triggered, this, [this] { this->view->OnFilePrintPreview(); });
-  connect(printSetup, &QAction::triggered, this, [this] {
+void CMainFrame::ConnectCommands(const FrameCommands& c) {
+  connect(c.fileNew, &QAction::triggered, this, [this] { app.OnFileNew(); });
+  connect(c.fileOpen, &QAction::triggered, this, [this] { app.OnFileOpen(); });
+  connect(c.filePrint, &QAction::triggered, this, [this] { view->OnFilePrint(); });
+  connect(c.printPreview, &QAction::triggered, this, [this] { view->OnFilePrintPreview(); });
+  connect(c.printSetup, &QAction::triggered, this, [this] {
     QPrinter printer;
     QPageSetupDialog(&printer, this).exec();
   });
-  connect(fileExit, &QAction::triggered, this, &QWidget::close);
-  connect(about, &QAction::triggered, this, [this] { this->app.OnAppAbout(); });
-  connect(loadData, &QAction::triggered, this, [this] { this->view->OnLoadData(); });
+  connect(c.fileExit, &QAction::triggered, this, &QWidget::close);
+  connect(c.about, &QAction::triggered, this, [this] { app.OnAppAbout(); });
+  connect(c.loadData, &QAction::triggered, this, [this] { view->OnLoadData(); });
+}
 
+void CMainFrame::CreateMenus(const FrameCommands& c) {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addActions({fileNew, fileOpen, fileSave, fileSaveAs});
+  file->addActions({c.fileNew, c.fileOpen, c.fileSave, c.fileSaveAs});
   file->addSeparator();
-  file->addActions({filePrint, printPreview, printSetup});
+  file->addActions({c.filePrint, c.printPreview, c.printSetup});
   file->addSeparator();
   recentFileMenu = file->addMenu(QStringLiteral("Recent File"));
   file->addSeparator();
-  file->addAction(fileExit);
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(editUndo);
-  edit->addSeparator();
-  edit->addActions({editCut, editCopy, editPaste});
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-  menuBar()->addMenu(QStringLiteral("&Help"))->addAction(about);
+  file->addAction(c.fileExit);
   UpdateRecentFileMenu();
 
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->addAction(c.editUndo);
+  edit->addSeparator();
+  edit->addActions({c.editCut, c.editCopy, c.editPaste});
+
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  QAction* showToolBar = viewMenu->addAction(QStringLiteral("&Toolbar"));
+  showToolBar->setStatusTip(QStringLiteral("Show or hide the toolbar"));
+  showToolBar->setCheckable(true);
+  showToolBar->setChecked(true);
+  connect(showToolBar, &QAction::toggled, this, [this](bool on) {
+    if (QToolBar* bar = findChild<QToolBar*>()) bar->setVisible(on);
+  });
+  QAction* showStatusBar = viewMenu->addAction(QStringLiteral("&Status Bar"));
+  showStatusBar->setStatusTip(QStringLiteral("Show or hide the status bar"));
+  showStatusBar->setCheckable(true);
+  showStatusBar->setChecked(true);
+  connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+  menuBar()->addMenu(QStringLiteral("&Help"))->addAction(c.about);
+}
+
+void CMainFrame::CreateToolBar(const FrameCommands& c) {
   QToolBar* toolBar = addToolBar(QStringLiteral("Standard"));
   toolBar->setObjectName(QStringLiteral("toolBar"));
   toolBar->setIconSize(QSize(16, 15));
   toolBar->setMovable(true);
   toolBar->setFloatable(true);
   toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-  toolBar->addActions({fileNew, fileOpen, fileSave});
+  toolBar->addActions({c.fileNew, c.fileOpen, c.fileSave});
   toolBar->addSeparator();
-  toolBar->addActions({editCut, editCopy, editPaste});
+  toolBar->addActions({c.editCut, c.editCopy, c.editPaste});
   toolBar->addSeparator();
-  toolBar->addAction(filePrint);
+  toolBar->addAction(c.filePrint);
   toolBar->addSeparator();
-  toolBar->addAction(about);
+  toolBar->addAction(c.about);
   toolBar->addSeparator();
-  toolBar->addAction(loadData);
-
-  QAction* showToolBar = toolBar->toggleViewAction();
-  showToolBar->setText(QStringLiteral("&Toolbar"));
-  showToolBar->setStatusTip(QStringLiteral("Show or hide the toolbar"));
-  viewMenu->addAction(showToolBar);
-  QAction* showStatusBar = MakeAction(
-      this, {"&Status Bar", "Show or hide the status bar", "Toggle StatusBar"});
-  showStatusBar->setCheckable(true);
-  showStatusBar->setChecked(true);
-  connect(showStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-  viewMenu->addAction(showStatusBar);
+  toolBar->addAction(c.loadData);
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -5,6 +5,7 @@
 class CZentrelApp;
 class CZentrelView;
 class QMenu;
+struct FrameCommands;
 
 // The program's frame window: toolbar 128, the status bar with its three
 // indicators, menu 128 and its accelerators. It is created hidden and
@@ -21,7 +22,9 @@ class CMainFrame final : public QMainWindow {
   void UpdateRecentFileMenu();
 
  private:
-  void CreateMenuAndToolBar();
+  void ConnectCommands(const FrameCommands& commands);
+  void CreateMenus(const FrameCommands& commands);
+  void CreateToolBar(const FrameCommands& commands);
   void CreateStatusBar();
 
   CZentrelApp& app;
