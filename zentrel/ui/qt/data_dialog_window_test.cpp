@@ -168,6 +168,11 @@ TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
   Press(IDC_CLASSIFY);
   Press(IDC_BOOSTING);
   Press(IDC_CLASSIFY);
+  // The counter text shows the last iteration that ran, the bar its range.
+  EXPECT_FALSE(dialog->Core().counterText.empty());
+  EXPECT_EQ(static_cast<QLabel*>(dialog->Control(IDC_COUNTER))->text(),
+            ToQt(dialog->Core().counterText));
+  EXPECT_EQ(static_cast<QProgressBar*>(dialog->Control(IDC_PROGRESS))->maximum(), 10);
   QLineEdit* percent = static_cast<QLineEdit*>(dialog->Control(IDC_TEST_PERCENT));
   percent->selectAll();
   QTest::keyClicks(percent, QStringLiteral("30"));
