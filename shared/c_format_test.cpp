@@ -15,6 +15,7 @@ TEST(CFormatTest, FormatsLikePrintf) {
 TEST(CFormatTest, KeepsTheFullStopInAnyLocale) {
   const char* chosen = std::setlocale(LC_ALL, "de_DE.UTF-8");
   if (chosen == nullptr) chosen = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
   EXPECT_EQ(CFormat("%.3f", 1.5), "1.500");
   std::setlocale(LC_ALL, "C");
 }
