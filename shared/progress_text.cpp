@@ -9,6 +9,12 @@ std::string ProgressBarText(int64_t done, int64_t total) {
   const int64_t shownDone = std::clamp<int64_t>(done, 0, shownTotal);
   const int filled =
       shownTotal == 0 ? 0 : static_cast<int>(shownDone * PROGRESS_BAR_CELLS / shownTotal);
-  return "[" + std::string(filled, '#') + std::string(PROGRESS_BAR_CELLS - filled, '.') + "] " +
-         std::to_string(shownDone) + "/" + std::to_string(shownTotal);
+  std::string text = "[";
+  text.append(filled, '#');
+  text.append(PROGRESS_BAR_CELLS - filled, '.');
+  text += "] ";
+  text += std::to_string(shownDone);
+  text += '/';
+  text += std::to_string(shownTotal);
+  return text;
 }
