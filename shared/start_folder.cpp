@@ -195,6 +195,29 @@ std::string StartUsage(Workbench workbench) {
              : "usage: vorlix [DIR | --user-folder] [TRAINING-SET-FILE]";
 }
 
+const char* StartHelpText(Workbench workbench) {
+  if (workbench == Workbench::Zentrel) {
+    return "usage: zentrel [DIR | --user-folder]\n"
+           "\n"
+           "Opens the Data dialog on the survey in data/data.txt and data/info.txt.\n"
+           "\n"
+           "  DIR            start in the folder DIR instead of the current folder\n"
+           "  --user-folder  start in $XDG_DATA_HOME/zentrel (~/.local/share/zentrel),\n"
+           "                 which the first start fills with the sample survey\n"
+           "  --help         print this help and exit\n"
+           "  --version      print the version and exit\n";
+  }
+  return "usage: vorlix [DIR | --user-folder] [TRAINING-SET-FILE]\n"
+         "\n"
+         "Opens the plane, with the training set TRAINING-SET-FILE when one is named.\n"
+         "\n"
+         "  DIR            start in the folder DIR instead of the current folder\n"
+         "  --user-folder  start in $XDG_DATA_HOME/vorlix (~/.local/share/vorlix),\n"
+         "                 which the first start fills with the sample training sets\n"
+         "  --help         print this help and exit\n"
+         "  --version      print the version and exit\n";
+}
+
 StartEnvironment ProcessStartEnvironment(Workbench workbench) {
   StartEnvironment environment;
   if (const char* xdg = std::getenv("XDG_DATA_HOME")) environment.xdgDataHome = xdg;

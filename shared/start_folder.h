@@ -55,3 +55,7 @@ StartFolder EnterStartFolder(Workbench workbench, const std::vector<std::string>
 
 // The command line the window program takes, for its usage message.
 std::string StartUsage(Workbench workbench);
+
+// What "zentrel --help" and "vorlix --help" print: the usage and what each
+// argument means.
+const char* StartHelpText(Workbench workbench);

@@ -207,6 +207,16 @@ TEST_F(StartFolderTest, ASampleThatFailsHalfWayLeavesNoSampleBehind) {
   EXPECT_TRUE(fs::is_empty(folder.File("home/.local/share/zentrel/data")));
 }
 
+TEST(StartHelpTextTest, BeginsWithTheUsageAndNamesEveryArgument) {
+  for (const Workbench workbench : {Workbench::Zentrel, Workbench::Vorlix}) {
+    const std::string help = StartHelpText(workbench);
+    EXPECT_EQ(help.rfind(StartUsage(workbench) + "\n", 0), 0u) << help;
+    for (const char* word : {"DIR", USER_FOLDER_ARGUMENT, "--help", "--version"}) {
+      EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+  }
+}
+
 TEST(ProcessStartEnvironmentTest, SamplesAreLookedForBesideTheExecutablesPrefix) {
   const fs::path executable = fs::read_symlink("/proc/self/exe");
   const StartEnvironment environment = ProcessStartEnvironment(Workbench::Vorlix);
