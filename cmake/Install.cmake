@@ -128,4 +128,11 @@ if(WORKBENCH_TESTS)
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
   set_tests_properties(packaging.desktop_entries packaging.debian_packages
     PROPERTIES SKIP_RETURN_CODE 77)
+  # Each window program started as its menu entry starts it, from the install.
+  foreach(program IN ITEMS zentrel vorlix)
+    if(TARGET ${program})
+      add_test(NAME packaging.${program}_desktop_start
+        COMMAND ${packagingTests}/desktop-start-test ${PROJECT_BINARY_DIR} ${program})
+    endif()
+  endforeach()
 endif()
