@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,10 +68,12 @@ bool MakeFolders(const std::string& path, std::string* reason) {
     partial = path.substr(0, end);
     from = end + 1;
     if (partial.empty() || IsFolder(partial)) continue;
-    if (mkdir(partial.c_str(), 0700) != 0 && !(errno == EEXIST && IsFolder(partial))) {
-      *reason = "cannot create " + partial + ": " + ErrorText(errno);
-      return false;
-    }
+    if (mkdir(partial.c_str(), 0700) == 0) continue;
+    const int error = errno;
+    // Another process may have made it meanwhile.
+    if (error == EEXIST && IsFolder(partial)) continue;
+    *reason = "cannot create " + partial + ": " + ErrorText(error);
+    return false;
   }
   return true;
 }

@@ -179,7 +179,7 @@ TEST_F(StartFolderTest, AnAbsoluteXdgDataHomeIsTheBaseARelativeOneIsIgnored) {
   EXPECT_FALSE(fs::exists(folder.File("xdg/zentrel/relative")));
 }
 
-TEST_F(StartFolderTest, SamplesThatCannotBeHadSayWhereTheyWereLookedFor) {
+TEST_F(StartFolderTest, AUsersFolderOrSamplesThatCannotBeHadSayWhy) {
   StartEnvironment environment = Environment(Workbench::Zentrel);
   environment.samplesFolder = folder.File("share/nothing");
   StartFolder started = EnterStartFolder(Workbench::Zentrel, {USER_FOLDER_ARGUMENT}, environment);
@@ -192,6 +192,14 @@ TEST_F(StartFolderTest, SamplesThatCannotBeHadSayWhereTheyWereLookedFor) {
   environment.home.clear();
   started = EnterStartFolder(Workbench::Zentrel, {USER_FOLDER_ARGUMENT}, environment);
   EXPECT_EQ(started.message, "zentrel: cannot find your home folder: HOME is not set");
+
+  // A file where the folder should be is left as it is.
+  WriteFileBytes(folder.File("home/.local/share/vorlix"), "mine");
+  started = Enter(Workbench::Vorlix, {USER_FOLDER_ARGUMENT});
+  EXPECT_EQ(started.message,
+            "vorlix: cannot create " + folder.File("home/.local/share/vorlix") + ": File exists");
+  EXPECT_EQ(ReadFileBytes(folder.File("home/.local/share/vorlix")), "mine");
+  EXPECT_EQ(Here(), start);
 }
 
 TEST_F(StartFolderTest, ASampleThatFailsHalfWayLeavesNoSampleBehind) {
