@@ -128,11 +128,16 @@ if(WORKBENCH_TESTS)
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
   set_tests_properties(packaging.desktop_entries packaging.debian_packages
     PROPERTIES SKIP_RETURN_CODE 77)
+  set(toolEnvironment CMAKE=${CMAKE_COMMAND} CPACK=${CMAKE_CPACK_COMMAND})
+  set_tests_properties(packaging.install packaging.debian_packages
+    PROPERTIES ENVIRONMENT "${toolEnvironment}")
   # Each window program started as its menu entry starts it, from the install.
   foreach(program IN ITEMS zentrel vorlix)
     if(TARGET ${program})
       add_test(NAME packaging.${program}_desktop_start
         COMMAND ${packagingTests}/desktop-start-test ${PROJECT_BINARY_DIR} ${program})
+      set_tests_properties(packaging.${program}_desktop_start
+        PROPERTIES ENVIRONMENT "${toolEnvironment}")
     endif()
   endforeach()
 endif()
