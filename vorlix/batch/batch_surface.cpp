@@ -10,6 +10,7 @@ void BatchSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
 }
 
 void BatchSurface::ShowMessageBox(const std::string& text, MessageIcon) {
+  progress.Clear();
   const std::string line = text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -2,20 +2,24 @@
 
 #include <string>
 
+#include "vorlix/batch/boosting_progress_line.h"
 #include "vorlix/ui/core/plane_surface.h"
 
 class CVorlixView;
 
 // The window as the batch tool has it: no painting, message boxes on standard
 // error, file names from the command line, and a window that grows so the
-// plane becomes exactly the size asked for.
+// plane becomes exactly the size asked for. The plane's repaints and the
+// log's entries tell the boosting progress line how far a run has come.
 class BatchSurface final : public PlaneSurface {
  public:
+  // `progress` must outlive the surface.
+  explicit BatchSurface(BoostingProgressLine& progress) : progress(progress) {}
   void AttachView(CVorlixView* planeView) { view = planeView; }
   // The name the next file dialog answers with.
   void SetNextFileName(const std::string& name) { nextFileName = name; }
 
-  void RepaintPlane() override {}
+  void RepaintPlane() override { progress.PlaneRepainted(); }
   void RepaintMainWindow() override {}
   void GrowWindowForPlane(int planeWidth, int planeHeight) override;
   void ShowMessageBox(const std::string& text, MessageIcon icon) override;
@@ -23,11 +27,12 @@ class BatchSurface final : public PlaneSurface {
   std::string AskSaveFileName() override { return TakeFileName(); }
   void SetDocumentTitle(const std::string& title) override { documentTitle = title; }
   // The log view keeps the text; the tool prints it once at the end.
-  void ShowLogText(const std::string&) override {}
+  void ShowLogText(const std::string&) override { progress.RunLogged(); }
 
  private:
   std::string TakeFileName();
 
+  BoostingProgressLine& progress;
   CVorlixView* view = nullptr;
   std::string nextFileName;
   std::string documentTitle;

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "shared/local_clock.h"
+#include "shared/standard_options.h"
+#include "shared/terminal_line.h"
 #include "vorlix/batch/batch_arguments.h"
+#include "vorlix/batch/batch_help.h"
 #include "vorlix/batch/batch_surface.h"
 #include "vorlix/batch/grid_image.h"
 #include "vorlix/ui/core/log_view.h"
@@ -63,6 +66,7 @@ bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
   BatchArguments arguments;
   std::string problem;
   if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {
@@ -74,7 +78,9 @@ int main(int argc, char** argv) {
   const LocalClock& clock =
       arguments.clockFrozen ? static_cast<const LocalClock&>(frozenClock) : systemClock;
 
-  BatchSurface surface;
+  TerminalLine statusLine(stderr);
+  BoostingProgressLine progress(statusLine);
+  BatchSurface surface(progress);
   CLogView logView(surface);
   const auto view = std::make_unique<CVorlixView>(surface, clock);
   surface.AttachView(view.get());
@@ -82,7 +88,9 @@ int main(int argc, char** argv) {
 
   bool allWritten = true;
   for (const BatchCommand& command : arguments.commands) {
+    if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
     allWritten = RunCommand(command, *view, surface) && allWritten;
+    progress.RunEnded();
   }
   const std::string& log = logView.LogText();
   std::fwrite(log.data(), 1, log.size(), stdout);

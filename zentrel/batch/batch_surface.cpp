@@ -4,14 +4,18 @@
 
 #include "shared/c_format.h"
 
-BatchSurface::BatchSurface() { queryAnswers.fill("NA"); }
+BatchSurface::BatchSurface(DialogProgressLine& progress) : progress(progress) {
+  queryAnswers.fill("NA");
+}
 
 void BatchSurface::ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>&) {
   queryAnswers.fill("NA");
 }
 
-void BatchSurface::ShowMembers(const std::string&, uint8_t testPercent, const std::string&) {
+void BatchSurface::ShowMembers(const std::string&, uint8_t testPercent,
+                               const std::string& counterText) {
   percentFieldText = CFormat("%d", testPercent);
+  progress.SetCounterText(counterText);
 }
 
 std::string BatchSurface::QueryAnswerText(int row) const {
@@ -20,6 +24,7 @@ std::string BatchSurface::QueryAnswerText(int row) const {
 }
 
 void BatchSurface::ShowMessageBox(const std::string& text, BoxIcon) {
+  progress.Clear();
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 

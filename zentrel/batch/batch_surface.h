@@ -3,19 +3,22 @@
 #include <array>
 #include <string>
 
+#include "zentrel/batch/dialog_progress_line.h"
 #include "zentrel/ui/core/dialog_surface.h"
 
 // The Data dialog's window for the batch tool: it keeps the two texts the
-// core reads back (the percent field and the query grid's answers) and
-// writes message boxes to standard error, one line each.
+// core reads back (the percent field and the query grid's answers), writes
+// message boxes to standard error, one line each, and hands the progress bar
+// and the counter text to a progress line.
 class BatchSurface final : public DialogSurface {
  public:
-  BatchSurface();
+  // `progress` must outlive the surface.
+  explicit BatchSurface(DialogProgressLine& progress);
 
-  void SetProgressStep(int) override {}
-  void SetProgressRange(int, int) override {}
-  void SetProgressPos(int) override {}
-  void StepProgress() override {}
+  void SetProgressStep(int step) override { progress.SetStep(step); }
+  void SetProgressRange(int lower, int upper) override { progress.SetRange(lower, upper); }
+  void SetProgressPos(int pos) override { progress.SetPos(pos); }
+  void StepProgress() override { progress.Step(); }
   void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) override;
   void ShowRecords(int) override {}
   void ShowEnabledFlags(const SurveyRecord*, int) override {}
@@ -31,6 +34,7 @@ class BatchSurface final : public DialogSurface {
   void ChooseQueryAnswer(int row, const std::string& answerText);
 
  private:
+  DialogProgressLine& progress;
   std::string percentFieldText;
   std::array<std::string, ATTRIBUTE_COUNT> queryAnswers;
 };

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "shared/standard_options.h"
+#include "shared/terminal_line.h"
 #include "zentrel/batch/batch_command_line.h"
+#include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/data_dialog.h"
@@ -68,7 +71,9 @@ int Run(const BatchCommandLine& commandLine) {
   const LocalClock& clock =
       commandLine.clockFrozen ? static_cast<const LocalClock&>(frozenClock) : systemClock;
 
-  BatchSurface surface;
+  TerminalLine statusLine(stderr);
+  DialogProgressLine progress(statusLine);
+  BatchSurface surface(progress);
   const auto recordTable = std::make_unique<RecordTable>();
   const LoadedRecords loaded = LoadData(*recordTable, surface);
   if (!loaded.opened) return 0;
@@ -80,7 +85,10 @@ int Run(const BatchCommandLine& commandLine) {
 
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.answerLists, &error)) return Usage(error);
-  for (const BatchCommand& command : commandLine.commands) RunCommand(command, dialog, surface);
+  for (const BatchCommand& command : commandLine.commands) {
+    RunCommand(command, dialog, surface);
+    progress.EndCommand();
+  }
 
   std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
@@ -89,6 +97,7 @@ int Run(const BatchCommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
   const std::vector<std::string> args(argv + 1, argv + argc);
   BatchCommandLine commandLine;
   std::string error;

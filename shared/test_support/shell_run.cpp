@@ -1,0 +1,44 @@
+#include "shared/test_support/shell_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "shared/test_support/test_files.h"
+
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+ShellRun RunShell(const std::string& command, const std::string& folder) {
+  const std::string outPath = folder + "/shell-stdout";
+  const std::string errPath = folder + "/shell-stderr";
+  const std::string line = "(" + command + ") </dev/null >" + ShellQuoted(outPath) + " 2>" +
+                           ShellQuoted(errPath);
+  ShellRun run;
+  const int raw = std::system(line.c_str());
+  run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFileBytes(outPath);
+  run.err = ReadFileBytes(errPath);
+  return run;
+}
+
+bool HaveTerminalRunner() {
+  return std::system("command -v script >/dev/null 2>&1") == 0;
+}
+
+ShellRun RunOnTerminal(const std::string& command, const std::string& outFile,
+                       const std::string& folder) {
+  // script(1) puts the command on a new pseudo-terminal and writes all that
+  // the terminal showed to the typescript file; -q leaves out its own lines
+  // around it, -e passes the command's exit status on.
+  const std::string typescript = folder + "/typescript";
+  const std::string inner = command + " >" + ShellQuoted(outFile);
+  ShellRun run = RunShell("script -qec " + ShellQuoted(inner) + " " + ShellQuoted(typescript),
+                          folder);
+  run.out = ReadFileBytes(typescript);
+  run.err.clear();
+  return run;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Running the built programs from tests, through the shell.
+
+struct ShellRun {
+  int status = -1;  // the exit status, or -1 when the command did not exit
+  std::string out;
+  std::string err;
+};
+
+// The word in single quotes, safe for the shell whatever it holds.
+std::string ShellQuoted(const std::string& word);
+
+// Runs `command` with /bin/sh, no standard input, its standard output and
+// error caught in files under `folder`.
+ShellRun RunShell(const std::string& command, const std::string& folder);
+
+// Whether script(1) is there to give a command a terminal of its own.
+bool HaveTerminalRunner();
+
+// Runs `command` on a terminal of its own, as at an interactive shell, with
+// its standard output sent to `outFile` and so off the terminal. Returns in
+// `out` what the terminal showed (its standard error), in `err` nothing.
+ShellRun RunOnTerminal(const std::string& command, const std::string& outFile,
+                       const std::string& folder);

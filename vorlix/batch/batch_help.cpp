@@ -1,0 +1,28 @@
+#include "vorlix/batch/batch_help.h"
+
+#include <string>
+
+#include "vorlix/batch/batch_arguments.h"
+
+const char* BatchHelpText() {
+  // The usage and the commands are the short usage text's own, so that the
+  // two never tell of different commands.
+  static const std::string text =
+      std::string(BatchUsage()) +
+      "\n"
+      "Runs the commands on vorlix's plane, left to right, in the current folder,\n"
+      "and prints the log pane, newest entry first. Each run appends its entry to\n"
+      "data/log.txt; boosting also writes data/logVorlix_<time>.txt. Message\n"
+      "boxes go to standard error, one line each.\n"
+      "\n"
+      "options:\n"
+      "  --size WxH     start with a plane W x H pixels (default 584x243)\n"
+      "  --clock TIME   freeze the clock at TIME (\"YYYY-MM-DD HH:MM:SS.mmm\"),\n"
+      "                 so that a run can be repeated exactly\n"
+      "  --help         print this help and exit\n"
+      "  --version      print the version and exit\n"
+      "\n"
+      "exit status: 0; 1 when an image could not be written; 2 for a command line\n"
+      "that cannot be taken. On a terminal boosting shows its progress.\n";
+  return text.c_str();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The text "vorlix-batch --help" prints: the usage, the options and every
+// command, for a reader at a terminal.
+const char* BatchHelpText();

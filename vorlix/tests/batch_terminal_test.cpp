@@ -1,0 +1,65 @@
+// vorlix-batch as command-line users expect it: --help and --version, and
+// boosting progress on a terminal that never reaches a pipe or a file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shared/test_support/shell_run.h"
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+const std::string kTool = ShellQuoted(VORLIX_BATCH_PATH);
+
+TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+  const TempFolder folder;
+  struct Case {
+    const char* arguments;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"--help", "usage: vorlix-batch [--size WxH]"},
+      {"--size 3x nn --help", "usage: vorlix-batch [--size WxH]"},
+      {"--version", "2.0\n"},
+      {"load --version", "2.0\n"},
+  };
+  for (const Case& c : cases) {
+    const ShellRun run = RunShell(kTool + " " + c.arguments, folder.Path());
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.output, 0), 0u) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
+  const std::string help = RunShell(kTool + " --help", folder.Path()).out;
+  for (const char* word : {"--clock", "grid FILE", "resize W H", "--version"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  // Nothing ran: no run log was started.
+  EXPECT_FALSE(FileExists(folder.File("data/log.txt")));
+}
+
+TEST(BatchProgressTest, BoostingShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
+  if (!HaveTerminalRunner()) GTEST_SKIP() << "script(1) from bsdutils is not installed";
+  const TempFolder piped;
+  const TempFolder terminal;
+  const std::string arguments = " --size 60x40 --clock '2024-01-02 03:04:05.678' load " +
+                                ShellQuoted(std::string(VORLIX_SAMPLES_DIR) + "/rings.txt") +
+                                " resize 60 40 test boost nn";
+
+  const ShellRun pipedRun = RunShell("cd " + ShellQuoted(piped.Path()) + " && " + kTool +
+                                     arguments, piped.Path());
+  ASSERT_EQ(pipedRun.status, 0);
+  EXPECT_EQ(pipedRun.err, "");
+  ASSERT_NE(pipedRun.out.find("finihed"), std::string::npos);
+
+  const std::string outFile = terminal.File("terminal-stdout");
+  const ShellRun terminalRun = RunOnTerminal("cd " + ShellQuoted(terminal.Path()) + " && " +
+                                             kTool + arguments, outFile, terminal.Path());
+  ASSERT_EQ(terminalRun.status, 0);
+  EXPECT_EQ(ReadFileBytes(outFile), pipedRun.out);
+  EXPECT_EQ(ReadFileBytes(terminal.File("data/log.txt")), ReadFileBytes(piped.File("data/log.txt")));
+  EXPECT_NE(terminalRun.out.find("\rboosting [....................] 0/400"), std::string::npos)
+      << terminalRun.out;
+}
+
+}  // namespace

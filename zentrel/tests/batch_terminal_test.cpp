@@ -1,0 +1,84 @@
+// zentrel-batch as command-line users expect it: --help and --version, and
+// progress on a terminal that never reaches a pipe or a file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shared/test_support/shell_run.h"
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+const std::string kTool = ShellQuoted(ZENTREL_BATCH_PATH);
+const std::string kClock = "--clock '2024-01-02 03:04:05.678'";
+
+TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+  const TempFolder folder;
+  struct Case {
+    const char* arguments;
+    const char* outputStart;
+  };
+  const Case cases[] = {
+      {"--help", "usage: zentrel-batch [--dir DIR]"},
+      {"--dir /no/such/folder nn --help", "usage: zentrel-batch [--dir DIR]"},
+      {"unknown-command --help", "usage: zentrel-batch [--dir DIR]"},
+      {"--version", "2.0\n"},
+      {"classify --version", "2.0\n"},
+  };
+  for (const Case& c : cases) {
+    const ShellRun run = RunShell(kTool + " " + c.arguments, folder.Path());
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.outputStart, 0), 0u) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
+  const std::string help = RunShell(kTool + " --help", folder.Path()).out;
+  for (const char* word : {"--clock", "split P", "training-error", "--version"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(BatchOptionsTest, ACommandLineItCannotTakeStillGetsTheShortUsageOnStandardError) {
+  const TempFolder folder;
+  const ShellRun run = RunShell(kTool + " frobnicate", folder.Path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("zentrel-batch: unknown command: frobnicate\nusage: ", 0), 0u);
+}
+
+// A survey of forty records on which boosting trains several trees.
+void WriteSurvey(const std::string& folder) {
+  std::string data;
+  for (int i = 0; i < 40; ++i) {
+    data += std::to_string(1 + i % 2) + " " + std::to_string(1 + i % 3) + " " +
+            std::to_string(i % 4 == 0 ? 1 : 2) + "\r\n";
+  }
+  WriteFileBytes(folder + "/data/data.txt", data);
+  WriteFileBytes(folder + "/data/info.txt",
+                 "Q1 INCOME\r\n1. Low\r\n2. High\r\nQ2 AGE\r\n1. Young\r\n2. Middle\r\n3. Old\r\n"
+                 "Q3 KIDS\r\n1. Some\r\n2. None\r\n");
+}
+
+TEST(BatchProgressTest, ShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
+  if (!HaveTerminalRunner()) GTEST_SKIP() << "script(1) from bsdutils is not installed";
+  const TempFolder folder;
+  WriteSurvey(folder.Path());
+  const std::string command = kTool + " --dir " + ShellQuoted(folder.Path()) + " " + kClock +
+                              " split 50 boost test-error tree training-error";
+
+  const ShellRun piped = RunShell(command, folder.Path());
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  ASSERT_NE(piped.out, "");
+
+  const std::string outFile = folder.File("terminal-stdout");
+  const ShellRun terminal = RunOnTerminal(command, outFile, folder.Path());
+  ASSERT_EQ(terminal.status, 0);
+  EXPECT_EQ(ReadFileBytes(outFile), piped.out);
+  // The bar is redrawn on one line: carriage returns, no line feeds of its own.
+  EXPECT_NE(terminal.out.find("\r[...................."), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("iteration 0"), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("] 40/40"), std::string::npos) << terminal.out;
+}
+
+}  // namespace
