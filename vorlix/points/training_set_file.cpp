@@ -33,7 +33,13 @@ bool TrainingSetReader::Open(const std::string& path) {
   return lines.Open(path);
 }
 
-bool TrainingSetReader::ReadHeader() { return lines.ReadLine() == TRAINING_SET_HEADER; }
+bool TrainingSetReader::ReadHeader() {
+  // A file that is no training set is refused after the header's length and
+  // a line end, however long its first line is.
+  std::string line;
+  return lines.ReadLineWithin(TRAINING_SET_HEADER.size() + 2, &line) &&
+         line == TRAINING_SET_HEADER;
+}
 
 PointLineResult TrainingSetReader::ReadPoint(PlanePoint* point) {
   return ParsePointLine(lines.ReadLine(), point);

@@ -28,7 +28,8 @@ class TrainingSetReader {
  public:
   // False when the path names no readable file (a folder is none).
   bool Open(const std::string& path);
-  // Reads the first line; true when it is the header.
+  // Reads the first line; true when it is the header. Reads no more than
+  // the header and a line end of the file.
   bool ReadHeader();
   // Reads the next line as a point.
   PointLineResult ReadPoint(PlanePoint* point);
