@@ -32,11 +32,14 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& argumen
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A harness may change the working folder: every path is made whole first.
+  std::vector<std::filesystem::path> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(std::filesystem::absolute(argv[i]));
   int replayed = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::vector<std::filesystem::path> inputs = InputsOf(argv[i]);
+  for (const std::filesystem::path& argument : arguments) {
+    const std::vector<std::filesystem::path> inputs = InputsOf(argument);
     if (inputs.empty()) {
-      std::fprintf(stderr, "replay: nothing to replay in %s\n", argv[i]);
+      std::fprintf(stderr, "replay: nothing to replay in %s\n", argument.c_str());
       return 1;
     }
     for (const std::filesystem::path& input : inputs) {

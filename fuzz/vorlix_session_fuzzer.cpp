@@ -25,8 +25,15 @@
 
 namespace {
 
-// The classifiers run only on a plane this small, so that a case stays quick.
+// The classifiers run, and grids are written, only on a plane this small, so
+// that a case stays quick; a session whose plane grows beyond it (a file's
+// far points) ends after that control.
 constexpr int kRunArea = 96 * 96;
+
+bool IsSmall(const CVorlixView& view) {
+  return static_cast<int64_t>(view.ViewWidth()) * static_cast<int64_t>(view.ViewHeight()) <=
+         kRunArea;
+}
 
 struct SessionResult {
   std::string logText;
@@ -115,11 +122,12 @@ void WriteAndCheckGrid(const CVorlixView& view) {
   FUZZ_CHECK(ReadWholeFile(path) == expected);
 }
 
-void RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surface,
+// Runs one control; false once the plane has grown too large to go on.
+bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surface,
                 const std::string& fileName, const std::string& file) {
   const int width = static_cast<int>(view.ViewWidth());
   const int height = static_cast<int>(view.ViewHeight());
-  const bool small = static_cast<int64_t>(width) * height <= kRunArea;
+  const bool small = IsSmall(view);
   switch (controls.Below(11)) {
     case 0:
     case 1: {
@@ -148,7 +156,7 @@ void RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surfac
       CheckLoad(file, before, view, surface.calls);
       break;
     }
-    case 10: WriteAndCheckGrid(view); break;
+    case 10: if (small) WriteAndCheckGrid(view); break;
   }
   FUZZ_CHECK(view.ViewWidth() >= 0 && view.ViewWidth() <= MAX_PLANE_SIDE);
   FUZZ_CHECK(view.ViewHeight() >= 0 && view.ViewHeight() <= MAX_PLANE_SIDE);
@@ -157,6 +165,7 @@ void RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surfac
   const PointStore& store = view.Points();
   FUZZ_CHECK(store.trainingCount >= 0 && store.trainingCount <= POINT_CAPACITY);
   FUZZ_CHECK(store.testCount >= 0 && store.testCount <= POINT_CAPACITY);
+  return IsSmall(view);
 }
 
 SessionResult RunSession(std::string_view controlBytes, const std::string& fileName,
@@ -172,7 +181,7 @@ SessionResult RunSession(std::string_view controlBytes, const std::string& fileN
   FuzzBytes controls(reinterpret_cast<const uint8_t*>(controlBytes.data()), controlBytes.size());
   view->OnSize(controls.Below(97), controls.Below(97));
   for (int step = 0; step < 16 && !controls.Empty(); ++step) {
-    RunControl(controls, *view, surface, fileName, file);
+    if (!RunControl(controls, *view, surface, fileName, file)) break;
   }
   SessionResult result;
   result.logText = logView.LogText();

@@ -1,7 +1,7 @@
 // A whole zentrel session from the fuzzer's bytes: a data file, a codebook
 // and a run of the Data dialog's controls. The records and the codebook are
 // held against their second readings, every test split against the
-// records it disabled, the output field against its reports, and the whole
+// records it disabled, the output field against its growth, and the whole
 // session, run twice, must give the same output and the same "log.txt".
 //
 // Input: data file bytes, NUL, codebook bytes, NUL, control bytes.
@@ -16,7 +16,6 @@
 #include "fuzz/file_models.h"
 #include "fuzz/fuzz_support.h"
 #include "shared/c_format.h"
-#include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/tests/recording_surface.h"
 #include "zentrel/ui/core/data_dialog.h"
@@ -45,6 +44,7 @@ RecordTable& Table() {
 void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surface,
                    SteppingClock& clock) {
   for (int step = 0; step < 12 && !controls.Empty(); ++step) {
+    const std::string before = dialog.outputText;
     switch (controls.Below(9)) {
       case 0: dialog.OnOneNeighbour(); break;
       case 1: dialog.OnClassificationTree(); break;
@@ -54,7 +54,9 @@ void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surfa
         surface.percentField = choice < 110 ? std::to_string(choice)
                                             : std::string(controls.Part('\n').substr(0, 8));
         dialog.OnMakeTestData();
-        if (dialog.outputText.rfind("Data disabled for test:\r\n\t", 0) != 0) break;
+        // A percent the field refuses makes no report (and holds out nothing).
+        if (dialog.outputText == before) break;
+        FUZZ_CHECK(dialog.outputText.rfind("Data disabled for test:\r\n\t", 0) == 0);
         // The report's count is the number of records the split disabled.
         int held = -1;
         FUZZ_CHECK(ScanInt(std::string_view(dialog.outputText).substr(26), &held));
@@ -80,6 +82,8 @@ void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surfa
       case 7: dialog.OnCalculateTrainingError(); break;
       case 8: clock.time.millisecond = static_cast<uint16_t>(controls.Below(1000)); break;
     }
+    // Reports go on top of the output, which is never shortened.
+    FUZZ_CHECK(dialog.outputText.ends_with(before));
     FUZZ_CHECK(surface.shownOutput == dialog.outputText);
   }
 }
@@ -113,8 +117,6 @@ SessionResult RunSession(std::string_view dataFile, std::string_view controls) {
     PressControls(FuzzBytes(reinterpret_cast<const uint8_t*>(controls.data()), controls.size()),
                   dialog, surface, clock);
   }
-  const std::string separator = std::string(SEPARATOR_LINE) + "\r\n";
-  FUZZ_CHECK(dialog.outputText.empty() || dialog.outputText.ends_with(separator));
   result.outputText = dialog.outputText;
   result.nodeDump = ReadWholeFile("log.txt");
   result.calls = surface.calls;
