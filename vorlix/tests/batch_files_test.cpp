@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -70,6 +72,33 @@ TEST_F(VorlixBatchFilesTest, AGridWrittenThroughALinkReplacesTheLinkedImage) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("latest.pgm")));
   EXPECT_EQ(ReadFileBytes(folder.File("images/plane.pgm")),
             "P5\n3 2\n255\n" + std::string(6, '\0'));
+}
+
+TEST_F(VorlixBatchFilesTest, ASaveOverAFileTheUserMayNotWriteSaysSoAndKeepsIt) {
+  WriteFileBytes(folder.File("theirs.txt"), "theirs");
+  chmod(folder.File("theirs.txt").c_str(), 0444);
+  // Root may write any file: the tool then runs as a user who may not, in a
+  // folder that user may write in (so a rename over the file would pass).
+  std::vector<std::string> command;
+  if (geteuid() == 0) {
+    chmod(folder.Path().c_str(), 0777);
+    command = {"--reuid=65534", "--regid=65534", "--clear-groups", VORLIX_BATCH_PATH};
+  }
+  const std::string tool = command.empty() ? VORLIX_BATCH_PATH : "setpriv";
+  const auto run = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> all = command.empty() ? std::vector<std::string>() : command;
+    all.insert(all.end(), args.begin(), args.end());
+    return RunTool(folder.Path(), tool, all);
+  };
+  if (run({"add", "1", "5", "5", "save", "own.txt"}).out !=
+      "training set saved successfully...\r\n") {
+    GTEST_SKIP() << "no user who may not write the file can save in " << folder.Path();
+  }
+  const ToolRun refused = run({"add", "1", "5", "5", "save", "theirs.txt"});
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.err, "training set could not be saved\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(ReadFileBytes(folder.File("theirs.txt")), "theirs");
 }
 
 TEST_F(VorlixBatchFilesTest, AClockDateThatDoesNotExistIsRefused) {
