@@ -67,7 +67,7 @@ void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
   const ModelLines lines(file);
   if (lines.Line(0) != TRAINING_SET_HEADER) {
     FUZZ_CHECK(SamePoints(TrainingPoints(view), before));
-    FUZZ_CHECK(calls[1] == "error box: wrong training set file format");
+    FUZZ_CHECK(calls.size() >= 2 && calls[1] == "error box: wrong training set file format");
     return;
   }
   std::vector<PlanePoint> expected;
@@ -76,7 +76,7 @@ void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
     if (point.kind == ModelPoint::Kind::End) break;
     if (point.kind != ModelPoint::Kind::Point) {
       FUZZ_CHECK(view.Points().trainingCount == 0 && view.Points().testCount == 0);
-      FUZZ_CHECK(calls.back() == "repaint plane");
+      FUZZ_CHECK(calls.size() >= 3 && calls.back() == "repaint plane");
       FUZZ_CHECK(calls[calls.size() - 2] ==
                  (point.kind == ModelPoint::Kind::NoCoord
                       ? "error box: wrong training set file format - no coord"
@@ -103,7 +103,7 @@ void SaveAndLoad(CVorlixView& view, RecordingSurface& surface) {
   view.OnSaveTrainingSet();
   const std::vector<PlanePoint> saved = TrainingPoints(view);
   if (saved.empty()) {
-    FUZZ_CHECK(surface.calls.back() == "error box: no points to add");
+    FUZZ_CHECK(!surface.calls.empty() && surface.calls.back() == "error box: no points to add");
     surface.fileAnswers.clear();
     return;
   }

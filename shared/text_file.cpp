@@ -30,7 +30,11 @@ std::string TextLineReader::ReadLine() {
     }
     if (line.size() < kept) line.push_back(static_cast<char>(c));
   }
-  if (line.size() > maxLineLength) line.resize(maxLineLength);
+  if (line.size() > maxLineLength) {
+    line.resize(maxLineLength);
+    // A kept line (a codebook's answer) holds no more than its bytes.
+    line.shrink_to_fit();
+  }
   return line;
 }
 
