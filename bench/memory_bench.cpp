@@ -207,6 +207,22 @@ void BM_SurveyLoadEndlessLine(benchmark::State& state) {
   state.counters["line_heap_KB"] = peak / 1e3;
 }
 
+// The plane view with its log, on a plane of the window's first size, having
+// loaded the training set `set`.
+struct LoadedPlane {
+  explicit LoadedPlane(const std::string& set)
+      : logView(surface), view(std::make_unique<CVorlixView>(surface, clock)) {
+    surface.view = view.get();
+    view->OnSize(584, 243);
+    surface.fileName = set;
+    view->OnLoadTrainingSet();
+  }
+  QuietPlaneSurface surface;
+  CLogView logView;
+  const FrozenClock clock{LocalTime{2024, 1, 2, 3, 4, 5, 678}};
+  std::unique_ptr<CVorlixView> view;
+};
+
 // The plane view loading the largest training set: the store, and the class
 // grid of the largest plane.
 void BM_PlaneLoadLargest(benchmark::State& state) {
@@ -219,16 +235,9 @@ void BM_PlaneLoadLargest(benchmark::State& state) {
   for (auto _ : state) {
     const size_t before = HeapBytesNow();
     ResetHeapPeak();
-    QuietPlaneSurface surface;
-    CLogView logView(surface);
-    const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
-    const auto view = std::make_unique<CVorlixView>(surface, clock);
-    surface.view = view.get();
-    view->OnSize(584, 243);
-    surface.fileName = set;
-    view->OnLoadTrainingSet();
+    const LoadedPlane plane(set);
     peak = HeapBytesPeak() - before;
-    side = static_cast<int>(view->ViewWidth());
+    side = static_cast<int>(plane.view->ViewWidth());
   }
   state.counters["plane_side"] = side;
   state.counters["peak_heap_MB"] = peak / kMB;
@@ -247,14 +256,8 @@ void BM_PlaneBoostingLargest(benchmark::State& state) {
   for (auto _ : state) {
     const size_t before = HeapBytesNow();
     ResetHeapPeak();
-    QuietPlaneSurface surface;
-    CLogView logView(surface);
-    const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
-    const auto view = std::make_unique<CVorlixView>(surface, clock);
-    surface.view = view.get();
-    surface.fileName = set;
-    view->OnLoadTrainingSet();
-    view->OnRunBoosting();
+    const LoadedPlane plane(set);
+    plane.view->OnRunBoosting();
     peak = HeapBytesPeak() - before;
   }
   state.counters["peak_heap_MB"] = peak / kMB;

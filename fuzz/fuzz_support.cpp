@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,11 @@ const std::string& ScratchFolder() {
     return made;
   }();
   return *folder;
+}
+
+void WorkInScratchFolder() {
+  static const bool inScratch = chdir(ScratchFolder().c_str()) == 0;
+  FUZZ_CHECK(inScratch);
 }
 
 std::string WriteScratchFile(const std::string& name, std::string_view bytes) {

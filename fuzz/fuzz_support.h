@@ -23,6 +23,10 @@
 // The session harnesses work in it, as the programs work in theirs.
 const std::string& ScratchFolder();
 
+// Makes the scratch folder the working folder (once per process), where the
+// programs' fixed paths ("data/...", "log.txt") then lead.
+void WorkInScratchFolder();
+
 // Writes `bytes` unchanged to `name` inside the scratch folder (creating its
 // folders) and returns the file's path.
 std::string WriteScratchFile(const std::string& name, std::string_view bytes);

@@ -7,8 +7,6 @@
 //
 // Input: control bytes, NUL, the bytes of a training-set file.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -193,8 +191,7 @@ SessionResult RunSession(std::string_view controlBytes, const std::string& fileN
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool inScratch = chdir(ScratchFolder().c_str()) == 0;
-  FUZZ_CHECK(inScratch);
+  WorkInScratchFolder();
   FuzzBytes bytes(data, size);
   const std::string_view controls = bytes.Part('\0');
   const std::string file(bytes.Rest());

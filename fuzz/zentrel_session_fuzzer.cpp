@@ -126,8 +126,7 @@ SessionResult RunSession(std::string_view dataFile, std::string_view controls) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool inScratch = chdir(ScratchFolder().c_str()) == 0;
-  FUZZ_CHECK(inScratch);
+  WorkInScratchFolder();
   FuzzBytes bytes(data, size);
   const std::string_view dataFile = bytes.Part('\0');
   const std::string_view codebook = bytes.Part('\0');
