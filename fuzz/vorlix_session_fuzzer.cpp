@@ -27,6 +27,8 @@ namespace {
 // that a case stays quick; a session whose plane grows beyond it (a file's
 // far points) ends after that control.
 constexpr int kRunArea = 96 * 96;
+// Boosting grows up to 400 trees: it runs on a smaller plane still.
+constexpr int kBoostArea = 32 * 32;
 
 bool IsSmall(const CVorlixView& view) {
   return static_cast<int64_t>(view.ViewWidth()) * static_cast<int64_t>(view.ViewHeight()) <=
@@ -143,7 +145,9 @@ bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surfac
     case 3: view.OnClear(); break;
     case 4: if (small) view.OnRunNearestNeighbour(); break;
     case 5: if (small) view.OnRunTree(); break;
-    case 6: if (small) view.OnRunBoosting(); break;
+    case 6:
+      if (static_cast<int64_t>(width) * height <= kBoostArea) view.OnRunBoosting();
+      break;
     case 7: view.OnSize(controls.Below(97), controls.Below(97)); break;
     case 8: SaveAndLoad(view, surface); break;
     case 9: {
