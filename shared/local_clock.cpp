@@ -36,6 +36,14 @@ bool ReadDigits(std::string_view text, size_t pos, size_t width, int* value) {
   return true;
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days in the month of the Gregorian calendar, for month 1 to 12.
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 }  // namespace
 
 bool ParseClockText(std::string_view text, LocalTime* time) {
@@ -51,8 +59,8 @@ bool ParseClockText(std::string_view text, LocalTime* time) {
       !ReadDigits(text, 20, 3, &millisecond)) {
     return false;
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-      second > 59) {
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 59) {
     return false;
   }
   time->year = static_cast<uint16_t>(year);

@@ -39,6 +39,7 @@ class FrozenClock final : public LocalClock {
   LocalTime frozenTime;
 };
 
-// Parses "YYYY-MM-DD HH:MM:SS.mmm" with every field in its calendar range.
+// Parses "YYYY-MM-DD HH:MM:SS.mmm" with every field in its calendar range:
+// the day must exist in its month (the Gregorian calendar's leap years).
 // Returns false, leaving *time untouched, for any other text.
 bool ParseClockText(std::string_view text, LocalTime* time);

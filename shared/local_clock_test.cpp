@@ -26,4 +26,24 @@ TEST(ParseClockTextTest, RefusesMalformedTexts) {
   }
 }
 
+TEST(ParseClockTextTest, TakesOnlyDaysThatExist) {
+  struct Case {
+    const char* text;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"2023-02-28 10:00:00.000", true},  {"2023-02-29 10:00:00.000", false},
+      {"2023-02-31 10:00:00.000", false}, {"2024-02-29 10:00:00.000", true},
+      {"1900-02-29 10:00:00.000", false}, {"2000-02-29 10:00:00.000", true},
+      {"2023-04-30 23:59:59.999", true},  {"2023-04-31 00:00:00.000", false},
+      {"2023-06-31 00:00:00.000", false}, {"2023-09-31 00:00:00.000", false},
+      {"2023-11-31 00:00:00.000", false}, {"2023-12-31 00:00:00.000", true},
+      {"2023-01-32 00:00:00.000", false},
+  };
+  for (const Case& c : cases) {
+    LocalTime time;
+    EXPECT_EQ(ParseClockText(c.text, &time), c.exists) << c.text;
+  }
+}
+
 }  // namespace

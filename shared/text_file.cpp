@@ -15,8 +15,11 @@ std::string TextLineReader::ReadLine() {
     atEnd = true;
     return line;
   }
+  // One byte more than the bound is kept, so that a line of exactly the
+  // bound's length followed by "\r\n" loses its "\r" and nothing else.
+  const size_t kept = maxLineLength + 1;
   for (;;) {
-    const int c = std::getc(file);
+    const int c = getc_unlocked(file);
     if (c == EOF) {
       atEnd = true;
       break;
@@ -25,9 +28,42 @@ std::string TextLineReader::ReadLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       break;
     }
-    line.push_back(static_cast<char>(c));
+    if (line.size() < kept) line.push_back(static_cast<char>(c));
+  }
+  if (line.size() > maxLineLength) {
+    line.resize(maxLineLength);
+    // A kept line (a codebook's answer) holds no more than its bytes.
+    line.shrink_to_fit();
   }
   return line;
+}
+
+bool TextLineReader::ReadLineWithin(size_t byteLimit, std::string* line) {
+  line->clear();
+  if (file == nullptr) {
+    atEnd = true;
+    return true;
+  }
+  for (size_t read = 0; read < byteLimit; ++read) {
+    const int c = getc_unlocked(file);
+    if (c == EOF) {
+      atEnd = true;
+      return true;
+    }
+    if (c == '\n') {
+      if (!line->empty() && line->back() == '\r') line->pop_back();
+      return true;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+  // The limit is reached: the line is complete only if the file ends here.
+  const int next = getc_unlocked(file);
+  if (next == EOF) {
+    atEnd = true;
+    return true;
+  }
+  ungetc(next, file);
+  return false;
 }
 
 void TextLineReader::Close() {

@@ -1,12 +1,9 @@
 #include "vorlix/points/training_set_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "shared/c_format.h"
+#include "shared/file_replacement.h"
 
 PointLineResult ParsePointLine(std::string_view line, PlanePoint* point) {
   if (line.empty()) return PointLineResult::End;
@@ -33,7 +30,13 @@ bool TrainingSetReader::Open(const std::string& path) {
   return lines.Open(path);
 }
 
-bool TrainingSetReader::ReadHeader() { return lines.ReadLine() == TRAINING_SET_HEADER; }
+bool TrainingSetReader::ReadHeader() {
+  // A file that is no training set is refused after the header's length and
+  // a line end, however long its first line is.
+  std::string line;
+  return lines.ReadLineWithin(TRAINING_SET_HEADER.size() + 2, &line) &&
+         line == TRAINING_SET_HEADER;
+}
 
 PointLineResult TrainingSetReader::ReadPoint(PlanePoint* point) {
   return ParsePointLine(lines.ReadLine(), point);
@@ -50,40 +53,6 @@ std::string TrainingSetText(const PointStore& points) {
   return text;
 }
 
-namespace {
-
-// The mode a newly created file would get, or the mode of the file being
-// replaced, so that saving over a file keeps its permissions.
-mode_t ModeForReplacement(const std::string& path) {
-  struct stat existing;
-  if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
 bool WriteFileReplacing(const std::string& path, std::string_view text) {
-  std::string tempPath = path + ".tmp-XXXXXX";
-  const int fd = mkstemp(tempPath.data());
-  if (fd < 0) return false;
-  bool written = fchmod(fd, ModeForReplacement(path)) == 0;
-  written = written && WriteAll(fd, ToTextModeBytes(text));
-  written = close(fd) == 0 && written;
-  if (!written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-    std::remove(tempPath.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFileContents(path, {ToTextModeBytes(text)});
 }

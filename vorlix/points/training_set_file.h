@@ -28,7 +28,8 @@ class TrainingSetReader {
  public:
   // False when the path names no readable file (a folder is none).
   bool Open(const std::string& path);
-  // Reads the first line; true when it is the header.
+  // Reads the first line; true when it is the header. Reads no more than
+  // the header and a line end of the file.
   bool ReadHeader();
   // Reads the next line as a point.
   PointLineResult ReadPoint(PlanePoint* point);
@@ -42,7 +43,8 @@ class TrainingSetReader {
 // point, the last one without a line end. Text mode adds the "\r".
 std::string TrainingSetText(const PointStore& points);
 
-// Writes `text` in text mode to a new file beside `path` and renames it over
-// `path` once it is complete, so a failed save leaves the old file as it was.
-// False when the file could not be created, written or put in place.
+// Saves `text` in text mode in place of the file at `path`, whole or not at
+// all (ReplaceFileContents): a failed save leaves the old file as it was.
+// False when the file could not be created, written or put in place, or
+// when the user may not write the file.
 bool WriteFileReplacing(const std::string& path, std::string_view text);

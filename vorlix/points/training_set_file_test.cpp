@@ -61,6 +61,47 @@ TEST(TrainingSetFileTest, ReaderStopsAtTheFirstEmptyLine) {
   EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::End);
 }
 
+TEST(TrainingSetFileTest, HeaderIsReadWithEitherLineEndOrAtTheEndOfTheFile) {
+  const TempFolder folder;
+  const std::string path = folder.File("set.txt");
+  const std::string header(TRAINING_SET_HEADER);
+  const std::pair<std::string, bool> cases[] = {
+      {header, true},           {header + "\r\n1,2:1", true}, {header + "\n", true},
+      {header + " ", false},    {header + "\r\r\n", false},  {header + "xx", false},
+      {header.substr(1), false}, {"", false},
+  };
+  for (const auto& [bytes, accepted] : cases) {
+    WriteFileBytes(path, bytes);
+    TrainingSetReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.ReadHeader(), accepted) << bytes;
+  }
+}
+
+TEST(TrainingSetFileTest, ADeviceWithNoLineFeedIsRefusedAtOnce) {
+  // Without a bound the header check would read /dev/zero for ever.
+  TrainingSetReader reader;
+  ASSERT_TRUE(reader.Open("/dev/zero"));
+  EXPECT_FALSE(reader.ReadHeader());
+}
+
+TEST(TrainingSetFileTest, PointLinesLongerThanTheBoundAreCut) {
+  const TempFolder folder;
+  const std::string path = folder.File("set.txt");
+  // The type's digits run past the bound: only those within it are read.
+  const std::string padded = "1,2:" + std::string(MAX_LINE_LENGTH - 5, ' ') + "34567";
+  WriteFileBytes(path, std::string(TRAINING_SET_HEADER) + "\r\n" + padded + "\r\n3,4:1");
+  TrainingSetReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  ASSERT_TRUE(reader.ReadHeader());
+  PlanePoint point;
+  ASSERT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
+  EXPECT_EQ(point.type, 3);
+  ASSERT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
+  EXPECT_EQ(point.x, 3);
+  EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::End);
+}
+
 TEST(TrainingSetFileTest, ReaderOpensNoFolder) {
   const TempFolder folder;
   TrainingSetReader reader;

@@ -28,5 +28,6 @@ std::string CodebookErrorMessage(CodebookStatus status);
 
 // Reads the codebook into `codebook`, which must be empty. A format error
 // leaves what was read so far; the caller shows the message and ends the
-// program. Question blocks beyond the fourteenth are not read.
+// program. Question blocks beyond the fourteenth are not read; a line longer
+// than MAX_LINE_LENGTH is read as its first MAX_LINE_LENGTH bytes.
 CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path = CODEBOOK_PATH);

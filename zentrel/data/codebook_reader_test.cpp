@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/test_support/test_files.h"
+#include "shared/text_file.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ TEST(CodebookReaderTest, ReadsQuestionBlocksWithTheirAnswerLines) {
   EXPECT_EQ(codebook.answerLists[4], (Answers{"zeroNotUsed", "1. Only"}));
   EXPECT_EQ(codebook.questionTexts[5], "");
   EXPECT_TRUE(codebook.answerLists[5].empty());
+}
+
+TEST(CodebookReaderTest, AnswerLinesLongerThanTheBoundAreCut) {
+  const std::string label = "1. " + std::string(2 * MAX_LINE_LENGTH, 'x');
+  Codebook codebook;
+  ASSERT_EQ(Read("Q1 A\n" + label + "\r\n2. b\nQ2 B\n1. c\n", codebook), CodebookStatus::Read);
+  EXPECT_EQ(codebook.answerLists[0],
+            (Answers{"zeroNotUsed", label.substr(0, MAX_LINE_LENGTH), "2. b"}));
+  EXPECT_EQ(codebook.questionTexts[1], "B");
 }
 
 TEST(CodebookReaderTest, BlankLineEndsTheCodebook) {

@@ -22,7 +22,8 @@ std::string TooManyRecordsMessage();
 
 // Fills slots 0, 1, ... of `slots` from the record lines of the file, up to
 // `capacity` records. Codes of missing or unreadable fields, and the
-// enabled bytes, are left as they were.
+// enabled bytes, are left as they were. A line longer than MAX_LINE_LENGTH
+// is read as its first MAX_LINE_LENGTH bytes.
 DataFileResult ReadDataFile(const std::string& path, SurveyRecord* slots, int capacity);
 
 // The program's load: "data/data.txt" into the whole table.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/test_support/test_files.h"
+#include "shared/text_file.h"
 
 namespace {
 
@@ -83,6 +84,18 @@ TEST_F(DataFileTest, StopsAtCapacityAndSaysSo) {
   EXPECT_TRUE(result.truncated);
   EXPECT_EQ(slots[2].code[0], 0);
   EXPECT_FALSE(Read("1\n2\n\n3\n", 2).truncated);
+}
+
+TEST_F(DataFileTest, ALineLongerThanTheBoundIsReadAsItsFirstPart) {
+  // Tabs stay inside a field: the first field's number starts at the
+  // bound's last byte, so only its first digit is within the line.
+  const std::string longLine = std::string(MAX_LINE_LENGTH - 1, '\t') + "12 3";
+  const DataFileResult result = Read(longLine + "\r\n4 5\n");
+  ASSERT_EQ(result.recordCount, 2);
+  EXPECT_EQ(slots[0].code[0], 1);
+  EXPECT_EQ(slots[0].code[1], 0);
+  EXPECT_EQ(slots[1].code[0], 4);
+  EXPECT_EQ(slots[1].code[1], 5);
 }
 
 TEST(DataFileMissingTest, MissingFileIsNotOpened) {

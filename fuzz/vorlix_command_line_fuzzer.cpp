@@ -1,0 +1,110 @@
+// vorlix-batch's command line: a line taken is written out again from what
+// was read and read back the same; a line refused gives a one-line reason.
+// Sizes and coordinates are checked against their ranges.
+
+#include <string>
+#include <vector>
+
+#include "fuzz/command_line_support.h"
+#include "fuzz/fuzz_support.h"
+#include "vorlix/batch/batch_arguments.h"
+#include "vorlix/ui/core/plane_view.h"
+
+namespace {
+
+const char* Word(BatchCommandKind kind) {
+  switch (kind) {
+    case BatchCommandKind::Add: return "add";
+    case BatchCommandKind::Load: return "load";
+    case BatchCommandKind::Save: return "save";
+    case BatchCommandKind::Test: return "test";
+    case BatchCommandKind::Clear: return "clear";
+    case BatchCommandKind::Nn: return "nn";
+    case BatchCommandKind::Tree: return "tree";
+    case BatchCommandKind::Boost: return "boost";
+    case BatchCommandKind::Resize: return "resize";
+    case BatchCommandKind::Grid: return "grid";
+  }
+  return "";
+}
+
+std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
+  std::vector<std::string> args = {
+      "vorlix-batch", "--size",
+      std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
+  if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
+  for (const BatchCommand& command : arguments.commands) {
+    args.push_back(Word(command.kind));
+    switch (command.kind) {
+      case BatchCommandKind::Add:
+        args.insert(args.end(), {std::to_string(command.first), std::to_string(command.second),
+                                 std::to_string(command.third)});
+        break;
+      case BatchCommandKind::Resize:
+        args.insert(args.end(), {std::to_string(command.first), std::to_string(command.second)});
+        break;
+      case BatchCommandKind::Load:
+      case BatchCommandKind::Save:
+      case BatchCommandKind::Grid:
+        args.push_back(command.file);
+        break;
+      default:
+        break;
+    }
+  }
+  return args;
+}
+
+bool Parse(const std::vector<std::string>& words, BatchArguments* arguments,
+           std::string* problem) {
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  return ParseBatchArguments(static_cast<int>(words.size()), argv.data(), arguments, problem);
+}
+
+bool Same(const BatchArguments& a, const BatchArguments& b) {
+  if (a.width != b.width || a.height != b.height || a.clockFrozen != b.clockFrozen ||
+      (a.clockFrozen && !SameTime(a.frozenTime, b.frozenTime)) ||
+      a.commands.size() != b.commands.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.commands.size(); ++i) {
+    const BatchCommand& x = a.commands[i];
+    const BatchCommand& y = b.commands[i];
+    if (x.kind != y.kind || x.first != y.first || x.second != y.second || x.third != y.third ||
+        x.file != y.file) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The words as the shell passes them: no NUL inside, the program's name first.
+  std::vector<std::string> words = {"vorlix-batch"};
+  for (std::string& word : WordsOf(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    words.push_back(std::move(word));
+  }
+  BatchArguments arguments;
+  std::string problem;
+  if (!Parse(words, &arguments, &problem)) {
+    FUZZ_CHECK(!problem.empty());
+    return 0;
+  }
+  FUZZ_CHECK(arguments.width >= 0 && arguments.width <= MAX_PLANE_SIDE);
+  FUZZ_CHECK(arguments.height >= 0 && arguments.height <= MAX_PLANE_SIDE);
+  for (const BatchCommand& command : arguments.commands) {
+    if (command.kind == BatchCommandKind::Add) FUZZ_CHECK(command.first == 1 || command.first == 2);
+    if (command.kind == BatchCommandKind::Resize) {
+      FUZZ_CHECK(command.first >= 0 && command.first <= MAX_PLANE_SIDE);
+      FUZZ_CHECK(command.second >= 0 && command.second <= MAX_PLANE_SIDE);
+    }
+  }
+  BatchArguments reread;
+  FUZZ_CHECK(Parse(WrittenOut(arguments), &reread, &problem));
+  FUZZ_CHECK(Same(arguments, reread));
+  return 0;
+}
