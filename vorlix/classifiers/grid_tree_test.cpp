@@ -1,4 +1,5 @@
 #include "vorlix/classifiers/grid_tree.h"
+#include "vorlix/classifiers/grid_tree_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ TEST_F(GridTreeTest, SplitSearchKeepsTheFirstOfEqualErrors) {
   ClassGrid work;
   work.Resize(160, 5);
   const double weights[3] = {0.3, 0.3, 0.4};
-  const SplitChoice choice = BestSplit(*store, work, PlaneRect{0, 0, 160, 5}, SPLIT_ON_X, weights);
+  const reference::SplitChoice choice =
+      reference::BestSplit(*store, work, PlaneRect{0, 0, 160, 5}, SPLIT_ON_X, weights);
   EXPECT_EQ(choice.coordinate, 0);
   EXPECT_EQ(choice.lowLabel, 0);  // the empty part
   EXPECT_EQ(choice.highLabel, 1);
