@@ -213,11 +213,15 @@ void PrintTable(const std::vector<Plane>& planes) {
                 " for 400 at this pace";
       }
       if (literal.seconds < 0) {
-        std::printf("%-14s %-24s %12s %12s %10s %14s %14s  literal run skipped: about %.0f s%s%s\n",
-                    command.name.c_str(), plane.name.c_str(), "-",
-                    Milliseconds(fast.seconds).c_str(), "-", "-",
-                    Megabytes(fast.peakBytes).c_str(), command.literalWork(plane) / 1e9,
-                    notes.empty() ? "" : "; ", notes.c_str());
+        char skipped[64] = "literal not run";
+        if (LiteralTooSlow(command, plane)) {
+          std::snprintf(skipped, sizeof skipped, "literal skipped, would take about %.0f s",
+                        command.literalWork(plane) / 1e9);
+        }
+        std::printf("%-14s %-24s %12s %12s %10s %14s %14s  %s%s%s\n", command.name.c_str(),
+                    plane.name.c_str(), "-", Milliseconds(fast.seconds).c_str(), "-", "-",
+                    Megabytes(fast.peakBytes).c_str(), skipped, notes.empty() ? "" : "; ",
+                    notes.c_str());
         continue;
       }
       std::printf("%-14s %-24s %12s %12s %9.0fx %14s %14s  %s\n", command.name.c_str(),

@@ -23,6 +23,30 @@ uint8_t MajorityLabel(double sum1, double sum2) {
   return 0;
 }
 
+constexpr uint8_t UNDECIDED = 3;
+
+// The label of a side whose literal sums S1 and S2 add count1 and count2
+// non-negative weights one by one, from other sums A1 and A2 of the same
+// weights in which no weight passes more than count + depth additions.
+// Each of S and A lies within gamma(count + depth) * E of the exact sum E,
+// gamma(k) = k u / (1 - k u) with u = 2^-53, so |S - A| < 4 (count + depth)
+// u A. Where A1 and A2 lie farther apart than both allowances, S1 and S2 are
+// ordered as they are; NaN and infinite sums fail both tests.
+uint8_t BoundedLabel(double sum1, int count1, double sum2, int count2, int depth) {
+  if (count1 == 0 && count2 == 0) return 0;  // both sums are exactly 0
+  constexpr double UNIT_ROUNDOFF = 0x1p-53;
+  const double allowance =
+      4 * UNIT_ROUNDOFF *
+      (static_cast<double>(count1 + depth) * sum1 + static_cast<double>(count2 + depth) * sum2);
+  if (sum1 - sum2 > allowance) return 1;
+  if (sum2 - sum1 > allowance) return 2;
+  return UNDECIDED;
+}
+
+// Non-negative and either 0 or far above the smallest normal double, so
+// that every sum of such weights is rounded by at most half its last bit.
+bool Bounded(double w) { return w == 0 || (w >= 0x1p-900); }
+
 }  // namespace
 
 BlockTree::BlockTree(const PointStore& store, const PlaneRect& root) : root(root) {
@@ -47,7 +71,15 @@ BlockTree::BlockTree(const PointStore& store, const PlaneRect& root) : root(root
   // An all-0 work grid gets right only the points of type 0.
   for (BlockTally& tally : tallies) tally.wrongUnpainted = tally.count - tally.ofType[0];
   const size_t longest = static_cast<size_t>(std::max(columns, rows));
-  for (std::vector<double>* sums : {&low1, &low2, &high1, &high2}) sums->resize(longest);
+  for (std::vector<double>* sums : {&line1, &line2, &low1, &low2, &high1, &high2}) {
+    sums->resize(longest);
+  }
+  for (std::vector<int>* counts :
+       {&lineCount1, &lineCount2, &lowCount1, &lowCount2, &highCount1, &highCount2}) {
+    counts->resize(longest);
+  }
+  lowLabels.resize(longest);
+  highLabels.resize(longest);
 }
 
 void BlockTree::ReadWorkCells(const ClassGrid& workGrid) {
@@ -69,6 +101,7 @@ bool BlockTree::Grow(std::span<const double> treeWeights, std::vector<uint8_t>& 
   order.resize(points.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   partitionScratch.resize(points.size());
+  SumBlocks();
   const Region whole{0, columns, 0, rows, 0, static_cast<int>(points.size())};
   if (BlockCount() == 0) {
     // No blocks: an empty root, too small whatever its other side.
@@ -137,11 +170,11 @@ bool BlockTree::GrowRegion(const Region& region) {
 BlockTree::Choice BlockTree::BestSplit(const Region& region, int axis) {
   const int lo = axis == SPLIT_ON_X ? region.column0 : region.row0;
   const int candidates = (axis == SPLIT_ON_X ? region.column1 : region.row1) - lo;
-  SumSides(region, axis, candidates);
+  LabelSides(region, axis, candidates);
   Choice best;
   for (int step = 0; step < candidates; ++step) {
-    const uint8_t lowLabel = MajorityLabel(low1[step], low2[step]);
-    const uint8_t highLabel = MajorityLabel(high1[step], high2[step]);
+    const uint8_t lowLabel = lowLabels[step];
+    const uint8_t highLabel = highLabels[step];
     Region lowPart = region;
     Region highPart = region;
     if (axis == SPLIT_ON_X) {
@@ -157,27 +190,82 @@ BlockTree::Choice BlockTree::BestSplit(const Region& region, int axis) {
   return best;
 }
 
-// Every candidate's four sums in one pass over the region's points. Each sum
-// receives its weights in slot order, as the literal search adds them one
-// candidate at a time, so every sum comes out bit for bit the same.
-void BlockTree::SumSides(const Region& region, int axis, int candidates) {
-  const size_t count = static_cast<size_t>(candidates);
-  for (std::vector<double>* sums : {&low1, &low2, &high1, &high2}) {
-    std::fill_n(sums->begin(), count, 0.0);
+void BlockTree::SumBlocks() {
+  blockWeight1.assign(tallies.size(), 0.0);
+  blockWeight2.assign(tallies.size(), 0.0);
+  bounded = true;
+  for (const TreePoint& p : points) {
+    if (p.type != 1 && p.type != 2) continue;
+    const double w = weights[static_cast<size_t>(p.slot)];
+    bounded = bounded && Bounded(w);
+    const size_t block = static_cast<size_t>(p.row * columns + p.column);
+    (p.type == 1 ? blockWeight1 : blockWeight2)[block] += w;
   }
-  const int lo = axis == SPLIT_ON_X ? region.column0 : region.row0;
+}
+
+// Every candidate's labels: from the block sums where their bounds decide,
+// otherwise from the literal sums.
+void BlockTree::LabelSides(const Region& region, int axis, int candidates) {
+  const bool onX = axis == SPLIT_ON_X;
+  const int lo = onX ? region.column0 : region.row0;
+  // Line `line` of blocks across the axis, block `across` along it.
+  const auto blockAt = [&](int line, int across) {
+    return static_cast<size_t>(onX ? across * columns + line : line * columns + across);
+  };
+  const int across0 = onX ? region.row0 : region.column0;
+  const int across1 = onX ? region.row1 : region.column1;
+  for (int k = 0; k < candidates; ++k) {
+    double sum1 = 0, sum2 = 0;
+    int count1 = 0, count2 = 0;
+    for (int a = across0; a < across1; ++a) {
+      const size_t block = blockAt(lo + k, a);
+      sum1 += blockWeight1[block];
+      sum2 += blockWeight2[block];
+      count1 += tallies[block].ofType[1];
+      count2 += tallies[block].ofType[2];
+    }
+    line1[k] = sum1;
+    line2[k] = sum2;
+    lineCount1[k] = count1;
+    lineCount2[k] = count2;
+  }
+  // Candidate k's low side holds the lines before k, its high side the rest.
+  double sum1 = 0, sum2 = 0;
+  int count1 = 0, count2 = 0;
+  for (int k = 0; k < candidates; ++k) {
+    low1[k] = sum1, low2[k] = sum2, lowCount1[k] = count1, lowCount2[k] = count2;
+    sum1 += line1[k], sum2 += line2[k], count1 += lineCount1[k], count2 += lineCount2[k];
+  }
+  sum1 = sum2 = 0;
+  count1 = count2 = 0;
+  for (int k = candidates - 1; k >= 0; --k) {
+    sum1 += line1[k], sum2 += line2[k], count1 += lineCount1[k], count2 += lineCount2[k];
+    high1[k] = sum1, high2[k] = sum2, highCount1[k] = count1, highCount2[k] = count2;
+  }
+  const int depth = (region.column1 - region.column0) + (region.row1 - region.row0);
+  for (int k = 0; k < candidates; ++k) {
+    lowLabels[k] = bounded ? BoundedLabel(low1[k], lowCount1[k], low2[k], lowCount2[k], depth)
+                           : UNDECIDED;
+    if (lowLabels[k] == UNDECIDED) lowLabels[k] = LiteralLabel(region, axis, lo + k, true);
+    highLabels[k] = bounded
+                        ? BoundedLabel(high1[k], highCount1[k], high2[k], highCount2[k], depth)
+                        : UNDECIDED;
+    if (highLabels[k] == UNDECIDED) highLabels[k] = LiteralLabel(region, axis, lo + k, false);
+  }
+}
+
+// The label of one side of the cut before block line `cut`, from its sums
+// added point by point in slot order, as the literal search adds them.
+uint8_t BlockTree::LiteralLabel(const Region& region, int axis, int cut, bool lowSide) const {
+  double sum1 = 0;
+  double sum2 = 0;
   for (int i = region.first; i < region.last; ++i) {
     const TreePoint& p = points[static_cast<size_t>(order[static_cast<size_t>(i)])];
     if (p.type != 1 && p.type != 2) continue;
-    const double w = weights[static_cast<size_t>(p.slot)];
-    // The candidates 0 .. at lie at or before the point's coordinate: the
-    // point is on their high side, and on the low side of the later ones.
-    const int at = (axis == SPLIT_ON_X ? p.column : p.row) - lo;
-    double* high = p.type == 1 ? high1.data() : high2.data();
-    double* low = p.type == 1 ? low1.data() : low2.data();
-    for (int step = 0; step <= at; ++step) high[step] += w;
-    for (int step = at + 1; step < candidates; ++step) low[step] += w;
+    if (((axis == SPLIT_ON_X ? p.column : p.row) < cut) != lowSide) continue;
+    (p.type == 1 ? sum1 : sum2) += weights[static_cast<size_t>(p.slot)];
   }
+  return MajorityLabel(sum1, sum2);
 }
 
 double BlockTree::RegionError(const Region& region) const {

@@ -17,8 +17,14 @@ constexpr uint8_t UNPAINTED = 255;
 // and every region's low edge is the root's or an earlier cut. So each paint
 // covers whole blocks of 75 x 75 pixels (narrower along the root's right and
 // bottom edges), and a candidate's error can be counted per block from a
-// tally of the point types in it. What is left per candidate is the weighted
-// sums, which are added in slot order exactly as the literal search adds them.
+// tally of the point types in it.
+//
+// The labels come from weighted sums that the literal search adds point by
+// point in slot order, and another order can round a near-tie the other way.
+// So each side's sums are first formed from per-block sums, with a bound on
+// how far that can lie from the literal sum; only where the two classes' sums
+// lie within their bounds of each other is the side summed again, point by
+// point in slot order, as the literal search does.
 class BlockTree {
  public:
   // The training points inside `root` (in slot order) and the blocks of
@@ -74,7 +80,9 @@ class BlockTree {
 
   bool GrowRegion(const Region& region);
   Choice BestSplit(const Region& region, int axis);
-  void SumSides(const Region& region, int axis, int candidates);
+  void SumBlocks();
+  void LabelSides(const Region& region, int axis, int candidates);
+  uint8_t LiteralLabel(const Region& region, int axis, int cut, bool lowSide) const;
   double RegionError(const Region& region) const;
   void Paint(std::vector<uint8_t>& blocks, const Region& region, uint8_t label) const;
   void CutAt(const Region& region, int axis, int step, Region* low, Region* high);
@@ -92,6 +100,14 @@ class BlockTree {
   std::vector<uint8_t>* cls = nullptr;
   std::vector<int> order;
   std::vector<int> partitionScratch;
-  // Per candidate: the weights of each type on its low and its high side.
-  std::vector<double> low1, low2, high1, high2;
+  // The weights of types 1 and 2 in each block, summed in any order.
+  std::vector<double> blockWeight1, blockWeight2;
+  // Whether those sums can be trusted with their bounds: no weight is
+  // negative, NaN or so small that its sums lose more than their last bit.
+  bool bounded = false;
+  // Per line of blocks across the axis, then per candidate and side: the
+  // weights of types 1 and 2 and how many of each there are.
+  std::vector<double> line1, line2, low1, low2, high1, high2;
+  std::vector<int> lineCount1, lineCount2, lowCount1, lowCount2, highCount1, highCount2;
+  std::vector<uint8_t> lowLabels, highLabels;
 };
