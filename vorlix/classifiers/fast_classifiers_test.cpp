@@ -81,6 +81,28 @@ TEST(FastNearestNeighbourTest, FillsTheSamplePlanesAsTheLiteralFill) {
   }
 }
 
+TEST(FastNearestNeighbourTest, FillsTheWidestPlanesAsTheLiteralFill) {
+  // The widest plane the tiles serve, and the first one left to the literal
+  // fill, with points almost a diagonal away: cells near the edges take
+  // them, cells in the middle lie beyond the diagonal of all and stay 0.
+  for (const int width : {16383, 16384}) {
+    const auto store = std::make_unique<PointStore>();
+    store->ClearPoints();
+    store->AddPoint(1, -16380, 1);
+    store->AddPoint(2, width + 16370, 2);
+    store->AddPoint(1, 5, -16383);
+    ClassGrid fast, literal;
+    fast.Resize(width, 3);
+    literal.Resize(width, 3);
+    FillNearestNeighbour(*store, fast);
+    reference::FillNearestNeighbour(*store, literal);
+    EXPECT_EQ(FirstDifference(fast, literal), "") << width;
+    EXPECT_EQ(fast.At(0, 1), 1);
+    EXPECT_EQ(fast.At(width / 2, 1), 0);
+    EXPECT_EQ(fast.At(width - 1, 1), 2);
+  }
+}
+
 TEST(FastGridTreeTest, GrowsEveryRegionAsTheLiteralTree) {
   PlaneCaseMaker maker(75);
   for (int round = 0; round < 300; ++round) {

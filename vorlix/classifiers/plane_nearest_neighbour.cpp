@@ -17,10 +17,10 @@
 // (neighbouring integers lie more than a double's step apart under the root),
 // so there "equally far" and "nearer" mean the same for the exact integer
 // square sums as for the rounded roots. Every square sum compared here stays
-// below 2^43: a point farther than the diagonal from every cell is dropped at
+// below 2^31: a point farther than the diagonal from every cell is dropped at
 // once (the literal fill never takes it), and the rest lie within twice the
-// diagonal of every cell of a plane of at most 2^20 pixels a side. So the fill
-// works on exact integer square sums, and gives the same cells.
+// diagonal of every cell of a plane of at most 16383 pixels a side. So the
+// fill works on exact integer square sums, and gives the same cells.
 //
 // The plane is cut into ever smaller tiles, each with the points that can be
 // nearest to one of its cells; a tile with few such points is filled cell by
@@ -29,10 +29,14 @@
 namespace {
 
 // Planes wider or higher than this lie beyond any screen: the literal fill
-// serves them, so that every square sum above stays small.
-constexpr int MAX_TILED_SIDE = 1 << 20;
-// A tile with no more points than this, or no more cells, is filled directly.
-constexpr size_t LEAF_POINTS = 8;
+// serves them. Below it every square sum compared stays below 4 (w² + h²),
+// under 2^31.
+constexpr int MAX_TILED_SIDE = 16383;
+// A tile is filled cell by cell when it keeps no more than LEAF_POINTS points
+// and has no more than LEAF_MAX_CELLS cells, or when it has no more than
+// LEAF_CELLS cells; otherwise it is halved.
+constexpr size_t LEAF_POINTS = 16;
+constexpr int64_t LEAF_MAX_CELLS = 1024;
 constexpr int64_t LEAF_CELLS = 16;
 
 struct Candidate {
@@ -50,7 +54,7 @@ struct Tile {
 int64_t Square(int64_t v) { return v * v; }
 
 // Distances along one axis are capped here: every point that can matter lies
-// within 2^21 pixels of the plane, and the squares of two capped distances
+// within 2^15 pixels of the plane, and the squares of two capped distances
 // still add up without overflow, far above every bound compared with.
 constexpr int64_t AXIS_CAP = int64_t{1} << 30;
 
@@ -90,7 +94,12 @@ class TiledFill {
     }
     if (kept.empty()) {
       for (int y = tile.top; y < tile.bottom; ++y) grid.FillRow(y, tile.left, tile.right, 0);
-    } else if (kept.size() <= LEAF_POINTS || tile.Cells() <= LEAF_CELLS) {
+    } else if (kept.size() == 1 && FarthestSquare(candidates[kept[0]], tile) <= diagonalSquare) {
+      // One point is nearest to every cell, and within the diagonal of all.
+      const uint8_t type = candidates[kept[0]].type;
+      for (int y = tile.top; y < tile.bottom; ++y) grid.FillRow(y, tile.left, tile.right, type);
+    } else if ((kept.size() <= LEAF_POINTS && tile.Cells() <= LEAF_MAX_CELLS) ||
+               tile.Cells() <= LEAF_CELLS) {
       FillCells(tile, kept);
     } else if (tile.right - tile.left >= tile.bottom - tile.top) {
       const int middle = tile.left + (tile.right - tile.left) / 2;
@@ -108,33 +117,45 @@ class TiledFill {
   // the highest slot wins among the equally near, as in the literal fill.
   void FillCells(const Tile& tile, const std::vector<int>& kept) {
     const size_t width = static_cast<size_t>(tile.right - tile.left);
+    // Each candidate's squared distances along x, for every row of the tile.
+    across.resize(kept.size() * width);
+    for (size_t j = 0; j < kept.size(); ++j) {
+      for (size_t k = 0; k < width; ++k) {
+        across[j * width + k] = static_cast<int32_t>(
+            Square(candidates[kept[j]].x - tile.left - static_cast<int64_t>(k)));
+      }
+    }
     best.resize(width);
     winner.resize(width);
+    cells.resize(width);
     for (int y = tile.top; y < tile.bottom; ++y) {
-      std::fill(best.begin(), best.end(), std::numeric_limits<int64_t>::max());
-      for (const int i : kept) {
-        const Candidate& c = candidates[i];
-        const int64_t dy2 = Square(c.y - y);
+      std::fill(best.begin(), best.end(), std::numeric_limits<int32_t>::max());
+      for (size_t j = 0; j < kept.size(); ++j) {
+        const Candidate& c = candidates[kept[j]];
+        const int32_t down = static_cast<int32_t>(Square(c.y - y));
+        const int32_t* row = across.data() + j * width;
+        const int32_t type = c.type;
         for (size_t k = 0; k < width; ++k) {
-          const int64_t q = Square(c.x - tile.left - static_cast<int64_t>(k)) + dy2;
-          if (q <= best[k]) {
-            best[k] = q;
-            winner[k] = i;
-          }
+          const int32_t q = row[k] + down;
+          const bool nearer = q <= best[k];
+          best[k] = nearer ? q : best[k];
+          winner[k] = nearer ? type : winner[k];
         }
       }
       for (size_t k = 0; k < width; ++k) {
-        const uint8_t type = best[k] <= diagonalSquare ? candidates[winner[k]].type : uint8_t{0};
-        grid.Set(tile.left + static_cast<int>(k), y, type);
+        cells[k] = best[k] <= diagonalSquare ? static_cast<uint8_t>(winner[k]) : uint8_t{0};
       }
+      grid.CopyRow(y, tile.left, tile.right, cells.data());
     }
   }
 
   const std::vector<Candidate>& candidates;
   const int64_t diagonalSquare;
   ClassGrid& grid;
-  std::vector<int64_t> best;
-  std::vector<int> winner;
+  std::vector<int32_t> across;
+  std::vector<int32_t> best;
+  std::vector<int32_t> winner;  // the type of the nearest so far
+  std::vector<uint8_t> cells;
 };
 
 // The training points in slot order, of each group at one position only the
