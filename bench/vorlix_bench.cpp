@@ -29,9 +29,11 @@
 
 namespace {
 
-// The literal code is run once, and not at all where that would take longer
-// than this (estimated from its operation count).
+// The literal code is run once where it takes more than a tenth of a second,
+// and not at all where it would take longer than this (both estimated from
+// its operation count).
 constexpr double LITERAL_LIMIT_SECONDS = 30;
+constexpr double LITERAL_ONCE_SECONDS = 0.1;
 
 struct Plane {
   std::string name;  // as the table shows it
@@ -241,10 +243,10 @@ int main(int argc, char** argv) {
     for (const Plane& plane : planes) {
       const std::string name = command.name + "/" + plane.name;
       if (!LiteralTooSlow(command, plane)) {
-        benchmark::RegisterBenchmark(("literal " + name).c_str(), BM_Command, &command, &plane,
-                                     true)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+        auto* literal = benchmark::RegisterBenchmark(("literal " + name).c_str(), BM_Command,
+                                                     &command, &plane, true);
+        literal->Unit(benchmark::kMillisecond);
+        if (command.literalWork(plane) / 1e9 > LITERAL_ONCE_SECONDS) literal->Iterations(1);
       }
       benchmark::RegisterBenchmark(("fast " + name).c_str(), BM_Command, &command, &plane, false)
           ->Unit(benchmark::kMillisecond);
