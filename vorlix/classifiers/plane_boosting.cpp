@@ -10,9 +10,8 @@ namespace {
 // What a classGrid block is known to show; nothing is known at the start.
 constexpr uint8_t UNKNOWN = 254;
 
-// The cell under each training slot in an iteration's grid, which starts all
-// 0; -1 for a point off the plane, which has no cell and so no predicted
-// class: it counts as wrong.
+// Where each training slot lies among the blocks; -1 for a point off the
+// plane, which has no cell and so no predicted class: it counts as wrong.
 class PointCells {
  public:
   PointCells(const PointStore& points, const BlockTree& tree) {
@@ -21,11 +20,15 @@ class PointCells {
       typeOf.push_back(points.trainingPoints[i].type);
     }
   }
-  bool IsWrong(int slot, const std::vector<uint8_t>& treeBlocks) const {
-    const int block = blockOf[static_cast<size_t>(slot)];
-    if (block < 0) return true;
-    const uint8_t label = treeBlocks[static_cast<size_t>(block)];
-    return typeOf[static_cast<size_t>(slot)] != (label == UNPAINTED ? 0 : label);
+  // Marks the slots whose type differs from their cell in the tree's grid,
+  // which starts all 0 (so an unpainted block holds 0).
+  void MarkWrong(const std::vector<uint8_t>& treeBlocks, std::vector<uint8_t>& wrong) const {
+    wrong.resize(blockOf.size());
+    for (size_t i = 0; i < blockOf.size(); ++i) {
+      const int block = blockOf[i];
+      const uint8_t label = block < 0 ? UNPAINTED : treeBlocks[static_cast<size_t>(block)];
+      wrong[i] = block < 0 || typeOf[i] != (label == UNPAINTED ? 0 : label);
+    }
   }
 
  private:
@@ -34,12 +37,11 @@ class PointCells {
 };
 
 // Both sums in slot order, as the literal run forms them.
-double WeightedError(const PointCells& cells, const std::vector<uint8_t>& treeBlocks,
-                     const BoostingOutcome& outcome) {
+double WeightedError(const std::vector<uint8_t>& wrongSlots, const BoostingOutcome& outcome) {
   double wrong = 0;
   double total = 0;
   for (int i = 0; i < outcome.pointCount; ++i) {
-    if (cells.IsWrong(i, treeBlocks)) wrong += outcome.weightsArray[i];
+    if (wrongSlots[static_cast<size_t>(i)]) wrong += outcome.weightsArray[i];
   }
   for (int i = 0; i < outcome.pointCount; ++i) total += outcome.weightsArray[i];
   // Without training points this is 0 / 0, left undefined on purpose: the
@@ -47,11 +49,11 @@ double WeightedError(const PointCells& cells, const std::vector<uint8_t>& treeBl
   return wrong / total;
 }
 
-void Reweight(const PointCells& cells, const std::vector<uint8_t>& treeBlocks,
-              double classifierWeight, BoostingOutcome& outcome) {
+void Reweight(const std::vector<uint8_t>& wrongSlots, double classifierWeight,
+              BoostingOutcome& outcome) {
   const double factor = std::exp(classifierWeight);
   for (int i = 0; i < outcome.pointCount; ++i) {
-    if (cells.IsWrong(i, treeBlocks)) outcome.weightsArray[i] *= factor;
+    if (wrongSlots[static_cast<size_t>(i)]) outcome.weightsArray[i] *= factor;
   }
 }
 
@@ -104,7 +106,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   BlockTree tree(points, PlaneRect{0, 0, classGrid.Width(), classGrid.Height()});
   const PointCells cells(points, tree);
   const size_t blocks = static_cast<size_t>(tree.BlockCount());
-  std::vector<uint8_t> treeBlocks, classBlocks, changed;
+  std::vector<uint8_t> treeBlocks, classBlocks, changed, wrongSlots;
   std::vector<uint8_t> shown(blocks, UNKNOWN);
   std::vector<double> totals(blocks, 0.0);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
@@ -112,7 +114,8 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
     ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
 
-    const double error = WeightedError(cells, treeBlocks, outcome);
+    cells.MarkWrong(treeBlocks, wrongSlots);
+    const double error = WeightedError(wrongSlots, outcome);
     outcome.iterationError[t] = error;
     const BoostStop stop = StopForError(error);
     if (stop != BoostStop::None) {
@@ -125,7 +128,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
       break;
     }
     outcome.classifierWeight[t] = std::log((1 - error) / error);
-    Reweight(cells, treeBlocks, outcome.classifierWeight[t], outcome);
+    Reweight(wrongSlots, outcome.classifierWeight[t], outcome);
     AddVote(treeBlocks, outcome.classifierWeight[t], totals);
   }
   std::vector<uint8_t> vote(blocks);
