@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
@@ -38,6 +40,9 @@ constexpr int MAX_TILED_SIDE = 16383;
 constexpr size_t LEAF_POINTS = 16;
 constexpr int64_t LEAF_MAX_CELLS = 1024;
 constexpr int64_t LEAF_CELLS = 16;
+// Planes of at least this many cells are filled on up to MAX_BANDS threads.
+constexpr int64_t MIN_CELLS_FOR_BANDS = 65536;
+constexpr int MAX_BANDS = 4;
 
 struct Candidate {
   int64_t x;
@@ -198,6 +203,27 @@ bool FillNearestNeighbour(const PointStore& points, ClassGrid& classGrid) {
   const std::vector<Candidate> candidates = DistinctPoints(points);
   std::vector<int> all(candidates.size());
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  TiledFill(candidates, diagonalSquare, classGrid).Fill(Tile{0, 0, width, height}, all);
-  return true;
+  // Large planes are filled in bands of rows on threads of their own: each
+  // cell's type depends on the points alone, and each band writes only its
+  // own rows, so the cells come out the same.
+  const int64_t cells = int64_t{width} * height;
+  const int bands =
+      cells < MIN_CELLS_FOR_BANDS
+          ? 1
+          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                       std::min(MAX_BANDS, height));
+  const auto fillBand = [&](int band) {
+    TiledFill(candidates, diagonalSquare, classGrid)
+        .Fill(Tile{0, height * band / bands, width, height * (band + 1) / bands}, all);
+  };
+  std::vector<std::jthread> workers;
+  for (int band = 1; band < bands; ++band) {
+    try {
+      workers.emplace_back(fillBand, band);
+    } catch (const std::system_error&) {
+      fillBand(band);  // no thread to be had: this one fills the band
+    }
+  }
+  fillBand(0);
+  return true;  // the workers join as they go
 }
