@@ -1,100 +1,25 @@
 #include "vorlix/classifiers/grid_tree.h"
 
 #include <array>
+#include <vector>
 
-namespace {
-
-struct SideSums {
-  double low1 = 0;
-  double low2 = 0;
-  double high1 = 0;
-  double high2 = 0;
-};
-
-int AlongAxis(int axis, int x, int y) { return axis == SPLIT_ON_X ? x : y; }
-
-uint8_t MajorityLabel(double sum1, double sum2) {
-  if (sum1 > sum2) return 1;
-  if (sum1 < sum2) return 2;
-  return 0;
-}
-
-SideSums SumSides(const PointStore& points, const PlaneRect& rect, int axis, int s,
-                  std::span<const double> weights) {
-  SideSums sums;
-  for (int i = 0; i < points.trainingCount; ++i) {
-    const PlanePoint& p = points.trainingPoints[i];
-    if (!rect.Holds(p.x, p.y) || (p.type != 1 && p.type != 2)) continue;
-    const bool low = AlongAxis(axis, p.x, p.y) < s;
-    double& sum = low ? (p.type == 1 ? sums.low1 : sums.low2)
-                      : (p.type == 1 ? sums.high1 : sums.high2);
-    sum += weights[static_cast<size_t>(i)];
-  }
-  return sums;
-}
-
-void PaintRect(ClassGrid& grid, const PlaneRect& rect, uint8_t label) {
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) grid.Set(x, y, label);
-  }
-}
-
-// The two parts of `rect` on either side of the cut at s along `axis`.
-void CutAt(const PlaneRect& rect, int axis, int s, PlaneRect* low, PlaneRect* high) {
-  *low = rect;
-  *high = rect;
-  if (axis == SPLIT_ON_X) {
-    low->right = s;
-    high->left = s;
-  } else {
-    low->bottom = s;
-    high->top = s;
-  }
-}
-
-}  // namespace
-
-SplitChoice BestSplit(const PointStore& points, ClassGrid& workGrid, const PlaneRect& rect,
-                      int axis, std::span<const double> weights) {
-  const int lo = axis == SPLIT_ON_X ? rect.left : rect.top;
-  const int hi = axis == SPLIT_ON_X ? rect.right : rect.bottom;
-  SplitChoice best;
-  best.coordinate = lo;
-  for (int s = lo; s < hi; s += TREE_CLASSIFICATION_STEP) {
-    const SideSums sums = SumSides(points, rect, axis, s, weights);
-    const uint8_t lowLabel = MajorityLabel(sums.low1, sums.low2);
-    const uint8_t highLabel = MajorityLabel(sums.high1, sums.high2);
-    PlaneRect low, high;
-    CutAt(rect, axis, s, &low, &high);
-    if (lowLabel != 0) PaintRect(workGrid, low, lowLabel);
-    if (highLabel != 0) PaintRect(workGrid, high, highLabel);
-    const double e = RegionError(points, workGrid, rect);
-    if (s == lo || e < best.error) best = SplitChoice{s, e, lowLabel, highLabel};
-  }
-  return best;
-}
+#include "vorlix/classifiers/block_tree.h"
 
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
                 const PlaneRect& rect, std::span<const double> weights) {
-  if (rect.right - rect.left < MIN_RECT || rect.bottom - rect.top < MIN_RECT) return false;
-  const SplitChoice onX = BestSplit(points, workGrid, rect, SPLIT_ON_X, weights);
-  const SplitChoice onY = BestSplit(points, workGrid, rect, SPLIT_ON_Y, weights);
-  // Equal errors cut horizontally.
-  const bool cutOnX = onX.error < onY.error;
-  const int axis = cutOnX ? SPLIT_ON_X : SPLIT_ON_Y;
-  const SplitChoice& chosen = cutOnX ? onX : onY;
-  if (chosen.coordinate == (cutOnX ? rect.left : rect.top)) return true;
-
-  PlaneRect low, high;
-  CutAt(rect, axis, chosen.coordinate, &low, &high);
-  // The chosen labels always go to classGrid, a label of 0 too.
-  PaintRect(classGrid, low, chosen.lowLabel);
-  PaintRect(classGrid, high, chosen.highLabel);
-  const double errLow = RegionError(points, workGrid, low);
-  const double errHigh = RegionError(points, workGrid, high);
-  if (errLow > 0) GrowRegion(points, workGrid, classGrid, low, weights);
-  if (errHigh > 0) GrowRegion(points, workGrid, classGrid, high, weights);
-  return true;
+  BlockTree tree(points, rect);
+  tree.ReadWorkCells(workGrid);
+  std::vector<uint8_t> workBlocks;
+  if (&workGrid == &classGrid) {
+    const bool grown = tree.Grow(weights, workBlocks, workBlocks);
+    tree.PaintBlocks(workBlocks, workGrid);
+    return grown;
+  }
+  std::vector<uint8_t> classBlocks;
+  const bool grown = tree.Grow(weights, workBlocks, classBlocks);
+  tree.PaintBlocks(workBlocks, workGrid);
+  tree.PaintBlocks(classBlocks, classGrid);
+  return grown;
 }
 
 bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid) {

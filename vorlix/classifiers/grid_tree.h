@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 
 #include "vorlix/points/class_grid.h"
@@ -16,22 +15,12 @@ constexpr int TREE_CLASSIFICATION_STEP = 75;
 constexpr int SPLIT_ON_X = 1;
 constexpr int SPLIT_ON_Y = 2;
 
-struct SplitChoice {
-  int coordinate = 0;  // the low edge itself stands for no split
-  double error = 0;
-  uint8_t lowLabel = 0;
-  uint8_t highLabel = 0;
-};
-
-// Tries the cut lines of `rect` along `axis`, painting each candidate into
-// workGrid with the weighted majority of each side (a tie leaves a side as it
-// was) and keeping the first of those with the least unweighted error. The
-// work grid is left with the painting of the last candidate.
-SplitChoice BestSplit(const PointStore& points, ClassGrid& workGrid, const PlaneRect& rect,
-                      int axis, std::span<const double> weights);
-
-// Cuts `rect` recursively, painting each chosen split into classGrid (which
-// may be workGrid itself). False when the rectangle is too small to consider.
+// Cuts `rect` recursively: each candidate cut is painted into workGrid with
+// the weighted majority of each side (a tie leaves a side as it was), the
+// first of those with the least unweighted error is chosen, and each chosen
+// split is painted into classGrid (which may be workGrid itself). False when
+// the rectangle is too small to consider. The rectangle must lie within both
+// grids, which have the same size.
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
                 const PlaneRect& rect, std::span<const double> weights);
 

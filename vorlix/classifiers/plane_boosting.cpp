@@ -3,21 +3,45 @@
 #include <cmath>
 #include <vector>
 
-#include "vorlix/classifiers/grid_tree.h"
+#include "vorlix/classifiers/block_tree.h"
 
 namespace {
 
-// A training point off the plane has no cell, so no predicted class: wrong.
-bool IsWrong(const PlanePoint& p, const ClassGrid& grid) {
-  return !grid.Contains(p.x, p.y) || p.type != grid.At(p.x, p.y);
-}
+// What a classGrid block is known to show; nothing is known at the start.
+constexpr uint8_t UNKNOWN = 254;
 
-double WeightedError(const PointStore& points, const ClassGrid& grid,
-                     const BoostingOutcome& outcome) {
+// Where each training slot lies among the blocks; -1 for a point off the
+// plane, which has no cell and so no predicted class: it counts as wrong.
+class PointCells {
+ public:
+  PointCells(const PointStore& points, const BlockTree& tree) {
+    for (int i = 0; i < points.trainingCount; ++i) {
+      blockOf.push_back(tree.BlockOf(points.trainingPoints[i].x, points.trainingPoints[i].y));
+      typeOf.push_back(points.trainingPoints[i].type);
+    }
+  }
+  // Marks the slots whose type differs from their cell in the tree's grid,
+  // which starts all 0 (so an unpainted block holds 0).
+  void MarkWrong(const std::vector<uint8_t>& treeBlocks, std::vector<uint8_t>& wrong) const {
+    wrong.resize(blockOf.size());
+    for (size_t i = 0; i < blockOf.size(); ++i) {
+      const int block = blockOf[i];
+      const uint8_t label = block < 0 ? UNPAINTED : treeBlocks[static_cast<size_t>(block)];
+      wrong[i] = block < 0 || typeOf[i] != (label == UNPAINTED ? 0 : label);
+    }
+  }
+
+ private:
+  std::vector<int> blockOf;
+  std::vector<uint8_t> typeOf;
+};
+
+// Both sums in slot order, as the literal run forms them.
+double WeightedError(const std::vector<uint8_t>& wrongSlots, const BoostingOutcome& outcome) {
   double wrong = 0;
   double total = 0;
   for (int i = 0; i < outcome.pointCount; ++i) {
-    if (IsWrong(points.trainingPoints[i], grid)) wrong += outcome.weightsArray[i];
+    if (wrongSlots[static_cast<size_t>(i)]) wrong += outcome.weightsArray[i];
   }
   for (int i = 0; i < outcome.pointCount; ++i) total += outcome.weightsArray[i];
   // Without training points this is 0 / 0, left undefined on purpose: the
@@ -25,36 +49,39 @@ double WeightedError(const PointStore& points, const ClassGrid& grid,
   return wrong / total;
 }
 
-void Reweight(const PointStore& points, const ClassGrid& grid, double classifierWeight,
+void Reweight(const std::vector<uint8_t>& wrongSlots, double classifierWeight,
               BoostingOutcome& outcome) {
   const double factor = std::exp(classifierWeight);
   for (int i = 0; i < outcome.pointCount; ++i) {
-    if (IsWrong(points.trainingPoints[i], grid)) outcome.weightsArray[i] *= factor;
+    if (wrongSlots[static_cast<size_t>(i)]) outcome.weightsArray[i] *= factor;
   }
 }
 
-// The vote is summed as each tree is accepted, in the order of the trees, so
-// that a run needs one grid of totals rather than every tree's grid.
-void AddVote(const ClassGrid& grid, double classifierWeight, std::vector<double>& totals) {
-  const std::vector<uint8_t>& cells = grid.Cells();
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (cells[i] == 1) {
-      totals[i] += classifierWeight;
-    } else if (cells[i] == 2) {
-      totals[i] -= classifierWeight;
+// A tree's vote per block: every cell of a block holds the block's label.
+// The totals take the trees in their order, as the vote per cell does.
+void AddVote(const std::vector<uint8_t>& treeBlocks, double classifierWeight,
+             std::vector<double>& totals) {
+  for (size_t b = 0; b < treeBlocks.size(); ++b) {
+    if (treeBlocks[b] == 1) {
+      totals[b] += classifierWeight;
+    } else if (treeBlocks[b] == 2) {
+      totals[b] -= classifierWeight;
     }
   }
 }
 
-void WriteVote(const std::vector<double>& totals, ClassGrid& classGrid) {
-  for (int y = 0; y < classGrid.Height(); ++y) {
-    for (int x = 0; x < classGrid.Width(); ++x) {
-      const double total =
-          totals[static_cast<size_t>(y) * static_cast<size_t>(classGrid.Width()) +
-                 static_cast<size_t>(x)];
-      classGrid.Set(x, y, total > 0 ? 1 : total < 0 ? 2 : 0);
-    }
+// Writes the blocks this tree's chosen splits painted into classGrid, leaving
+// out those that already show that label, so that the plane is repainted as
+// the literal run leaves it after each tree.
+void ShowChosenSplits(const BlockTree& tree, const std::vector<uint8_t>& classBlocks,
+                      std::vector<uint8_t>& shown, std::vector<uint8_t>& changed,
+                      ClassGrid& classGrid) {
+  changed.assign(classBlocks.size(), UNPAINTED);
+  for (size_t b = 0; b < classBlocks.size(); ++b) {
+    if (classBlocks[b] == UNPAINTED || classBlocks[b] == shown[b]) continue;
+    changed[b] = shown[b] = classBlocks[b];
   }
+  tree.PaintBlocks(changed, classGrid);
 }
 
 }  // namespace
@@ -66,6 +93,9 @@ BoostStop StopForError(double iterationError) {
   return BoostStop::None;
 }
 
+// Each iteration's grid starts all 0 and is painted only in whole blocks
+// (block_tree.h), so each tree is kept as one label per block, and the vote
+// is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration) {
   outcome = BoostingOutcome{};
@@ -73,15 +103,19 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   outcome.pointCount = n;
   for (int i = 0; i < n; ++i) outcome.weightsArray[i] = 1.0 / n;
 
-  const PlaneRect plane{0, 0, classGrid.Width(), classGrid.Height()};
-  ClassGrid iterationGrid;
-  std::vector<double> totals(classGrid.Cells().size(), 0.0);
+  BlockTree tree(points, PlaneRect{0, 0, classGrid.Width(), classGrid.Height()});
+  const PointCells cells(points, tree);
+  const size_t blocks = static_cast<size_t>(tree.BlockCount());
+  std::vector<uint8_t> treeBlocks, classBlocks, changed, wrongSlots;
+  std::vector<uint8_t> shown(blocks, UNKNOWN);
+  std::vector<double> totals(blocks, 0.0);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
-    iterationGrid.Resize(plane.right, plane.bottom);
-    GrowRegion(points, iterationGrid, classGrid, plane, outcome.weightsArray);
+    tree.Grow(outcome.weightsArray, treeBlocks, classBlocks);
+    ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
 
-    const double error = WeightedError(points, iterationGrid, outcome);
+    cells.MarkWrong(treeBlocks, wrongSlots);
+    const double error = WeightedError(wrongSlots, outcome);
     outcome.iterationError[t] = error;
     const BoostStop stop = StopForError(error);
     if (stop != BoostStop::None) {
@@ -90,13 +124,15 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
       // A first tree that is already perfect, or already too weak, is used
       // alone; a later one is left out of the vote.
       outcome.classifierWeight[t] = t == 0 ? 1 : 0;
-      if (t == 0) AddVote(iterationGrid, 1, totals);
+      if (t == 0) AddVote(treeBlocks, 1, totals);
       break;
     }
     outcome.classifierWeight[t] = std::log((1 - error) / error);
-    Reweight(points, iterationGrid, outcome.classifierWeight[t], outcome);
-    AddVote(iterationGrid, outcome.classifierWeight[t], totals);
+    Reweight(wrongSlots, outcome.classifierWeight[t], outcome);
+    AddVote(treeBlocks, outcome.classifierWeight[t], totals);
   }
-  WriteVote(totals, classGrid);
+  std::vector<uint8_t> vote(blocks);
+  for (size_t b = 0; b < blocks; ++b) vote[b] = totals[b] > 0 ? 1 : totals[b] < 0 ? 2 : 0;
+  tree.PaintBlocks(vote, classGrid);
   return true;
 }

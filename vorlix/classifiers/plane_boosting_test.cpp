@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "vorlix/classifiers/boosting_report.h"
+#include "vorlix/classifiers/plane_boosting_reference.h"
 
 namespace {
 
@@ -92,6 +94,50 @@ TEST_F(BoostTest, APointOffThePlaneCountsAsWrong) {
   store->AddPoint(1, 50, 50);
   Run();
   EXPECT_DOUBLE_EQ(outcome->iterationError[0], 0.25);
+}
+
+TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
+  // Three blocks across a 225 x 10 plane. Tree 0 gets the points at x = 40,
+  // 120 and 200 wrong (3/11, vote weight ln 8/3), whose weights grow by 8/3;
+  // trees 1 and 2 follow with errors of 11/24 and about 0.4913, and tree 3
+  // is too weak. The figures are the literal run's, to the last bit.
+  const int xs[] = {10, 20, 30, 40, 100, 110, 120, 130, 160, 170, 200};
+  const uint8_t types[] = {1, 1, 1, 2, 2, 2, 1, 2, 1, 1, 2};
+  const auto store = std::make_unique<PointStore>();
+  for (int i = 0; i < 11; ++i) store->AddPoint(types[i], xs[i], 2);
+  using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
+                                 const std::function<void()>&);
+  const std::pair<const char*, BoostFunction> both[] = {{"fast", &Boost},
+                                                        {"literal", &reference::Boost}};
+  for (const auto& [name, boost] : both) {
+    ClassGrid grid;
+    grid.Resize(225, 10);
+    const auto outcome = std::make_unique<BoostingOutcome>();
+    int repaints = 0;
+    boost(*store, grid, *outcome, [&repaints] { ++repaints; });
+    EXPECT_EQ(outcome->stop, BoostStop::TooWeak) << name;
+    EXPECT_EQ(outcome->stopIteration, 3) << name;
+    EXPECT_EQ(repaints, 4) << name;
+    const double weights[] = {0.98082925301172652, 0.16705408466316549, 0.03496859783774664, 0};
+    const double errors[] = {0.27272727272727265, 0.45833333333333354, 0.4912587412587413,
+                             0.49999999999999989};
+    for (int t = 0; t < 4; ++t) {
+      EXPECT_EQ(outcome->classifierWeight[t], weights[t]) << name << ", tree " << t;
+      EXPECT_EQ(outcome->iterationError[t], errors[t]) << name << ", tree " << t;
+    }
+    const double finalWeights[] = {
+        0.094144289873827239, 0.094144289873827239, 0.094144289873827239, 0.28650137741046822,
+        0.090909090909090912, 0.090909090909090912, 0.29669715596600088,  0.090909090909090912,
+        0.11126143348725029,  0.11126143348725029,  0.24242424242424249};
+    for (int i = 0; i < 11; ++i) {
+      EXPECT_EQ(outcome->weightsArray[i], finalWeights[i]) << name << ", slot " << i;
+    }
+    // The vote: class 1, 2 and 1 block by block.
+    EXPECT_EQ(grid.At(74, 9), 1) << name;
+    EXPECT_EQ(grid.At(75, 0), 2) << name;
+    EXPECT_EQ(grid.At(149, 9), 2) << name;
+    EXPECT_EQ(grid.At(150, 0), 1) << name;
+  }
 }
 
 TEST(BoostingReportTest, ListsEveryIterationAndEveryWeight) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,16 @@ class ClassGrid {
   // Only for pixels inside the grid (see Contains).
   uint8_t At(int x, int y) const { return cells[Index(x, y)]; }
   void Set(int x, int y, uint8_t value) { cells[Index(x, y)] = value; }
+  // Cells x0 to x1 - 1 of row y, all inside the grid: one value, or the
+  // values from `values` on.
+  void FillRow(int y, int x0, int x1, uint8_t value) {
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)),
+              cells.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)), value);
+  }
+  void CopyRow(int y, int x0, int x1, const uint8_t* values) {
+    std::copy(values, values + (x1 - x0),
+              cells.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)));
+  }
 
   const std::vector<uint8_t>& Cells() const { return cells; }
 

@@ -2,17 +2,17 @@
 
 namespace {
 
+// Occupied slots are exactly slots 0 to count - 1 (every operation here keeps
+// them so), so the first free slot, which an insertion takes, is slot count.
 bool AddToArray(PlanePoint* slots, int32_t& count, uint8_t type, int32_t x, int32_t y) {
-  for (int i = 0; i < POINT_CAPACITY; ++i) {
-    if (slots[i].free != 1) continue;
-    slots[i].free = 0;
-    slots[i].x = x;
-    slots[i].y = y;
-    slots[i].type = type;
-    ++count;
-    return true;
-  }
-  return false;
+  if (count < 0 || count >= POINT_CAPACITY) return false;
+  PlanePoint& slot = slots[count];
+  slot.free = 0;
+  slot.x = x;
+  slot.y = y;
+  slot.type = type;
+  ++count;
+  return true;
 }
 
 // Frees every slot; coordinates and types stay behind and are never read.

@@ -1,9 +1,11 @@
 #include "vorlix/points/point_store.h"
+#include "vorlix/points/point_store_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,53 @@ TEST(PointStoreTest, ReturningIntoAFullArrayDropsThePoints) {
   EXPECT_EQ(store->ReturnTestPoints(), 2);
   EXPECT_EQ(store->testCount, 0);
   EXPECT_EQ(store->trainingCount, POINT_CAPACITY);
+}
+
+// Every slot of both arrays, free or not, with what it still holds.
+bool SameSlots(const PointStore& a, const PointStore& b) {
+  const auto same = [](const PlanePoint& p, const PlanePoint& q) {
+    return p.x == q.x && p.y == q.y && p.free == q.free && p.type == q.type;
+  };
+  for (int i = 0; i < POINT_CAPACITY; ++i) {
+    if (!same(a.trainingPoints[i], b.trainingPoints[i])) return false;
+    if (!same(a.testPoints[i], b.testPoints[i])) return false;
+  }
+  return a.trainingCount == b.trainingCount && a.testCount == b.testCount;
+}
+
+TEST(PointStoreTest, LeavesEverySlotAsTheLiteralScanDoes) {
+  // Adding past the capacity, test splits of every size, returns into a
+  // full array and clearing, in a random order.
+  const auto fast = std::make_unique<PointStore>();
+  const auto literal = std::make_unique<PointStore>();
+  std::mt19937 rng(25);
+  const FrozenClock clock(AtMillisecond(733));
+  CRandomPicker fastPicker(clock);
+  CRandomPicker literalPicker(clock);
+  for (int step = 0; step < 120; ++step) {
+    const int action = std::uniform_int_distribution<int>(0, 9)(rng);
+    if (action < 5) {
+      const int adds = std::uniform_int_distribution<int>(0, action == 0 ? 9000 : 40)(rng);
+      for (int i = 0; i < adds; ++i) {
+        const int x = static_cast<int>(rng() % 600);
+        const uint8_t type = static_cast<uint8_t>(rng() % 3);
+        ASSERT_EQ(fast->AddPoint(type, x, -x), reference::AddPoint(*literal, type, x, -x));
+        if (i % 7 == 0) {
+          ASSERT_EQ(fast->AddTestPoint(type, x, x), reference::AddTestPoint(*literal, type, x, x));
+        }
+      }
+    } else if (action < 8) {
+      ASSERT_EQ(fast->ReturnTestPoints(), reference::ReturnTestPoints(*literal));
+      fast->MakeTestPoints(TEST_PERCENT, fastPicker);
+      reference::MakeTestPoints(*literal, TEST_PERCENT, literalPicker);
+    } else if (action == 8) {
+      ASSERT_EQ(fast->ReturnTestPoints(), reference::ReturnTestPoints(*literal));
+    } else {
+      fast->ClearPoints();
+      literal->ClearPoints();
+    }
+    ASSERT_TRUE(SameSlots(*fast, *literal)) << "step " << step << ", action " << action;
+  }
 }
 
 class ErrorMeasureTest : public ::testing::Test {
