@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 
 LocalTime SystemClock::Now() const {
   using namespace std::chrono;
@@ -46,29 +47,41 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-bool ParseClockText(std::string_view text, LocalTime* time) {
+std::string ClockTextProblem(std::string_view text) {
   // "YYYY-MM-DD HH:MM:SS.mmm": 23 characters, separators at fixed places.
   if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
       text[13] != ':' || text[16] != ':' || text[19] != '.') {
-    return false;
+    return "not of the form YYYY-MM-DD HH:MM:SS.mmm";
   }
   int year, month, day, hour, minute, second, millisecond;
   if (!ReadDigits(text, 0, 4, &year) || !ReadDigits(text, 5, 2, &month) ||
       !ReadDigits(text, 8, 2, &day) || !ReadDigits(text, 11, 2, &hour) ||
       !ReadDigits(text, 14, 2, &minute) || !ReadDigits(text, 17, 2, &second) ||
       !ReadDigits(text, 20, 3, &millisecond)) {
-    return false;
+    return "every field must be digits";
   }
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-      minute > 59 || second > 59) {
-    return false;
+  if (month < 1 || month > 12) return "there is no month " + std::to_string(month);
+  if (day < 1 || day > DaysInMonth(year, month)) {
+    return "month " + std::to_string(month) + " of " + std::to_string(year) + " has no day " +
+           std::to_string(day);
   }
-  time->year = static_cast<uint16_t>(year);
-  time->month = static_cast<uint16_t>(month);
-  time->day = static_cast<uint16_t>(day);
-  time->hour = static_cast<uint16_t>(hour);
-  time->minute = static_cast<uint16_t>(minute);
-  time->second = static_cast<uint16_t>(second);
-  time->millisecond = static_cast<uint16_t>(millisecond);
+  if (hour > 23 || minute > 59 || second > 59) return "no such time of day";
+  return "";
+}
+
+bool ParseClockText(std::string_view text, LocalTime* time) {
+  if (!ClockTextProblem(text).empty()) return false;
+  auto field = [&](size_t pos, size_t width) {
+    int value = 0;
+    ReadDigits(text, pos, width, &value);
+    return static_cast<uint16_t>(value);
+  };
+  time->year = field(0, 4);
+  time->month = field(5, 2);
+  time->day = field(8, 2);
+  time->hour = field(11, 2);
+  time->minute = field(14, 2);
+  time->second = field(17, 2);
+  time->millisecond = field(20, 3);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The local date and time as the operating system's local clock gives it,
@@ -43,3 +44,6 @@ class FrozenClock final : public LocalClock {
 // the day must exist in its month (the Gregorian calendar's leap years).
 // Returns false, leaving *time untouched, for any other text.
 bool ParseClockText(std::string_view text, LocalTime* time);
+
+// Why ParseClockText refuses `text`, in a few words; empty when it takes it.
+std::string ClockTextProblem(std::string_view text);

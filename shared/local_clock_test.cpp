@@ -47,3 +47,12 @@ TEST(ParseClockTextTest, TakesOnlyDaysThatExist) {
 }
 
 }  // namespace
+
+TEST(ClockTextProblemTest, SaysWhichFieldIsWrong) {
+  EXPECT_EQ(ClockTextProblem("2023-02-28 10:00:00.000"), "");
+  EXPECT_EQ(ClockTextProblem("2023-02-31 10:00:00.000"), "month 2 of 2023 has no day 31");
+  EXPECT_EQ(ClockTextProblem("2023-13-01 10:00:00.000"), "there is no month 13");
+  EXPECT_EQ(ClockTextProblem("2023-01-01 24:00:00.000"), "no such time of day");
+  EXPECT_EQ(ClockTextProblem("2023-01-01 10:00"), "not of the form YYYY-MM-DD HH:MM:SS.mmm");
+  EXPECT_EQ(ClockTextProblem("2023-0a-01 10:00:00.000"), "every field must be digits");
+}

@@ -84,6 +84,7 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
                           : ParseClockText(argv[i + 1], &arguments->frozenTime);
     if (!read) {
       *problem = std::string("malformed ") + std::string(option) + " value: " + argv[i + 1];
+      if (option == "--clock") *problem += " (" + ClockTextProblem(argv[i + 1]) + ")";
       return false;
     }
     if (option == "--clock") arguments->clockFrozen = true;

@@ -107,6 +107,7 @@ TEST_F(VorlixBatchFilesTest, AClockDateThatDoesNotExistIsRefused) {
     const ToolRun run = Run({"--clock", clock, "add", "1", "5", "5", "nn"});
     EXPECT_EQ(run.status, 2) << clock;
     EXPECT_NE(run.err.find(clock), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("has no day"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(FileExists(folder.File("data/log.txt")));
   }

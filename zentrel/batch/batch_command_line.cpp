@@ -56,7 +56,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
     } else if (ParseClockText(args[i + 1], &commandLine->frozenTime)) {
       commandLine->clockFrozen = true;
     } else {
-      *error = "malformed clock time: " + args[i + 1];
+      *error = "malformed clock time: " + args[i + 1] + " (" + ClockTextProblem(args[i + 1]) + ")";
       return false;
     }
   }

@@ -19,6 +19,7 @@ TEST(ZentrelBatchClockTest, ADateThatDoesNotExistIsRefusedBeforeAnythingRuns) {
         RunTool(folder.Path(), ZENTREL_BATCH_PATH, {"--clock", clock, "tree", "classify"});
     EXPECT_EQ(run.status, 2) << clock;
     EXPECT_NE(run.err.find(clock), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("has no day"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(FileExists(folder.File("log.txt")));
   }
