@@ -1,0 +1,96 @@
+#include "vorlix/ui/qt/vorlix_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <clocale>
+
+#include "vorlix/ui/qt/main_frame.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
+
+namespace {
+
+constexpr const char* SETTINGS_ORGANISATION = "Local AppWizard-Generated Applications";
+constexpr const char* SETTINGS_APPLICATION = "Vorlix";
+constexpr const char* RECENT_FILE_GROUP = "Recent File List";
+
+QString RecentFileKey(int index) { return QString("File%1").arg(index + 1); }
+
+// The framework's command line: options start with a dash or a slash; the
+// first other argument names the file to open.
+QString FileToOpen(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (!argument.startsWith('-') && !argument.startsWith('/')) return argument;
+    if (argument.startsWith('/') && QFileInfo::exists(argument)) return argument;
+  }
+  return QString();
+}
+
+}  // namespace
+
+CVorlixApp::CVorlixApp() = default;
+
+CVorlixApp::~CVorlixApp() = default;
+
+QStringList CVorlixApp::RecentFiles() const {
+  QSettings settings(SETTINGS_ORGANISATION, SETTINGS_APPLICATION);
+  settings.beginGroup(RECENT_FILE_GROUP);
+  QStringList files;
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    const QString file = settings.value(RecentFileKey(i)).toString();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+void CVorlixApp::AddToRecentFiles(const QString& path) {
+  QStringList files = RecentFiles();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  QSettings settings(SETTINGS_ORGANISATION, SETTINGS_APPLICATION);
+  settings.beginGroup(RECENT_FILE_GROUP);
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    if (i < files.size()) {
+      settings.setValue(RecentFileKey(i), files[i]);
+    } else {
+      settings.remove(RecentFileKey(i));
+    }
+  }
+}
+
+bool CVorlixApp::InitInstance(const QStringList& arguments, const LocalClock& clock,
+                              WindowDialogs& dialogs) {
+  document.OnNewDocument();
+  mainFrame = std::make_unique<window::CMainFrame>(
+      document, clock, dialogs, [this](const QString& path) { AddToRecentFiles(path); });
+  // The outer size, whatever the previous run had; a window manager's frame
+  // counts, once it is known.
+  mainFrame->resize(START_WIDTH, START_HEIGHT);
+  mainFrame->show();
+  const QSize frameExtra = mainFrame->frameGeometry().size() - mainFrame->size();
+  if (!frameExtra.isEmpty()) {
+    mainFrame->resize(START_WIDTH - frameExtra.width(), START_HEIGHT - frameExtra.height());
+  }
+  mainFrame->LayOutPanes();
+  const QString file = FileToOpen(arguments);
+  if (!file.isEmpty()) {
+    mainFrame->Surface().AnswerNextOpenWith(file);
+    mainFrame->PlaneView()->OnLoadTrainingSet();
+  }
+  return true;
+}
+
+int RunVorlix(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // Qt took the user's locale; the C library's numbers stay in the "C" one.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName(SETTINGS_APPLICATION);
+  QApplication::setOrganizationName(SETTINGS_ORGANISATION);
+  const SystemClock clock;
+  WindowDialogs dialogs;
+  CVorlixApp app;
+  if (!app.InitInstance(QApplication::arguments().mid(1), clock, dialogs)) return 0;
+  return QApplication::exec();
+}
