@@ -130,6 +130,9 @@ void CVorlixView::paintGL() {
 
 void CVorlixView::RepaintNow() {
   pictureChanged = true;
+  // Qt composes a window at most once per display refresh: a repaint that
+  // comes sooner after the last frame is shown with the next one, which the
+  // event loop paints once the command is done.
   repaint();
 }
 

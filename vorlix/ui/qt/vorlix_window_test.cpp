@@ -101,6 +101,8 @@ class VorlixWindowTest : public QObject {
   void StartsAt600x600WithTheLogPane250High();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
+  void AWindowThatCannotGrowStillRunsTheCommand();
+  void BoostingAnimatesThePlane();
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
@@ -257,6 +259,37 @@ void VorlixWindowTest::LoadingFarAwayPointsGrowsTheWindow() {
   QVERIFY(ScreenShows(batch.pictures.value(0)));
   QCOMPARE(LogPaneText(), batch.log);
   QCOMPARE(app->RecentFiles().value(0), QString::fromStdString(set));
+}
+
+void VorlixWindowTest::AWindowThatCannotGrowStillRunsTheCommand() {
+  // As a window manager that keeps the window's size.
+  Frame().setMaximumSize(Frame().size());
+  const QSize plane = Plane().size();
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(plane.width() - 5, 10));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(Plane().Plane().WaitingForWindow());
+  QTRY_VERIFY_WITH_TIMEOUT(LogPaneText().contains("1-nearest neighbour algorithm --> finished"),
+                           5000);
+  QCOMPARE(Plane().size(), plane);
+  QCOMPARE(Plane().Plane().Grid().Cells().front(), uint8_t{2});
+}
+
+void VorlixWindowTest::BoostingAnimatesThePlane() {
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  int frames = 0;
+  connect(&Plane(), &QOpenGLWidget::frameSwapped, this, [&frames] { ++frames; });
+  ClickToolbar("runBoosting");
+  const QString log = LogPaneText();
+  const QString stop = "-=iterations stopped at ";
+  const qsizetype at = log.indexOf(stop);
+  const int iterations = at < 0 ? 400 : log.mid(at + stop.size()).section(' ', 0, 0).toInt() + 1;
+  QVERIFY(iterations > 10);
+  // The plane animates while the run holds the event loop: frames come after
+  // the trees, at most one per display refresh.
+  QVERIFY2(frames >= 2 && frames <= iterations + 1,
+           qPrintable(QString("%1 frames for %2 iterations").arg(frames).arg(iterations)));
 }
 
 void VorlixWindowTest::AClickIntoTheLogPaneLeavesTheToolbarOnThePlane() {
