@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -99,6 +100,7 @@ class VorlixWindowTest : public QObject {
   void init();
   void cleanup();
   void StartsAt600x600WithTheLogPane250High();
+  void StartsWithTheTrainingSetNamedOnTheCommandLine();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
   void AWindowThatCannotGrowStillRunsTheCommand();
@@ -196,6 +198,24 @@ void VorlixWindowTest::StartsAt600x600WithTheLogPane250High() {
   QCOMPARE(Frame().windowTitle(), QString("Untitled - Vorlix"));
   QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
   QCOMPARE(Plane().Plane().Grid().Height(), Plane().height());
+}
+
+void VorlixWindowTest::StartsWithTheTrainingSetNamedOnTheCommandLine() {
+  app.reset();
+  app = std::make_unique<CVorlixApp>();
+  const QString set = VORLIX_SAMPLES_DIR "/half_moons.txt";
+  QVERIFY(app->InitInstance({set}, *clock, *dialogs));
+  QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+  Frame().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+  QCOMPARE(Frame().windowTitle(), QString("half_moons.txt - Vorlix"));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 300);
+  QCOMPARE(LogPaneText(), QString("training set loaded successfully...\n"));
+  QCOMPARE(app->RecentFiles().value(0), set);
+  // Ctrl+N: a new document, with the points and the log as they were.
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(Frame().windowTitle(), QString("Untitled - Vorlix"));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 300);
 }
 
 void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {
@@ -350,6 +370,8 @@ int main(int argc, char** argv) {
     std::puts("SKIP: the window tests need a display with OpenGL (run them under xvfb-run)");
     return 77;
   }
+  // Settings go to a folder of the tests' own, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   VorlixWindowTest test;
   const int status = QTest::qExec(&test, argc, argv);
