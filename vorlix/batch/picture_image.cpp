@@ -18,7 +18,15 @@ std::vector<uint8_t> EncodePng(const PlanePicture& picture) {
   image.height = static_cast<png_uint_32>(picture.Height());
   image.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
-  const void* pixels = picture.Pixels().data();
+  // The picture's opaque fourth bytes stay out of the file.
+  std::vector<uint8_t> rgb(static_cast<size_t>(picture.Width()) * picture.Height() * 3);
+  const uint8_t* in = picture.Pixels().data();
+  for (size_t i = 0; i < rgb.size(); i += 3, in += PICTURE_BYTES_PER_PIXEL) {
+    rgb[i] = in[0];
+    rgb[i + 1] = in[1];
+    rgb[i + 2] = in[2];
+  }
+  const void* pixels = rgb.data();
   // The first call measures, the second writes.
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) {
     png_image_free(&image);

@@ -9,6 +9,8 @@ namespace {
 // What OpenGL's current colour holds before anything set it.
 constexpr PictureColour WHITE{255, 255, 255};
 
+constexpr uint8_t OPAQUE = 255;
+
 bool IsClass(uint8_t value) { return value == 1 || value == 2; }
 
 // The circle around a training point and the squares of the markers, in pixels.
@@ -41,14 +43,16 @@ PictureColour MarkerColour(uint8_t type) {
 }
 
 PictureColour PlanePicture::At(int x, int y) const {
-  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  const size_t at = PixelOffset(x, y);
   return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
 void PlanePicture::Render(const ClassGrid& grid, const PointStore& points) {
   width = grid.Width();
   height = grid.Height();
-  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  // Every byte is written below; the opaque fourth ones stay as they are.
+  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * PICTURE_BYTES_PER_PIXEL,
+                OPAQUE);
   PictureColour current = WHITE;
   RenderCells(grid, &current);
   for (int i = 0; i < points.trainingCount; ++i) {
@@ -72,7 +76,7 @@ void PlanePicture::RenderCells(const ClassGrid& grid, PictureColour* current) {
   const uint8_t* cell = grid.Cells().data();
   uint8_t* out = pixels.data();
   bool otherValues = false;
-  for (size_t i = 0, count = grid.Cells().size(); i < count; ++i, out += 3) {
+  for (size_t i = 0, count = grid.Cells().size(); i < count; ++i, out += PICTURE_BYTES_PER_PIXEL) {
     const uint8_t value = cell[i];
     if (value > 2) {
       otherValues = true;
@@ -154,8 +158,13 @@ void PlanePicture::DrawSegment(double x0, double y0, double x1, double y1,
 
 void PlanePicture::Plot(int64_t x, int64_t y, PictureColour colour) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  const size_t at = PixelOffset(x, y);
   pixels[at] = colour.red;
   pixels[at + 1] = colour.green;
   pixels[at + 2] = colour.blue;
+}
+
+size_t PlanePicture::PixelOffset(int64_t x, int64_t y) const {
+  return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+         PICTURE_BYTES_PER_PIXEL;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,12 @@ PictureColour CellColour(uint8_t value);
 // The colour of a point marker of type 1 or 2.
 PictureColour MarkerColour(uint8_t type);
 
-// The whole plane as one RGB image, rows from the top, three bytes a pixel
-// and no padding: pixel (x, y) shows the cell (x, y) of classGrid, and the
+// Bytes of a pixel of the picture: red, green, blue and an opaque 255, the
+// layout a texture takes without conversion.
+constexpr int PICTURE_BYTES_PER_PIXEL = 4;
+
+// The whole plane as one image, rows from the top, PICTURE_BYTES_PER_PIXEL
+// bytes a pixel and no padding: pixel (x, y) shows the cell (x, y) of classGrid, and the
 // markers of the training points and then of the test points are drawn on
 // top, clipped to the plane.
 //
@@ -55,6 +60,8 @@ class PlanePicture {
   void FillSquare(int64_t centreX, int64_t centreY, int64_t reach, PictureColour colour);
   void DrawSegment(double x0, double y0, double x1, double y1, PictureColour colour);
   void Plot(int64_t x, int64_t y, PictureColour colour);
+  // Only for pixels inside the picture.
+  size_t PixelOffset(int64_t x, int64_t y) const;
 
   int width = 0;
   int height = 0;

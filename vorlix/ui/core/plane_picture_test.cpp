@@ -25,16 +25,17 @@ TEST(PlanePictureTest, ChannelsRoundAsTheDriverRoundsThem) {
 // The cells as the view drew them, one point at a time, column by column,
 // each taking the colour set last.
 std::vector<uint8_t> LiteralCells(const ClassGrid& grid) {
-  std::vector<uint8_t> pixels(grid.Cells().size() * 3);
+  std::vector<uint8_t> pixels(grid.Cells().size() * 4);
   PictureColour current{255, 255, 255};
   for (int x = 0; x < grid.Width(); ++x) {
     for (int y = 0; y < grid.Height(); ++y) {
       const uint8_t value = grid.At(x, y);
       if (value <= 2) current = CellColour(value);
-      const size_t at = (static_cast<size_t>(y) * grid.Width() + x) * 3;
+      const size_t at = (static_cast<size_t>(y) * grid.Width() + x) * 4;
       pixels[at] = current.red;
       pixels[at + 1] = current.green;
       pixels[at + 2] = current.blue;
+      pixels[at + 3] = 255;
     }
   }
   return pixels;

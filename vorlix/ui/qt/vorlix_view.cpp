@@ -87,18 +87,18 @@ void CVorlixView::UploadPicture() {
   picture->Render(plane->Grid(), plane->Points());
   pictureChanged = false;
   glBindTexture(GL_TEXTURE_2D, texture);
-  // Rows of three bytes a pixel are not padded to four.
+  // Rows are not padded.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int width = picture->Width();
   const int height = picture->Height();
   if (width == 0 || height == 0) return;
   if (width != textureWidth || height != textureHeight) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  picture->Pixels().data());
     textureWidth = width;
     textureHeight = height;
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                     picture->Pixels().data());
   }
 }
@@ -180,7 +180,7 @@ QImage CVorlixView::PictureImage() {
   picture->Render(plane->Grid(), plane->Points());
   if (picture->Width() == 0 || picture->Height() == 0) return QImage();
   return QImage(picture->Pixels().data(), picture->Width(), picture->Height(),
-                picture->Width() * 3, QImage::Format_RGB888)
+                picture->Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
       .copy();
 }
 

@@ -350,7 +350,7 @@ void VorlixWindowTest::TheAboutBoxShowsTheVersion() {
 void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
   QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(100, 80));
   ClickToolbar("runNearestNeighbour");
-  const QImage shown = Plane().PictureImage();
+  const QImage shown = Plane().PictureImage().convertToFormat(QImage::Format_RGB888);
   QVERIFY(ScreenShows(shown));
   // A page twice as wide as the plane and much taller: the plane fills the
   // width, centred, every pixel a sharp 2 x 2 square.
