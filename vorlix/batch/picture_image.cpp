@@ -1,12 +1,11 @@
 #include "vorlix/batch/picture_image.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 #include <vector>
+
+#include "shared/replacing_file.h"
 
 namespace {
 
@@ -41,44 +40,12 @@ std::vector<uint8_t> EncodePng(const PlanePicture& picture) {
   return bytes;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Binary bytes through a temporary file and a rename, keeping the mode of a
-// file that is replaced; nothing is left behind on failure.
-bool WriteBytesReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tempPath = path + ".tmp-XXXXXX";
-  const int fd = mkstemp(tempPath.data());
-  if (fd < 0) return false;
-  struct stat existing;
-  mode_t mode = 0;
-  if (stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool written = fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
-  written = close(fd) == 0 && written;
-  if (!written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-    std::remove(tempPath.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool WritePictureImage(const std::string& path, const PlanePicture& picture) {
   if (picture.Width() <= 0 || picture.Height() <= 0) return false;
   const std::vector<uint8_t> bytes = EncodePng(picture);
-  return !bytes.empty() && WriteBytesReplacing(path, bytes);
+  return !bytes.empty() &&
+         WriteBytesReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                    bytes.size()));
 }
