@@ -111,8 +111,17 @@ void Counters(benchmark::State& state, PlaneWindow& window) {
   state.counters["test"] = window.view->Plane().Points().testCount;
 }
 
-// Asks for a paint and waits until the composed frame is on the screen.
-void PaintAndWait(PlaneWindow& window, const std::function<void()>& ask) {
+// Asks for a paint and waits until the composed frame is on the screen. Qt
+// composes a window at most once per display refresh, so each timed paint
+// comes a refresh after the last one, as a paint after user input does.
+void PaintAndWait(benchmark::State& state, PlaneWindow& window, const std::function<void()>& ask) {
+  state.PauseTiming();
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (std::chrono::steady_clock::now() < settled) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  state.ResumeTiming();
   int swapped = 0;
   const QMetaObject::Connection counting =
       QObject::connect(window.view, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
@@ -124,7 +133,7 @@ void PaintAndWait(PlaneWindow& window, const std::function<void()>& ask) {
 // A paint that shows the texture it already has (an expose).
 void BM_PaintUnchanged(benchmark::State& state) {
   PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) PaintAndWait(window, [&window] { window.view->repaint(); });
+  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->repaint(); });
   Counters(state, window);
 }
 
@@ -132,7 +141,7 @@ void BM_PaintUnchanged(benchmark::State& state) {
 // uploaded, as after every click and every boosting iteration.
 void BM_PaintChangedCells(benchmark::State& state) {
   PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) PaintAndWait(window, [&window] { window.view->RepaintNow(); });
+  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->RepaintNow(); });
   Counters(state, window);
 }
 
