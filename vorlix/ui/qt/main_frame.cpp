@@ -83,7 +83,6 @@ void CMainFrame::CreateToolBar() {
   toolBar->setObjectName("toolBar");
   toolBar->setIconSize(QSize(16, 15));
   toolBar->setFloatable(true);
-  setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
 
   QAction* about = toolBar->addAction(ToolbarImage("?"), QString(), this, &CMainFrame::OnAppAbout);
   about->setObjectName("about");

@@ -163,6 +163,12 @@ void CVorlixView::FinishGrowth() {
 
 void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  // Qt sends the release to the pane that had the press, wherever the mouse
+  // is by then; a point is placed only where the button is released on the plane.
+  if (!rect().contains(at)) {
+    QOpenGLWidget::mouseReleaseEvent(event);
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     plane->OnLeftButtonUp(at.x(), at.y());
   } else if (event->button() == Qt::RightButton) {

@@ -327,6 +327,10 @@ void VorlixWindowTest::AClickIntoTheLogPaneLeavesTheToolbarOnThePlane() {
   QCOMPARE(Frame().ActiveView(), static_cast<QWidget*>(&Plane()));
   ClickToolbar("clear");
   QTRY_COMPARE(Plane().Plane().Points().trainingCount, 0);
+  // A press on the plane released over the log pane places no point.
+  QTest::mousePress(&Plane(), Qt::LeftButton, {}, QPoint(30, 30));
+  QTest::mouseRelease(&Plane(), Qt::LeftButton, {}, QPoint(30, -40));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
   // The log is read-only.
   QTest::keyClicks(Frame().LogView(), "typed");
   QVERIFY(!LogPaneText().contains("typed"));
