@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QWindow>
 #include <chrono>
 #include <clocale>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "vorlix/points/training_set_file.h"
@@ -145,6 +148,52 @@ void BM_PaintChangedCells(benchmark::State& state) {
   Counters(state, window);
 }
 
+// For comparison: the same upload of a picture and a buffer swap in a bare
+// OpenGL window of the plane's size, with nothing of Qt's composition of a
+// widget window (the clear stands in for drawing the texture).
+void BM_BareWindowUploadAndSwap(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  QWindow window;
+  window.setSurfaceType(QSurface::OpenGLSurface);
+  window.resize(width, height);
+  window.show();
+  QOpenGLContext context;
+  if (!context.create()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  for (int i = 0; i < 500 && !window.isExposed(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  context.makeCurrent(&window);
+  QOpenGLFunctions* gl = context.functions();
+  GLuint texture = 0;
+  gl->glGenTextures(1, &texture);
+  gl->glBindTexture(GL_TEXTURE_2D, texture);
+  const std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 76);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels.data());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+    context.makeCurrent(&window);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    context.swapBuffers(&window);
+    gl->glFinish();
+  }
+  gl->glDeleteTextures(1, &texture);
+  context.doneCurrent();
+}
+
+BENCHMARK(BM_BareWindowUploadAndSwap)
+    ->Args({584, 243})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintUnchanged)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
