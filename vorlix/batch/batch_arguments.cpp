@@ -44,6 +44,7 @@ constexpr CommandWord COMMAND_WORDS[] = {
     {"clear", BatchCommandKind::Clear, 0}, {"nn", BatchCommandKind::Nn, 0},
     {"tree", BatchCommandKind::Tree, 0},   {"boost", BatchCommandKind::Boost, 0},
     {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
+    {"picture", BatchCommandKind::Picture, 1},
 };
 
 // Reads the arguments of one command; false when one is malformed.
@@ -60,6 +61,7 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Load:
     case BatchCommandKind::Save:
     case BatchCommandKind::Grid:
+    case BatchCommandKind::Picture:
       command->file = args[0];
       return !command->file.empty();
     default:
@@ -127,5 +129,6 @@ const char* BatchUsage() {
          "  boost        run boosting\n"
          "  resize W H   make the plane W x H pixels\n"
          "  grid FILE    write the class grid as a binary PGM image\n"
+         "  picture FILE write the plane as the window shows it, as a PNG image\n"
          "sides are 0 to 8192 pixels\n";
 }

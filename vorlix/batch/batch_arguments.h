@@ -5,14 +5,15 @@
 
 #include "shared/local_clock.h"
 
-enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid };
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid,
+                              Picture };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
   int first = 0;  // add: the button type; resize: the width
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid
+  std::string file;  // load, save, grid, picture
 };
 
 struct BatchArguments {

@@ -6,7 +6,9 @@
 #include "vorlix/ui/core/plane_view.h"
 
 void BatchSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
-  if (view != nullptr) view->OnSize(planeWidth, planeHeight);
+  if (view == nullptr) return;
+  view->OnSize(planeWidth, planeHeight);
+  view->OnWindowGrown();
 }
 
 void BatchSurface::ShowMessageBox(const std::string& text, MessageIcon) {

@@ -12,12 +12,19 @@
 #include "vorlix/batch/batch_help.h"
 #include "vorlix/batch/batch_surface.h"
 #include "vorlix/batch/grid_image.h"
+#include "vorlix/batch/picture_image.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
 
 namespace {
 
-// Runs one command; false when a grid image could not be written.
+bool WritePicture(const std::string& path, const CVorlixView& view) {
+  const auto picture = std::make_unique<PlanePicture>();
+  picture->Render(view.Grid(), view.Points());
+  return WritePictureImage(path, *picture);
+}
+
+// Runs one command; false when an image could not be written.
 bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommandKind::Add:
@@ -55,6 +62,12 @@ bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
       break;
     case BatchCommandKind::Grid:
       if (!WriteGridImage(command.file, view.Grid())) {
+        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
+        return false;
+      }
+      break;
+    case BatchCommandKind::Picture:
+      if (!WritePicture(command.file, view)) {
         std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
         return false;
       }

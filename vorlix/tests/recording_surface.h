@@ -14,13 +14,18 @@ class RecordingSurface final : public PlaneSurface {
   std::vector<std::string> calls;
   std::deque<std::string> fileAnswers;
   CVorlixView* view = nullptr;  // receives the resizes of GrowWindowForPlane
+  // False: GrowWindowForPlane returns without an answer, as a window manager
+  // that answers later; the test answers through the view itself.
+  bool growAtOnce = true;
   std::string logText;
 
   void RepaintPlane() override { calls.push_back("repaint plane"); }
   void RepaintMainWindow() override { calls.push_back("repaint window"); }
   void GrowWindowForPlane(int width, int height) override {
     calls.push_back("grow to " + std::to_string(width) + "x" + std::to_string(height));
-    if (view != nullptr) view->OnSize(width, height);
+    if (view == nullptr || !growAtOnce) return;
+    view->OnSize(width, height);
+    view->OnWindowGrown();
   }
   void ShowMessageBox(const std::string& text, MessageIcon icon) override {
     calls.push_back(std::string(icon == MessageIcon::Error ? "error box: " : "box: ") + text);

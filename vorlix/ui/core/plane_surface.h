@@ -15,8 +15,11 @@ class PlaneSurface {
   // Repaint the whole main window (every pane) now, before returning.
   virtual void RepaintMainWindow() = 0;
   // Grow the main window, keeping its place and z-order, by the difference
-  // between this plane size and the present one, and show it; the plane's new
-  // size comes back through CVorlixView::OnSize before this returns.
+  // between this plane size and the present one, and show it. May return
+  // before the window has its new size (a window manager answers later). The
+  // window then reports the plane's size through CVorlixView::OnSize if it
+  // changed, and calls CVorlixView::OnWindowGrown exactly once, also when it
+  // got less than asked or nothing; the command that asked goes on there.
   virtual void GrowWindowForPlane(int planeWidth, int planeHeight) = 0;
   // Show a modal message box with an OK button; returns when it is closed.
   virtual void ShowMessageBox(const std::string& text, MessageIcon icon) = 0;

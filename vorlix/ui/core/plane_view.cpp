@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/grid_tree.h"
@@ -36,9 +37,33 @@ void CVorlixView::OnSize(int cx, int cy) {
   classGrid.Resize(cx, cy);
 }
 
-void CVorlixView::OnLeftButtonUp(int x, int y) { AddPoint(1, x, y, true); }
+void CVorlixView::OnWindowGrown() {
+  if (!waitingForWindow) return;
+  waitingForWindow = false;
+  surface.RepaintMainWindow();
+  if (const std::function<void()> then = std::exchange(afterGrowth, nullptr)) then();
+  while (!waitingForWindow && !waitingInput.empty()) {
+    const std::function<void()> command = std::move(waitingInput.front());
+    waitingInput.pop_front();
+    command();
+  }
+}
 
-void CVorlixView::OnRightButtonUp(int x, int y) { AddPoint(2, x, y, true); }
+void CVorlixView::Perform(std::function<void()> command) {
+  if (waitingForWindow) {
+    waitingInput.push_back(std::move(command));
+  } else {
+    command();
+  }
+}
+
+void CVorlixView::OnLeftButtonUp(int x, int y) {
+  Perform([this, x, y] { AddPoint(1, x, y, true); });
+}
+
+void CVorlixView::OnRightButtonUp(int x, int y) {
+  Perform([this, x, y] { AddPoint(2, x, y, true); });
+}
 
 bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
   if (!pointStore.AddPoint(type, x, y)) {
@@ -53,8 +78,11 @@ bool CVorlixView::ClearClassGrid() {
   return true;
 }
 
-void CVorlixView::FitWindowToPoints() {
-  if (pointStore.trainingCount <= 0) return;
+void CVorlixView::FitWindowToPoints(std::function<void()> then) {
+  if (pointStore.trainingCount <= 0) {
+    if (then) then();
+    return;
+  }
   const int width = static_cast<int>(viewWidth);
   const int height = static_cast<int>(viewHeight);
   int64_t maxX = -1;
@@ -64,21 +92,24 @@ void CVorlixView::FitWindowToPoints() {
     if (p.x > width - EDGE_ROOM && p.x > maxX) maxX = p.x;
     if (p.y > height - EDGE_ROOM && p.y > maxY) maxY = p.y;
   }
-  if (maxX == -1 && maxY == -1) return;
-  if (maxX != -1) {
-    const int64_t wanted = std::min<int64_t>(maxX + EDGE_ROOM, MAX_PLANE_SIDE);
-    if (wanted > width) {
-      surface.GrowWindowForPlane(static_cast<int>(wanted), static_cast<int>(viewHeight));
-    }
+  if (maxX == -1 && maxY == -1) {
+    if (then) then();
+    return;
   }
-  if (maxY != -1) {
-    // The first growth may have changed the height too.
-    const int64_t wanted = std::min<int64_t>(maxY + EDGE_ROOM, MAX_PLANE_SIDE);
-    if (wanted > static_cast<int>(viewHeight)) {
-      surface.GrowWindowForPlane(static_cast<int>(viewWidth), static_cast<int>(wanted));
-    }
+  // Both sides in one request: a window grows in its own time.
+  const auto grown = [](int64_t max, int side) {
+    if (max == -1) return side;
+    return std::max(side, static_cast<int>(std::min<int64_t>(max + EDGE_ROOM, MAX_PLANE_SIDE)));
+  };
+  const int wantedWidth = grown(maxX, width);
+  const int wantedHeight = grown(maxY, height);
+  waitingForWindow = true;
+  afterGrowth = std::move(then);
+  if (wantedWidth == width && wantedHeight == height) {
+    OnWindowGrown();
+  } else {
+    surface.GrowWindowForPlane(wantedWidth, wantedHeight);
   }
-  surface.RepaintMainWindow();
 }
 
 void CVorlixView::ReturnTestPoints() {
@@ -89,7 +120,10 @@ void CVorlixView::ReturnTestPoints() {
 }
 
 void CVorlixView::OnMakeTestPoints() {
-  FitWindowToPoints();
+  Perform([this] { FitWindowToPoints([this] { MakeTestPointsNow(); }); });
+}
+
+void CVorlixView::MakeTestPointsNow() {
   ReturnTestPoints();
   pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
   // classGrid stays, so the plane keeps showing the last classification.
@@ -97,12 +131,18 @@ void CVorlixView::OnMakeTestPoints() {
 }
 
 void CVorlixView::OnClear() {
-  ClearClassGrid();
-  pointStore.ClearPoints();
-  surface.RepaintPlane();
+  Perform([this] {
+    ClearClassGrid();
+    pointStore.ClearPoints();
+    surface.RepaintPlane();
+  });
 }
 
 void CVorlixView::OnLoadTrainingSet() {
+  Perform([this] { LoadTrainingSetNow(); });
+}
+
+void CVorlixView::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
   TrainingSetReader reader;
@@ -139,7 +179,10 @@ void CVorlixView::OnLoadTrainingSet() {
 }
 
 void CVorlixView::OnSaveTrainingSet() {
-  FitWindowToPoints();
+  Perform([this] { FitWindowToPoints([this] { SaveTrainingSetNow(); }); });
+}
+
+void CVorlixView::SaveTrainingSetNow() {
   if (pointStore.trainingCount == 0) {
     surface.ShowMessageBox("no points to add", MessageIcon::Error);
     return;
@@ -154,8 +197,13 @@ void CVorlixView::OnSaveTrainingSet() {
   WriteLog("training set saved successfully...");
 }
 
-void CVorlixView::RunClassifier(RunKind kind, const std::function<void()>& algorithmStep) {
-  FitWindowToPoints();
+void CVorlixView::RunClassifier(RunKind kind, std::function<void()> algorithmStep) {
+  Perform([this, kind, step = std::move(algorithmStep)] {
+    FitWindowToPoints([this, kind, step] { FinishRun(kind, step); });
+  });
+}
+
+void CVorlixView::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
   const std::string started =
       RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
   ClearClassGrid();

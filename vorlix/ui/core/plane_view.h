@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,13 @@ class CVorlixView {
 
   // The plane became cx x cy pixels: classGrid is emptied to that many zeros.
   void OnSize(int cx, int cy);
+  // The window has answered GrowWindowForPlane: the command that asked goes
+  // on at the plane's present size, then the input that came meanwhile.
+  void OnWindowGrown();
+  // True from a request to grow the window until its answer. Clicks and
+  // commands that come meanwhile wait, in order, as they would in a window
+  // that takes no input while a command runs.
+  bool WaitingForWindow() const { return waitingForWindow; }
   // A mouse button released at client position (x, y).
   void OnLeftButtonUp(int x, int y);
   void OnRightButtonUp(int x, int y);
@@ -43,8 +51,9 @@ class CVorlixView {
   bool AddPoint(uint8_t type, int x, int y, bool redraw);
   bool ClearClassGrid();
   // Grows the window until the training points near or beyond the plane's
-  // right and bottom edges lie 20 pixels inside; it never shrinks it.
-  void FitWindowToPoints();
+  // right and bottom edges lie 20 pixels inside; it never shrinks it. What
+  // follows in the command runs once the window has grown (see OnWindowGrown).
+  void FitWindowToPoints(std::function<void()> then = {});
 
   const ClassGrid& Grid() const { return classGrid; }
   const PointStore& Points() const { return pointStore; }
@@ -52,7 +61,13 @@ class CVorlixView {
   float ViewHeight() const { return viewHeight; }
 
  private:
-  void RunClassifier(RunKind kind, const std::function<void()>& algorithmStep);
+  // Runs a click or command now, or keeps it for later while the window grows.
+  void Perform(std::function<void()> command);
+  void RunClassifier(RunKind kind, std::function<void()> algorithmStep);
+  void FinishRun(RunKind kind, const std::function<void()>& algorithmStep);
+  void MakeTestPointsNow();
+  void LoadTrainingSetNow();
+  void SaveTrainingSetNow();
   void BoostingStep();
   void ReturnTestPoints();
 
@@ -65,4 +80,7 @@ class CVorlixView {
   float viewWidth = 0;
   float viewHeight = 0;
   TimeStampFormatter timeFormatter;
+  bool waitingForWindow = false;
+  std::function<void()> afterGrowth;
+  std::deque<std::function<void()>> waitingInput;
 };

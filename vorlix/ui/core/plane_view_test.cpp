@@ -100,7 +100,8 @@ TEST_F(PlaneViewTest, WindowGrowsOnlyForPointsNearTheRightAndBottomEdges) {
       {80, 60, {}},  // exactly 20 pixels inside counts for nothing
       {81, 10, {"grow to 101x80", "repaint window"}},
       {10, 61, {"grow to 100x81", "repaint window"}},
-      {150, 200, {"grow to 170x80", "grow to 170x220", "repaint window"}},
+      {150, 200, {"grow to 170x220", "repaint window"}},
+      {8192, 8300, {"grow to 8192x8192", "repaint window"}},
       {2000000000, -5, {"grow to 8192x80", "repaint window"}},
   };
   for (const Case& c : cases) {
@@ -110,6 +111,43 @@ TEST_F(PlaneViewTest, WindowGrowsOnlyForPointsNearTheRightAndBottomEdges) {
     view->FitWindowToPoints();
     EXPECT_EQ(surface.Take(), c.calls) << c.x << "," << c.y;
   }
+}
+
+TEST_F(PlaneViewTest, ACommandWaitsForTheWindowToGrowAndInputWaitsBehindIt) {
+  surface.growAtOnce = false;
+  AddPoints({{2, 95, 10}});
+  view->OnRunNearestNeighbour();
+  view->OnLeftButtonUp(3, 4);
+  view->OnRunTree();
+  EXPECT_TRUE(view->WaitingForWindow());
+  EXPECT_EQ(surface.Take(), Calls{"grow to 115x80"});
+  EXPECT_EQ(logView.LogText(), "");
+  // A window manager that gives less than asked: the run classifies what it
+  // got, and the tree behind it asks again.
+  view->OnSize(110, 80);
+  view->OnWindowGrown();
+  EXPECT_TRUE(view->WaitingForWindow());
+  EXPECT_EQ(surface.Take(), (Calls{"repaint window", "log shown", "repaint plane",
+                                   "repaint plane", "grow to 115x80"}));
+  EXPECT_EQ(view->Grid().Width(), 110);
+  EXPECT_EQ(TrainingText(), "95,10:2 3,4:1 ");
+  // No growth at all this time: the tree runs at the present size.
+  view->OnWindowGrown();
+  EXPECT_FALSE(view->WaitingForWindow());
+  EXPECT_EQ(surface.Take(), (Calls{"repaint window", "log shown", "repaint plane"}));
+  EXPECT_NE(logView.LogText().find("Real classification tree"), std::string::npos);
+  EXPECT_EQ(view->Grid().Width(), 110);
+  // An answer nobody waits for changes nothing.
+  view->OnWindowGrown();
+  EXPECT_EQ(surface.Take(), Calls{});
+}
+
+TEST_F(PlaneViewTest, AWindowAtItsLargestStillRepaintsAndGoesOn) {
+  view->OnSize(MAX_PLANE_SIDE, 80);
+  AddPoints({{1, MAX_PLANE_SIDE + 5, 10}});
+  view->OnMakeTestPoints();
+  EXPECT_EQ(surface.Take(), (Calls{"repaint window", "repaint plane"}));
+  EXPECT_FALSE(view->WaitingForWindow());
 }
 
 TEST_F(PlaneViewTest, MakeTestPointsDrawsAfreshFromAllPoints) {
@@ -200,7 +238,7 @@ TEST_F(PlaneViewTest, AFileBeyondTheCapacityKeepsTheFirstPoints) {
 TEST_F(PlaneViewTest, LoadedPointsBeyondThePlaneGrowTheWindowAfterwards) {
   const Calls calls = Load(HEADER + "\n700,300:1\n-4,-4:2");
   EXPECT_EQ(calls, (Calls{"open dialog", "title: set.txt", "log shown", "repaint plane",
-                          "grow to 720x80", "grow to 720x320", "repaint window"}));
+                          "grow to 720x320", "repaint window"}));
   EXPECT_EQ(view->Grid().Width(), 720);
   EXPECT_EQ(view->Grid().Height(), 320);
 }

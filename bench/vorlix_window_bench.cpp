@@ -1,0 +1,291 @@
+// The window program's paint times, on a display with OpenGL (scripts/bench
+// runs it under xvfb-run with Mesa's software renderer): a paint of an
+// unchanged plane, a paint after the cells changed, and the time from the
+// program's start to its first frame.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QWindow>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shared/local_clock.h"
+#include "vorlix/points/training_set_file.h"
+#include "vorlix/ui/qt/main_frame.h"
+#include "vorlix/ui/qt/vorlix_doc.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
+
+// Last: Xlib defines names (Bool, Status, None) that Qt's headers use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+// A fresh folder under the system's temporary folder.
+std::string MakeTempDir(const char* name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
+}
+
+// The main window with a plane of the given size, 300 training and 30 test
+// points, classified by nearest neighbour.
+struct PlaneWindow {
+  SystemClock clock;
+  WindowDialogs dialogs;
+  CVorlixDoc document;
+  std::unique_ptr<window::CMainFrame> frame;
+  window::CVorlixView* view = nullptr;
+
+  PlaneWindow(int width, int height) {
+    // Drawn from a fixed sequence, so every run paints the same plane.
+    uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    const auto type = [width](int x) { return static_cast<uint8_t>(x < width / 2 ? 1 : 2); };
+    // 121 points make 30 test points and leave 91 for training.
+    const std::string set = MakeTempDir("vorlix_window_bench") + "/set.txt";
+    std::string text(TRAINING_SET_HEADER);
+    for (int i = 0; i < 121; ++i) {
+      const int x = next(width - 40);
+      text += '\n';
+      text += std::to_string(x) + "," + std::to_string(next(height - 40)) + ":" +
+              std::to_string(type(x));
+    }
+    std::ofstream(set, std::ios::binary) << text;
+    frame = std::make_unique<window::CMainFrame>(document, clock, dialogs, nullptr);
+    view = frame->PlaneView();
+    frame->resize(600, 600);
+    frame->show();
+    frame->LayOutPanes();
+    frame->resize(frame->size() + QSize(width, height) - view->size());
+    for (int i = 0; i < 500 && !(frame->windowHandle()->isExposed() &&
+                                 view->Plane().Grid().Width() == width &&
+                                 view->Plane().Grid().Height() == height);
+         ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    frame->Surface().AnswerNextOpenWith(QString::fromStdString(set));
+    view->Plane().OnLoadTrainingSet();
+    view->Plane().OnMakeTestPoints();
+    while (view->Plane().Points().trainingCount < 300) {
+      const int x = next(width - 40);
+      view->Plane().AddPoint(type(x), x, next(height - 40), false);
+    }
+    view->Plane().OnRunNearestNeighbour();
+    view->RepaintNow();
+  }
+};
+
+// Closed before the application object goes.
+std::map<std::pair<int, int>, std::unique_ptr<PlaneWindow>> windows;
+
+PlaneWindow& WindowOfSize(int width, int height) {
+  auto& window = windows[{width, height}];
+  if (!window) window = std::make_unique<PlaneWindow>(width, height);
+  return *window;
+}
+
+void Counters(benchmark::State& state, PlaneWindow& window) {
+  state.counters["width"] = window.view->width();
+  state.counters["height"] = window.view->height();
+  state.counters["training"] = window.view->Plane().Points().trainingCount;
+  state.counters["test"] = window.view->Plane().Points().testCount;
+}
+
+// Asks for a paint and waits until the composed frame is on the screen. Qt
+// composes a window at most once per display refresh, so each timed paint
+// comes a refresh after the last one, as a paint after user input does.
+void PaintAndWait(benchmark::State& state, PlaneWindow& window, const std::function<void()>& ask) {
+  state.PauseTiming();
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (std::chrono::steady_clock::now() < settled) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  state.ResumeTiming();
+  int swapped = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(window.view, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+  ask();
+  while (swapped == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QObject::disconnect(counting);
+}
+
+// A paint that shows the texture it already has (an expose).
+void BM_PaintUnchanged(benchmark::State& state) {
+  PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->repaint(); });
+  Counters(state, window);
+}
+
+// A paint after the core changed the plane: the picture is drawn again and
+// uploaded, as after every click and every boosting iteration.
+void BM_PaintChangedCells(benchmark::State& state) {
+  PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->RepaintNow(); });
+  Counters(state, window);
+}
+
+// For comparison: the same upload of a picture and a buffer swap in a bare
+// OpenGL window of the plane's size, with nothing of Qt's composition of a
+// widget window (the clear stands in for drawing the texture).
+void BM_BareWindowUploadAndSwap(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  QWindow window;
+  window.setSurfaceType(QSurface::OpenGLSurface);
+  window.resize(width, height);
+  window.show();
+  QOpenGLContext context;
+  if (!context.create()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  for (int i = 0; i < 500 && !window.isExposed(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  context.makeCurrent(&window);
+  QOpenGLFunctions* gl = context.functions();
+  GLuint texture = 0;
+  gl->glGenTextures(1, &texture);
+  gl->glBindTexture(GL_TEXTURE_2D, texture);
+  const std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 76);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels.data());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+    context.makeCurrent(&window);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    context.swapBuffers(&window);
+    gl->glFinish();
+  }
+  gl->glDeleteTextures(1, &texture);
+  context.doneCurrent();
+}
+
+BENCHMARK(BM_BareWindowUploadAndSwap)
+    ->Args({584, 243})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintUnchanged)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The window named `title` below `parent`, or 0.
+Window FindWindow(Display* display, Window parent, const char* title) {
+  Window root = 0;
+  Window parentOfParent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name != nullptr) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+    if (found == 0) found = FindWindow(display, children[i], title);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// True once the window shows the dark grey of an empty plane near its bottom.
+bool ShowsThePlane(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
+    return false;
+  }
+  XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height - 60, 1, 1,
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return (pixel & 0xffffff) == 0x4c4c4c;
+}
+
+// From the start of the process to the first frame of the plane on screen.
+void BM_FirstFrame(benchmark::State& state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  XSetErrorHandler(IgnoreXErrors);
+  const std::string folder = MakeTempDir("vorlix_first_frame");
+  std::filesystem::create_directory(folder + "/data");
+  const std::string program = VORLIX_PROGRAM;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) {
+      state.SkipWithError("cannot start vorlix");
+      break;
+    }
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      const Window window = FindWindow(display, DefaultRootWindow(display), "Untitled - Vorlix");
+      shown = window != 0 && ShowsThePlane(display, window);
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto end = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (!shown) {
+      state.SkipWithError("no first frame within 20 s");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  XCloseDisplay(display);
+}
+
+BENCHMARK(BM_FirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  windows.clear();
+  return 0;
+}

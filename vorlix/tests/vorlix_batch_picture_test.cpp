@@ -1,0 +1,89 @@
+// vorlix-batch's picture command: the plane as the window shows it, as PNG.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+struct Rgb {
+  int red, green, blue;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct DecodedPng {
+  bool read = false;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  Rgb At(int x, int y) const {
+    const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+  }
+};
+
+DecodedPng ReadPng(const std::string& path) {
+  DecodedPng decoded;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return decoded;
+  image.format = PNG_FORMAT_RGB;
+  decoded.pixels.resize(PNG_IMAGE_SIZE(image));
+  decoded.read = png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) != 0;
+  decoded.width = static_cast<int>(image.width);
+  decoded.height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return decoded;
+}
+
+int RunBatch(const std::string& folder, const std::string& arguments) {
+  const std::string command = "cd '" + folder + "' && '" VORLIX_BATCH_PATH "' " + arguments +
+                              " >out.bin 2>err.txt";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const Rgb GREY{76, 76, 76}, PALE_GREEN{178, 252, 178}, PALE_BLUE{178, 178, 252};
+const Rgb GREEN{0, 230, 0}, BLUE{0, 0, 230};
+
+TEST(VorlixBatchPictureTest, ThePictureShowsCellsAndMarkersPixelForPixel) {
+  TempFolder folder;
+  ASSERT_EQ(RunBatch(folder.Path(), "--size 60x40 add 1 10 10 add 2 50 30 picture before.png "
+                                    "nn picture after.png"),
+            0);
+  const DecodedPng before = ReadPng(folder.File("before.png"));
+  ASSERT_TRUE(before.read);
+  EXPECT_EQ(before.width, 60);
+  EXPECT_EQ(before.height, 40);
+  EXPECT_EQ(before.At(0, 0), GREY);
+  EXPECT_EQ(before.At(59, 39), GREY);
+  EXPECT_EQ(before.At(10, 10), GREEN);
+  EXPECT_EQ(before.At(13, 10), GREEN);  // the circle's right end
+  EXPECT_EQ(before.At(12, 10), GREY);
+  EXPECT_EQ(before.At(50, 30), BLUE);
+
+  const DecodedPng after = ReadPng(folder.File("after.png"));
+  ASSERT_TRUE(after.read);
+  EXPECT_EQ(after.At(0, 0), PALE_GREEN);
+  EXPECT_EQ(after.At(59, 39), PALE_BLUE);
+  EXPECT_EQ(after.At(10, 10), GREEN);
+}
+
+TEST(VorlixBatchPictureTest, AnEmptyPlaneOrAMissingFolderFailsAndKeepsTheOldFile) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("old.png"), "old");
+  EXPECT_EQ(RunBatch(folder.Path(), "--size 0x10 picture old.png"), 1);
+  EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");
+  EXPECT_EQ(ReadFileBytes(folder.File("err.txt")), "vorlix-batch: cannot write old.png\n");
+  EXPECT_EQ(RunBatch(folder.Path(), "picture missing/p.png"), 1);
+  EXPECT_EQ(RunBatch(folder.Path(), "--size 5x5 picture old.png"), 0);
+  EXPECT_EQ(ReadPng(folder.File("old.png")).width, 5);
+}
+
+}  // namespace

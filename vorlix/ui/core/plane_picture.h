@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "vorlix/points/class_grid.h"
+#include "vorlix/points/point_store.h"
+
+// A colour as the screen shows it: red, green and blue bytes.
+struct PictureColour {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+
+  bool operator==(const PictureColour&) const = default;
+};
+
+// The byte a colour channel of intensity c (0 to 1) becomes on screen: c in
+// single precision times 255, rounded half to even, as the OpenGL driver
+// converts it. So 0.3 gives 76, 0.7 gives 178, 0.99 gives 252, 0.9 gives 230.
+uint8_t ChannelByte(float intensity);
+
+// The colour of a cell of value 1 or 2, or 0 for no class.
+PictureColour CellColour(uint8_t value);
+// The colour of a point marker of type 1 or 2.
+PictureColour MarkerColour(uint8_t type);
+
+// Bytes of a pixel of the picture: red, green, blue and an opaque 255, the
+// layout a texture takes without conversion.
+constexpr int PICTURE_BYTES_PER_PIXEL = 4;
+
+// The whole plane as one image, rows from the top, PICTURE_BYTES_PER_PIXEL
+// bytes a pixel and no padding: pixel (x, y) shows the cell (x, y) of classGrid, and the
+// markers of the training points and then of the test points are drawn on
+// top, clipped to the plane.
+//
+// A training point (x, y) shows as a 12-sided outline through the columns
+// x - 3 to x + 3 (the circle of radius 3) and a filled 3 x 3 square on it; a
+// test point as the outline of the 13 x 13 square from (x - 6, y - 6) to
+// (x + 6, y + 6), its upper-left corner and a filled 3 x 3 square on it.
+//
+// A cell or point of any other value keeps the colour drawn just before it:
+// cells are drawn column by column from the left, each column from the top,
+// then the markers; the colour before the first cell is white.
+class PlanePicture {
+ public:
+  // Draws the picture of the grid and points; the picture takes the grid's size.
+  void Render(const ClassGrid& grid, const PointStore& points);
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  const std::vector<uint8_t>& Pixels() const { return pixels; }
+  PictureColour At(int x, int y) const;
+
+ private:
+  void RenderCells(const ClassGrid& grid, PictureColour* current);
+  void RenderTrainingMarker(const PlanePoint& point, PictureColour colour);
+  void RenderTestMarker(const PlanePoint& point, PictureColour colour);
+  void FillSquare(int64_t centreX, int64_t centreY, int64_t reach, PictureColour colour);
+  void DrawSegment(double x0, double y0, double x1, double y1, PictureColour colour);
+  void Plot(int64_t x, int64_t y, PictureColour colour);
+  // Only for pixels inside the picture.
+  size_t PixelOffset(int64_t x, int64_t y) const;
+
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDialog>
+
+// The about box: the program's icon, "Vorlix Version 2.0" and an OK button.
+class CAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CAboutBox(QWidget* parent);
+};

@@ -1,0 +1,195 @@
+#include "vorlix/ui/qt/main_frame.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/lock_keys.h"
+#include "vorlix/ui/qt/log_view.h"
+#include "vorlix/ui/qt/toolbar_images.h"
+#include "vorlix/ui/qt/vorlix_doc.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+
+namespace window {
+
+namespace {
+
+// The lock-key lights are looked at this often, as the framework did when idle.
+constexpr int LOCK_POLL_MS = 250;
+
+QLabel* NewIndicator(const QString& widest, QWidget* parent) {
+  auto* indicator = new QLabel(parent);
+  indicator->setAlignment(Qt::AlignCenter);
+  indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(widest) + 8);
+  indicator->setFrameShape(QFrame::Panel);
+  indicator->setFrameShadow(QFrame::Sunken);
+  return indicator;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDialogs& dialogs,
+                       std::function<void(const QString&)> fileUsed)
+    : document(document), surface(dialogs) {
+  setWindowIcon(ProgramIcon());
+  CreateToolBar();
+  CreateStatusBar();
+  CreateMenu();
+  splitter = new QSplitter(Qt::Vertical, this);
+  setCentralWidget(splitter);
+  logView = new CLogView(surface, splitter);
+  planeView = new CVorlixView(surface, clock, splitter);
+  OnCreateClient();
+  surface.Attach(
+      this, logView, planeView, [&document](const QString& title) { document.SetTitle(title); },
+      std::move(fileUsed));
+  CreateAccelerators();
+  connect(&document, &CVorlixDoc::titleChanged, this, &CMainFrame::UpdateCaption);
+  UpdateCaption();
+}
+
+CMainFrame::~CMainFrame() {
+  // The panes go first: their core objects speak to the surface.
+  delete splitter;
+}
+
+void CMainFrame::OnCreateClient() {
+  splitter->addWidget(logView);
+  splitter->addWidget(planeView);
+  // The log pane keeps its height; the plane takes all the rest.
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
+  logView->planeView = planeView;
+  connect(logView, &CLogView::activationHandedBack, this,
+          [this](CVorlixView* plane) { SetActiveView(plane); });
+  connect(planeView, &CVorlixView::activated, this, [this] { SetActiveView(planeView); });
+  SetActiveView(planeView);
+}
+
+void CMainFrame::LayOutPanes() {
+  const int rest = splitter->height() - LOG_PANE_HEIGHT - splitter->handleWidth();
+  splitter->setSizes({LOG_PANE_HEIGHT, std::max(rest, 0)});
+}
+
+void CMainFrame::SetActiveView(QWidget* view) { activeView = view; }
+
+void CMainFrame::RouteToPlane(void (CVorlixView::*command)()) {
+  if (activeView == planeView && planeView != nullptr) (planeView->*command)();
+}
+
+void CMainFrame::CreateToolBar() {
+  toolBar = addToolBar("Toolbar");
+  toolBar->setObjectName("toolBar");
+  toolBar->setIconSize(QSize(16, 15));
+  toolBar->setFloatable(true);
+
+  QAction* about = toolBar->addAction(ToolbarImage("?"), QString(), this, &CMainFrame::OnAppAbout);
+  about->setObjectName("about");
+  about->setToolTip("About");
+  about->setStatusTip("Display program information, version number and copyright");
+  // The plane's commands have no prompt, so their buttons show no tool tip.
+  const struct {
+    const char* image;
+    const char* name;
+    void (CVorlixView::*command)();
+    bool separatorAfter;
+  } buttons[] = {
+      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false},
+      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true},
+      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true},
+      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true},
+      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false},
+      {"Tr", "runTree", &CVorlixView::OnRunTree, true},
+      {"X", "clear", &CVorlixView::OnClear, false},
+  };
+  toolBar->addSeparator();
+  for (const auto& button : buttons) {
+    QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
+    action->setObjectName(button.name);
+    const auto command = button.command;
+    connect(action, &QAction::triggered, this, [this, command] { RouteToPlane(command); });
+    if (button.separatorAfter) toolBar->addSeparator();
+  }
+}
+
+void CMainFrame::CreateStatusBar() {
+  auto* ready = new QLabel("Ready", statusBar());
+  statusBar()->addWidget(ready, 1);
+  capsIndicator = NewIndicator("CAP", statusBar());
+  numIndicator = NewIndicator("NUM", statusBar());
+  scrollIndicator = NewIndicator("SCRL", statusBar());
+  statusBar()->addPermanentWidget(capsIndicator);
+  statusBar()->addPermanentWidget(numIndicator);
+  statusBar()->addPermanentWidget(scrollIndicator);
+  UpdateLockIndicators();
+  connect(&lockPoll, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
+  lockPoll.start(LOCK_POLL_MS);
+}
+
+void CMainFrame::UpdateLockIndicators() {
+  const LockKeys keys = ReadLockKeys();
+  capsIndicator->setText(keys.capsLock ? "CAP" : "");
+  numIndicator->setText(keys.numLock ? "NUM" : "");
+  scrollIndicator->setText(keys.scrollLock ? "SCRL" : "");
+}
+
+void CMainFrame::CreateMenu() {
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* exit = file->addAction("E&xit", this, &QWidget::close);
+  exit->setStatusTip("Quit the application; prompts to save documents");
+
+  QMenu* view = menuBar()->addMenu("&View");
+  QAction* showToolBar = toolBar->toggleViewAction();
+  showToolBar->setText("&Toolbar");
+  showToolBar->setStatusTip("Show or hide the toolbar");
+  view->addAction(showToolBar);
+  QAction* showStatusBar = view->addAction("&Status Bar");
+  showStatusBar->setCheckable(true);
+  showStatusBar->setChecked(true);
+  showStatusBar->setStatusTip("Show or hide the status bar");
+  connect(showStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  QAction* about = help->addAction("&About Vorlix...", this, &CMainFrame::OnAppAbout);
+  about->setStatusTip("Display program information, version number and copyright");
+}
+
+void CMainFrame::CreateAccelerators() {
+  const auto accelerator = [this](const QKeySequence& keys, const char* name,
+                                  std::function<void()> command) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, std::move(command));
+    addAction(action);
+  };
+  accelerator(QKeySequence("Ctrl+N"), "newDocument", [this] { document.OnNewDocument(); });
+  // Opening and saving a document file are the training-set commands: the
+  // document has nothing else to read or write.
+  accelerator(QKeySequence("Ctrl+O"), "openDocument",
+              [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); });
+  accelerator(QKeySequence("Ctrl+S"), "saveDocument",
+              [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
+  accelerator(QKeySequence("Ctrl+P"), "print", [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
+  accelerator(QKeySequence("F6"), "nextPane", [this] { ActivateNextPane(1); });
+  accelerator(QKeySequence("Shift+F6"), "previousPane", [this] { ActivateNextPane(-1); });
+}
+
+void CMainFrame::ActivateNextPane(int) {
+  // With two panes the next and the previous are the same.
+  if (logView->hasFocus()) {
+    planeView->setFocus(Qt::OtherFocusReason);
+  } else {
+    logView->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void CMainFrame::UpdateCaption() { setWindowTitle(document.Title() + " - Vorlix"); }
+
+void CMainFrame::OnAppAbout() {
+  CAboutBox about(this);
+  about.exec();
+}
+
+}  // namespace window

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+#include "shared/local_clock.h"
+#include "vorlix/ui/qt/window_surface.h"
+
+class CVorlixDoc;
+class WindowDialogs;
+
+namespace window {
+
+class CLogView;
+class CVorlixView;
+
+// The main window: the tool bar, the log pane above the plane in a splitter,
+// the status bar with the lock-key indicators, the menu and the accelerators.
+// The tool bar's commands go to the active view, which is always the plane.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The log pane's height while the frame is tall enough.
+  static constexpr int LOG_PANE_HEIGHT = 250;
+
+  // The document, the clock and the dialogs must outlive the frame;
+  // fileUsed hears of every file loaded or saved, for the recent-file list.
+  CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDialogs& dialogs,
+             std::function<void(const QString&)> fileUsed);
+  ~CMainFrame() override;
+
+  CVorlixView* PlaneView() const { return planeView; }
+  CLogView* LogView() const { return logView; }
+  QWidget* ActiveView() const { return activeView; }
+  QToolBar* ToolBar() const { return toolBar; }
+  WindowSurface& Surface() { return surface; }
+
+  // Gives the log pane its height; the plane takes the rest.
+  void LayOutPanes();
+  void SetActiveView(QWidget* view);
+  void OnAppAbout();
+
+ private:
+  void OnCreateClient();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreateMenu();
+  void CreateAccelerators();
+  void ActivateNextPane(int step);
+  void UpdateCaption();
+  void UpdateLockIndicators();
+  // Runs a command of the plane view if it is the active view.
+  void RouteToPlane(void (CVorlixView::*command)());
+
+  CVorlixDoc& document;
+  WindowSurface surface;
+  QSplitter* splitter = nullptr;
+  QToolBar* toolBar = nullptr;
+  QLabel* capsIndicator = nullptr;
+  QLabel* numIndicator = nullptr;
+  QLabel* scrollIndicator = nullptr;
+  QTimer lockPoll;
+  CLogView* logView = nullptr;
+  CVorlixView* planeView = nullptr;
+  QWidget* activeView = nullptr;
+};
+
+}  // namespace window

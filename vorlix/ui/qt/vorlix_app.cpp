@@ -1,0 +1,98 @@
+#include "vorlix/ui/qt/vorlix_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <clocale>
+#include <string>
+
+#include "shared/qt/window_start.h"
+#include "shared/standard_options.h"
+
+#include "vorlix/ui/qt/main_frame.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
+
+namespace {
+
+constexpr const char* SETTINGS_ORGANISATION = "Local AppWizard-Generated Applications";
+constexpr const char* SETTINGS_APPLICATION = "Vorlix";
+constexpr const char* RECENT_FILE_GROUP = "Recent File List";
+
+QString RecentFileKey(int index) { return QString("File%1").arg(index + 1); }
+
+}  // namespace
+
+CVorlixApp::CVorlixApp() = default;
+
+CVorlixApp::~CVorlixApp() = default;
+
+QStringList CVorlixApp::RecentFiles() const {
+  QSettings settings(SETTINGS_ORGANISATION, SETTINGS_APPLICATION);
+  settings.beginGroup(RECENT_FILE_GROUP);
+  QStringList files;
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    const QString file = settings.value(RecentFileKey(i)).toString();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+void CVorlixApp::AddToRecentFiles(const QString& path) {
+  QStringList files = RecentFiles();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  QSettings settings(SETTINGS_ORGANISATION, SETTINGS_APPLICATION);
+  settings.beginGroup(RECENT_FILE_GROUP);
+  for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
+    if (i < files.size()) {
+      settings.setValue(RecentFileKey(i), files[i]);
+    } else {
+      settings.remove(RecentFileKey(i));
+    }
+  }
+}
+
+bool CVorlixApp::InitInstance(const QString& trainingSetFile, const LocalClock& clock,
+                              WindowDialogs& dialogs) {
+  document.OnNewDocument();
+  mainFrame = std::make_unique<window::CMainFrame>(
+      document, clock, dialogs, [this](const QString& path) { AddToRecentFiles(path); });
+  // The outer size, whatever the previous run had; a window manager's frame
+  // counts, once it is known.
+  mainFrame->resize(START_WIDTH, START_HEIGHT);
+  mainFrame->show();
+  const QSize frameExtra = mainFrame->frameGeometry().size() - mainFrame->size();
+  if (!frameExtra.isEmpty()) {
+    mainFrame->resize(START_WIDTH - frameExtra.width(), START_HEIGHT - frameExtra.height());
+  }
+  mainFrame->LayOutPanes();
+  if (!trainingSetFile.isEmpty()) {
+    mainFrame->Surface().AnswerNextOpenWith(trainingSetFile);
+    mainFrame->PlaneView()->OnLoadTrainingSet();
+  }
+  return true;
+}
+
+int RunVorlix(int argc, char** argv) {
+  if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Vorlix))) {
+    return *status;
+  }
+  QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName("vorlix");
+  // Qt took the user's locale; the C library's numbers stay in the "C" one.
+  std::setlocale(LC_NUMERIC, "C");
+  std::string trainingSetFile;
+  if (const auto status = EnterWindowStartFolder(Workbench::Vorlix, "Vorlix", &trainingSetFile)) {
+    return *status;
+  }
+  QApplication::setApplicationName(SETTINGS_APPLICATION);
+  QApplication::setOrganizationName(SETTINGS_ORGANISATION);
+  const SystemClock clock;
+  WindowDialogs dialogs;
+  CVorlixApp app;
+  if (!app.InitInstance(QFile::decodeName(trainingSetFile.c_str()), clock, dialogs)) return 0;
+  return QApplication::exec();
+}

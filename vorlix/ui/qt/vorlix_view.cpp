@@ -1,0 +1,199 @@
+#include "vorlix/ui/qt/vorlix_view.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QResizeEvent>
+
+#include "vorlix/ui/qt/plane_printing.h"
+
+namespace window {
+
+namespace {
+
+// A window manager that gives less than asked, or nothing, answers no more
+// after this long.
+constexpr int GROWTH_TIMEOUT_MS = 500;
+
+const char* const VERTEX_SHADER = R"(
+attribute vec2 position;
+attribute vec2 texturePosition;
+varying vec2 texel;
+void main() {
+  gl_Position = vec4(position, 0.0, 1.0);
+  texel = texturePosition;
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D picture;
+varying vec2 texel;
+void main() { gl_FragColor = texture2D(picture, texel); }
+)";
+
+// The whole viewport, the picture's first row at the top.
+const GLfloat QUAD_POSITIONS[] = {-1, 1, 1, 1, -1, -1, 1, -1};
+const GLfloat QUAD_TEXELS[] = {0, 0, 1, 0, 0, 1, 1, 1};
+
+}  // namespace
+
+CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
+    : QOpenGLWidget(parent),
+      plane(std::make_unique<::CVorlixView>(surface, clock)),
+      picture(std::make_unique<PlanePicture>()) {
+  setFocusPolicy(Qt::ClickFocus);
+  growthTimeout.setSingleShot(true);
+  growthTimeout.setInterval(GROWTH_TIMEOUT_MS);
+  connect(&growthTimeout, &QTimer::timeout, this, &CVorlixView::FinishGrowth);
+}
+
+CVorlixView::~CVorlixView() {
+  ReleaseGl();
+  // The base class destroys the context after this object is gone.
+  if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
+}
+
+void CVorlixView::ReleaseGl() {
+  if (texture == 0 || context() == nullptr) return;
+  makeCurrent();
+  glDeleteTextures(1, &texture);
+  texture = 0;
+  doneCurrent();
+}
+
+void CVorlixView::initializeGL() {
+  initializeOpenGLFunctions();
+  program.addShaderFromSourceCode(QOpenGLShader::Vertex, VERTEX_SHADER);
+  program.addShaderFromSourceCode(QOpenGLShader::Fragment, FRAGMENT_SHADER);
+  program.bindAttributeLocation("position", 0);
+  program.bindAttributeLocation("texturePosition", 1);
+  program.link();
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textureWidth = textureHeight = 0;
+  pictureChanged = true;
+  // The context goes with the window: a new one needs a new texture.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CVorlixView::ReleaseGl,
+          Qt::UniqueConnection);
+}
+
+void CVorlixView::UploadPicture() {
+  picture->Render(plane->Grid(), plane->Points());
+  pictureChanged = false;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Rows are not padded.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int width = picture->Width();
+  const int height = picture->Height();
+  if (width == 0 || height == 0) return;
+  if (width != textureWidth || height != textureHeight) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->Pixels().data());
+    textureWidth = width;
+    textureHeight = height;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture->Pixels().data());
+  }
+}
+
+void CVorlixView::paintGL() {
+  // One plane pixel is one widget pixel; on a scaled screen it covers several
+  // device pixels.
+  const qreal scale = devicePixelRatioF();
+  glViewport(0, 0, qRound(width() * scale), qRound(height() * scale));
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (pictureChanged) UploadPicture();
+  if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) return;
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  program.bind();
+  program.setUniformValue("picture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  program.enableAttributeArray(0);
+  program.enableAttributeArray(1);
+  program.setAttributeArray(0, GL_FLOAT, QUAD_POSITIONS, 2);
+  program.setAttributeArray(1, GL_FLOAT, QUAD_TEXELS, 2);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  program.disableAttributeArray(0);
+  program.disableAttributeArray(1);
+  program.release();
+}
+
+void CVorlixView::RepaintNow() {
+  pictureChanged = true;
+  // Qt composes a window at most once per display refresh: a repaint that
+  // comes sooner after the last frame is shown with the next one, which the
+  // event loop paints once the command is done.
+  repaint();
+}
+
+void CVorlixView::resizeEvent(QResizeEvent* event) {
+  QOpenGLWidget::resizeEvent(event);
+  const QSize size = event->size();
+  plane->OnSize(size.width(), size.height());
+  pictureChanged = true;
+  update();
+  if (growing && size.width() >= growthTarget.width() && size.height() >= growthTarget.height()) {
+    // Goes on from the event loop, once the window is laid out anew.
+    QMetaObject::invokeMethod(this, &CVorlixView::FinishGrowth, Qt::QueuedConnection);
+  }
+}
+
+void CVorlixView::ExpectGrowth(QSize planeSize) {
+  growing = true;
+  growthTarget = planeSize;
+  growthTimeout.start();
+}
+
+void CVorlixView::FinishGrowth() {
+  if (!growing) return;
+  growing = false;
+  growthTimeout.stop();
+  plane->OnWindowGrown();
+}
+
+void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  // Qt sends the release to the pane that had the press, wherever the mouse
+  // is by then; a point is placed only where the button is released on the plane.
+  if (!rect().contains(at)) {
+    QOpenGLWidget::mouseReleaseEvent(event);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) {
+    plane->OnLeftButtonUp(at.x(), at.y());
+  } else if (event->button() == Qt::RightButton) {
+    plane->OnRightButtonUp(at.x(), at.y());
+  }
+  QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CVorlixView::focusInEvent(QFocusEvent* event) {
+  QOpenGLWidget::focusInEvent(event);
+  emit activated();
+}
+
+QImage CVorlixView::PictureImage() {
+  picture->Render(plane->Grid(), plane->Points());
+  if (picture->Width() == 0 || picture->Height() == 0) return QImage();
+  return QImage(picture->Pixels().data(), picture->Width(), picture->Height(),
+                picture->Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+      .copy();
+}
+
+void CVorlixView::OnFilePrint() { PrintPlane(this, PictureImage(), PrintMode::WithDialog); }
+
+void CVorlixView::OnFilePrintDirect() { PrintPlane(this, PictureImage(), PrintMode::Direct); }
+
+void CVorlixView::OnFilePrintPreview() { PrintPlane(this, PictureImage(), PrintMode::Preview); }
+
+}  // namespace window

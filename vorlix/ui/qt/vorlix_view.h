@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <memory>
+
+#include "shared/local_clock.h"
+#include "vorlix/ui/core/plane_picture.h"
+#include "vorlix/ui/core/plane_surface.h"
+#include "vorlix/ui/core/plane_view.h"
+
+namespace window {
+
+// The plane pane: the core's plane view on an OpenGL widget. Every paint shows
+// the core's picture of the plane as one texture, one texel a pixel, so the
+// screen holds exactly the picture's bytes.
+class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
+  Q_OBJECT
+
+ public:
+  // The surface and the clock must outlive the view.
+  CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent);
+  ~CVorlixView() override;
+
+  ::CVorlixView& Plane() { return *plane; }
+  const ::CVorlixView& Plane() const { return *plane; }
+
+  // Shows the plane's present state before returning.
+  void RepaintNow();
+  // The window was asked to grow so the plane becomes this size; the plane
+  // answers the core once it has it, or once it is clear that it will not.
+  void ExpectGrowth(QSize planeSize);
+  // The plane as the screen shows it, for printing.
+  QImage PictureImage();
+
+ public slots:
+  void OnMakeTestPoints() { plane->OnMakeTestPoints(); }
+  void OnClear() { plane->OnClear(); }
+  void OnLoadTrainingSet() { plane->OnLoadTrainingSet(); }
+  void OnSaveTrainingSet() { plane->OnSaveTrainingSet(); }
+  void OnRunNearestNeighbour() { plane->OnRunNearestNeighbour(); }
+  void OnRunTree() { plane->OnRunTree(); }
+  void OnRunBoosting() { plane->OnRunBoosting(); }
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+
+ signals:
+  void activated();
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void UploadPicture();
+  void FinishGrowth();
+  void ReleaseGl();
+
+  std::unique_ptr<::CVorlixView> plane;
+  std::unique_ptr<PlanePicture> picture;
+  bool pictureChanged = true;
+  QOpenGLShaderProgram program;
+  GLuint texture = 0;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  bool growing = false;
+  QSize growthTarget;
+  QTimer growthTimeout;
+};
+
+}  // namespace window

@@ -1,0 +1,390 @@
+// The window program's widgets driven as a user drives them, on a display
+// with OpenGL: what the screen shows is read back and compared, byte for
+// byte, with vorlix-batch's picture of the same steps.
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "shared/test_support/test_files.h"
+#include "vorlix/points/training_set_file.h"
+#include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/log_view.h"
+#include "vorlix/ui/qt/main_frame.h"
+#include "vorlix/ui/qt/plane_printing.h"
+#include "vorlix/ui/qt/vorlix_app.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
+
+namespace {
+
+const LocalTime CLOCK_TIME{2005, 3, 14, 9, 5, 7, 42};
+const char* const CLOCK_TEXT = "2005-03-14 09:05:07.042";
+
+// Dialogs that answer from a queue (empty: cancelled) and keep the boxes.
+class AnsweringDialogs final : public WindowDialogs {
+ public:
+  std::deque<QString> fileAnswers;
+  QStringList boxes;
+
+  QString AskOpenFileName(QWidget*) override { return Next(); }
+  QString AskSaveFileName(QWidget*) override { return Next(); }
+  void ShowMessageBox(QWidget*, const QString& text, MessageIcon) override { boxes << text; }
+
+ private:
+  QString Next() {
+    if (fileAnswers.empty()) return QString();
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+};
+
+struct BatchResult {
+  QString log;
+  QList<QImage> pictures;
+};
+
+bool SameRgb(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != QImage::Format_RGB888 ||
+      b.format() != QImage::Format_RGB888) {
+    return false;
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width()) * 3) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where two images first differ, for the failure message.
+QString FirstDifference(const QImage& shown, const QImage& expected) {
+  if (shown.size() != expected.size()) {
+    return QString("size %1x%2, expected %3x%4")
+        .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+  }
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) != expected.pixel(x, y)) {
+        return QString("pixel (%1, %2) is %3, expected %4")
+            .arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
+      }
+    }
+  }
+  return "equal";
+}
+
+}  // namespace
+
+class VorlixWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void StartsAt600x600WithTheLogPane250High();
+  void StartsWithTheTrainingSetNamedOnTheCommandLine();
+  void TheScreenShowsTheBatchPictureAfterEveryStep();
+  void LoadingFarAwayPointsGrowsTheWindow();
+  void AWindowThatCannotGrowStillRunsTheCommand();
+  void BoostingAnimatesThePlane();
+  void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
+  void TheAboutBoxShowsTheVersion();
+  void PrintingPaintsThePlaneAsShown();
+
+ private:
+  window::CMainFrame& Frame() { return *app->MainFrame(); }
+  window::CVorlixView& Plane() { return *Frame().PlaneView(); }
+  void ClickToolbar(const char* name);
+  QImage GrabPlane();
+  // Waits until the screen shows the picture; false if it never does.
+  bool ScreenShows(const QImage& expected);
+  BatchResult RunBatch(const QStringList& arguments, int pictureCount);
+  QString LogPaneText() { return Frame().LogView()->toPlainText(); }
+
+  std::unique_ptr<TempFolder> folder;
+  std::unique_ptr<WorkingFolder> inFolder;
+  std::unique_ptr<FrozenClock> clock;
+  std::unique_ptr<AnsweringDialogs> dialogs;
+  std::unique_ptr<CVorlixApp> app;
+};
+
+void VorlixWindowTest::init() {
+  folder = std::make_unique<TempFolder>();
+  QDir(QString::fromStdString(folder->Path())).mkpath("window/data");
+  QDir(QString::fromStdString(folder->Path())).mkpath("batch/data");
+  inFolder = std::make_unique<WorkingFolder>(folder->File("window"));
+  clock = std::make_unique<FrozenClock>(CLOCK_TIME);
+  dialogs = std::make_unique<AnsweringDialogs>();
+  app = std::make_unique<CVorlixApp>();
+  QVERIFY(app->InitInstance({}, *clock, *dialogs));
+  QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+  Frame().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+}
+
+void VorlixWindowTest::cleanup() {
+  app.reset();
+  inFolder.reset();
+  folder.reset();
+}
+
+void VorlixWindowTest::ClickToolbar(const char* name) {
+  auto* action = Frame().ToolBar()->findChild<QAction*>(name);
+  QVERIFY2(action != nullptr, name);
+  QWidget* button = Frame().ToolBar()->widgetForAction(action);
+  QVERIFY2(button != nullptr, name);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QImage VorlixWindowTest::GrabPlane() {
+  const QPoint at = Plane().mapTo(&Frame(), QPoint(0, 0));
+  return Frame()
+      .screen()
+      ->grabWindow(Frame().winId(), at.x(), at.y(), Plane().width(), Plane().height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB888);
+}
+
+bool VorlixWindowTest::ScreenShows(const QImage& expected) {
+  QImage shown;
+  for (int attempt = 0; attempt < 250; ++attempt) {
+    QCoreApplication::processEvents();
+    shown = GrabPlane();
+    if (SameRgb(shown, expected)) return true;
+    QTest::qWait(20);
+  }
+  qWarning("screen and picture differ: %s", qPrintable(FirstDifference(shown, expected)));
+  return false;
+}
+
+BatchResult VorlixWindowTest::RunBatch(const QStringList& arguments, int pictureCount) {
+  QProcess batch;
+  batch.setWorkingDirectory(QString::fromStdString(folder->File("batch")));
+  batch.start(VORLIX_BATCH_PATH, QStringList{"--clock", CLOCK_TEXT} + arguments);
+  BatchResult result;
+  if (!batch.waitForFinished(120000) || batch.exitCode() != 0) {
+    qWarning("vorlix-batch failed: %s", batch.readAllStandardError().constData());
+    return result;
+  }
+  result.log = QString::fromUtf8(batch.readAllStandardOutput()).replace("\r\n", "\n");
+  for (int i = 0; i < pictureCount; ++i) {
+    const QString path = QString::fromStdString(folder->File("batch/p%1.png")).arg(i);
+    result.pictures << QImage(path).convertToFormat(QImage::Format_RGB888);
+  }
+  return result;
+}
+
+void VorlixWindowTest::StartsAt600x600WithTheLogPane250High() {
+  QCOMPARE(Frame().frameGeometry().size(), QSize(600, 600));
+  QCOMPARE(Frame().LogView()->height(), window::CMainFrame::LOG_PANE_HEIGHT);
+  QCOMPARE(Frame().windowTitle(), QString("Untitled - Vorlix"));
+  QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
+  QCOMPARE(Plane().Plane().Grid().Height(), Plane().height());
+}
+
+void VorlixWindowTest::StartsWithTheTrainingSetNamedOnTheCommandLine() {
+  app.reset();
+  app = std::make_unique<CVorlixApp>();
+  const QString set = VORLIX_SAMPLES_DIR "/half_moons.txt";
+  QVERIFY(app->InitInstance({set}, *clock, *dialogs));
+  QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+  Frame().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+  QCOMPARE(Frame().windowTitle(), QString("half_moons.txt - Vorlix"));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 300);
+  QCOMPARE(LogPaneText(), QString("training set loaded successfully...\n"));
+  QCOMPARE(app->RecentFiles().value(0), set);
+  // Ctrl+N: a new document, with the points and the log as they were.
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(Frame().windowTitle(), QString("Untitled - Vorlix"));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 300);
+}
+
+void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {
+  const int width = Plane().width();
+  const int height = Plane().height();
+  QVERIFY(width > 500 && height > 200);
+  struct Click {
+    int button, x, y;
+  };
+  const Click clicks[] = {{1, 40, 50},  {2, 300, 120}, {1, 120, 160}, {2, 420, 40},
+                          {1, 200, 90}, {2, 500, 170}, {1, 60, 180},  {2, 350, 195}};
+  QStringList steps{"--size", QString("%1x%2").arg(width).arg(height)};
+  for (const Click& c : clicks) {
+    steps << "add" << QString::number(c.button) << QString::number(c.x) << QString::number(c.y);
+  }
+  steps << "picture" << "p0.png" << "nn" << "picture" << "p1.png" << "tree" << "picture"
+        << "p2.png" << "boost" << "picture" << "p3.png" << "test" << "picture" << "p4.png"
+        << "resize" << QString::number(width + 40) << QString::number(height + 30) << "picture"
+        << "p5.png";
+  const BatchResult batch = RunBatch(steps, 6);
+  QCOMPARE(batch.pictures.size(), 6);
+
+  for (const Click& c : clicks) {
+    QTest::mouseClick(&Plane(), c.button == 1 ? Qt::LeftButton : Qt::RightButton, {},
+                      QPoint(c.x, c.y));
+  }
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  ClickToolbar("runTree");
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  ClickToolbar("runBoosting");
+  QVERIFY(ScreenShows(batch.pictures[3]));
+  ClickToolbar("makeTestPoints");
+  QVERIFY(ScreenShows(batch.pictures[4]));
+  Frame().resize(Frame().size() + QSize(40, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
+  QCOMPARE(Frame().LogView()->height(), window::CMainFrame::LOG_PANE_HEIGHT);
+  QVERIFY(ScreenShows(batch.pictures[5]));
+  QCOMPARE(LogPaneText(), batch.log);
+  QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void VorlixWindowTest::LoadingFarAwayPointsGrowsTheWindow() {
+  const QSize frameBefore = Frame().size();
+  const QSize planeBefore = Plane().size();
+  const std::string set = folder->File("far.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) + "\r\n700,500:1\r\n30,30:2\r\n200,100:2");
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_COMPARE(Plane().size(), QSize(720, 520));
+  QCOMPARE(Frame().size(), frameBefore + QSize(720, 520) - planeBefore);
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  QCOMPARE(Frame().windowTitle(), QString("far.txt - Vorlix"));
+  // The next run classifies the grown plane.
+  ClickToolbar("runNearestNeighbour");
+  const BatchResult batch =
+      RunBatch({"--size", QString("%1x%2").arg(planeBefore.width()).arg(planeBefore.height()),
+                "load", QString::fromStdString(set), "nn", "picture", "p0.png"},
+               1);
+  QVERIFY(ScreenShows(batch.pictures.value(0)));
+  QCOMPARE(LogPaneText(), batch.log);
+  QCOMPARE(app->RecentFiles().value(0), QString::fromStdString(set));
+}
+
+void VorlixWindowTest::AWindowThatCannotGrowStillRunsTheCommand() {
+  // As a window manager that keeps the window's size.
+  Frame().setMaximumSize(Frame().size());
+  const QSize plane = Plane().size();
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(plane.width() - 5, 10));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(Plane().Plane().WaitingForWindow());
+  QTRY_VERIFY_WITH_TIMEOUT(LogPaneText().contains("1-nearest neighbour algorithm --> finished"),
+                           5000);
+  QCOMPARE(Plane().size(), plane);
+  QCOMPARE(Plane().Plane().Grid().Cells().front(), uint8_t{2});
+}
+
+void VorlixWindowTest::BoostingAnimatesThePlane() {
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  int frames = 0;
+  connect(&Plane(), &QOpenGLWidget::frameSwapped, this, [&frames] { ++frames; });
+  ClickToolbar("runBoosting");
+  const QString log = LogPaneText();
+  const QString stop = "-=iterations stopped at ";
+  const qsizetype at = log.indexOf(stop);
+  const int iterations = at < 0 ? 400 : log.mid(at + stop.size()).section(' ', 0, 0).toInt() + 1;
+  QVERIFY(iterations > 10);
+  // The plane animates while the run holds the event loop: frames come after
+  // the trees, at most one per display refresh.
+  QVERIFY2(frames >= 2 && frames <= iterations + 1,
+           qPrintable(QString("%1 frames for %2 iterations").arg(frames).arg(iterations)));
+}
+
+void VorlixWindowTest::AClickIntoTheLogPaneLeavesTheToolbarOnThePlane() {
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(30, 30));
+  QTest::mouseClick(Frame().LogView()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTRY_VERIFY(Frame().LogView()->hasFocus());
+  QCOMPARE(Frame().ActiveView(), static_cast<QWidget*>(&Plane()));
+  ClickToolbar("runNearestNeighbour");
+  QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));
+  // F6 goes to the other pane and back; the plane stays the active view.
+  QTest::keyClick(&Frame(), Qt::Key_F6);
+  QTRY_VERIFY(Plane().hasFocus());
+  QTest::keyClick(&Frame(), Qt::Key_F6);
+  QTRY_VERIFY(Frame().LogView()->hasFocus());
+  QCOMPARE(Frame().ActiveView(), static_cast<QWidget*>(&Plane()));
+  ClickToolbar("clear");
+  QTRY_COMPARE(Plane().Plane().Points().trainingCount, 0);
+  // A press on the plane released over the log pane places no point.
+  QTest::mousePress(&Plane(), Qt::LeftButton, {}, QPoint(30, 30));
+  QTest::mouseRelease(&Plane(), Qt::LeftButton, {}, QPoint(30, -40));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
+  // The log is read-only.
+  QTest::keyClicks(Frame().LogView(), "typed");
+  QVERIFY(!LogPaneText().contains("typed"));
+}
+
+void VorlixWindowTest::TheAboutBoxShowsTheVersion() {
+  QString title;
+  QString version;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    if (auto* label = box->findChild<QLabel*>("version")) version = label->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  ClickToolbar("about");
+  QCOMPARE(title, QString("About Vorlix"));
+  QCOMPARE(version, QString("Vorlix Version 2.0"));
+}
+
+void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(100, 80));
+  ClickToolbar("runNearestNeighbour");
+  const QImage shown = Plane().PictureImage().convertToFormat(QImage::Format_RGB888);
+  QVERIFY(ScreenShows(shown));
+  // A page twice as wide as the plane and much taller: the plane fills the
+  // width, centred, every pixel a sharp 2 x 2 square.
+  QImage page(shown.width() * 2, shown.height() * 4, QImage::Format_RGB888);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  PaintPlaneOnPage(painter, page.rect(), shown);
+  painter.end();
+  const int top = (page.height() - shown.height() * 2) / 2;
+  QVERIFY(SameRgb(page.copy(0, top, page.width(), shown.height() * 2),
+                  shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+}
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    std::puts("SKIP: the window tests need a display with OpenGL (run them under xvfb-run)");
+    return 77;
+  }
+  // Settings go to a folder of the tests' own, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication application(argc, argv);
+  VorlixWindowTest test;
+  const int status = QTest::qExec(&test, argc, argv);
+#ifdef __SANITIZE_ADDRESS__
+  // Look for leaks now, while the OpenGL driver is still loaded: at exit it
+  // unloads its modules and leaves allocations that no stack can name.
+  __lsan_do_leak_check();
+#endif
+  return status;
+}
+
+#include "vorlix_window_test.moc"

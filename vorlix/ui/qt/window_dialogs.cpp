@@ -1,0 +1,50 @@
+#include "vorlix/ui/qt/window_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// Whatever a dialog does to the working directory, the run logs stay where
+// they were: they are opened by paths relative to it.
+class WorkingDirectoryKeeper {
+ public:
+  WorkingDirectoryKeeper() : kept(QDir::currentPath()) {}
+  ~WorkingDirectoryKeeper() { QDir::setCurrent(kept); }
+  WorkingDirectoryKeeper(const WorkingDirectoryKeeper&) = delete;
+  WorkingDirectoryKeeper& operator=(const WorkingDirectoryKeeper&) = delete;
+
+ private:
+  QString kept;
+};
+
+QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
+  const WorkingDirectoryKeeper keeper;
+  // No filter and no default suffix: any file name goes.
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (mode == QFileDialog::AcceptOpen) dialog.setLabelText(QFileDialog::Accept, "&Open");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString WindowDialogs::AskOpenFileName(QWidget* parent) {
+  return AskFileName(parent, QFileDialog::AcceptOpen);
+}
+
+QString WindowDialogs::AskSaveFileName(QWidget* parent) {
+  // The save dialog asks before it replaces a file.
+  return AskFileName(parent, QFileDialog::AcceptSave);
+}
+
+void WindowDialogs::ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon) {
+  const QMessageBox::Icon shown = icon == MessageIcon::Error     ? QMessageBox::Critical
+                                  : icon == MessageIcon::Warning ? QMessageBox::Warning
+                                                                 : QMessageBox::Information;
+  QMessageBox box(shown, "Vorlix", text, QMessageBox::Ok, parent);
+  box.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "vorlix/ui/core/plane_surface.h"
+
+class QWidget;
+
+// The modal dialogs that the plane's commands open. The window tests put in
+// their own answers, since a modal dialog waits for a user.
+class WindowDialogs {
+ public:
+  virtual ~WindowDialogs() = default;
+  // The file to open, which need not exist; empty when cancelled.
+  virtual QString AskOpenFileName(QWidget* parent);
+  // The file to save to, after asking before an existing one is replaced;
+  // empty when cancelled.
+  virtual QString AskSaveFileName(QWidget* parent);
+  virtual void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon);
+};

@@ -1,0 +1,77 @@
+#include "vorlix/ui/qt/window_surface.h"
+
+#include <QFile>
+#include <QWidget>
+#include <utility>
+
+#include "vorlix/ui/qt/log_view.h"
+#include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
+
+namespace window {
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+  return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+void WindowSurface::Attach(QWidget* mainFrame, CLogView* logPane, CVorlixView* planePane,
+                           std::function<void(const QString&)> titleSetter,
+                           std::function<void(const QString&)> fileUsed) {
+  frame = mainFrame;
+  log = logPane;
+  plane = planePane;
+  setTitle = std::move(titleSetter);
+  noteFileUsed = std::move(fileUsed);
+}
+
+void WindowSurface::RepaintPlane() {
+  if (plane != nullptr) plane->RepaintNow();
+}
+
+void WindowSurface::RepaintMainWindow() {
+  if (plane != nullptr) plane->RepaintNow();
+  if (frame != nullptr) frame->repaint();
+}
+
+void WindowSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
+  if (frame == nullptr || plane == nullptr) {
+    if (plane != nullptr) plane->Plane().OnWindowGrown();
+    return;
+  }
+  // The plane takes all of the frame's growth (the log pane keeps its height).
+  plane->ExpectGrowth(QSize(planeWidth, planeHeight));
+  const QSize growth(planeWidth - plane->width(), planeHeight - plane->height());
+  frame->resize(frame->size() + growth);
+  frame->show();
+}
+
+void WindowSurface::ShowMessageBox(const std::string& text, MessageIcon icon) {
+  dialogs.ShowMessageBox(frame, QString::fromStdString(text), icon);
+}
+
+std::string WindowSurface::AskOpenFileName() {
+  lastChosenFile = std::exchange(preparedOpenName, QString());
+  if (lastChosenFile.isEmpty()) lastChosenFile = dialogs.AskOpenFileName(frame);
+  return LocalPath(lastChosenFile);
+}
+
+std::string WindowSurface::AskSaveFileName() {
+  lastChosenFile = dialogs.AskSaveFileName(frame);
+  return LocalPath(lastChosenFile);
+}
+
+void WindowSurface::SetDocumentTitle(const std::string& title) {
+  // The title is set only when a file was loaded or saved.
+  if (noteFileUsed && !lastChosenFile.isEmpty()) noteFileUsed(lastChosenFile);
+  if (setTitle) setTitle(QFile::decodeName(QByteArray::fromStdString(title)));
+}
+
+void WindowSurface::ShowLogText(const std::string& wholeText) {
+  if (log != nullptr) log->ShowText(wholeText);
+}
+
+}  // namespace window

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "vorlix/ui/core/plane_surface.h"
+
+class QWidget;
+class WindowDialogs;
+
+namespace window {
+
+class CLogView;
+class CVorlixView;
+
+// The core's window: the main frame, its two panes and the document's title.
+// Everything is attached by the main frame once its panes exist; requests that
+// come before go nowhere.
+class WindowSurface final : public PlaneSurface {
+ public:
+  // The dialogs must outlive the surface.
+  explicit WindowSurface(WindowDialogs& dialogs) : dialogs(dialogs) {}
+
+  void Attach(QWidget* mainFrame, CLogView* logPane, CVorlixView* planePane,
+              std::function<void(const QString&)> titleSetter,
+              std::function<void(const QString&)> fileUsed);
+  // The next open dialog answers with this name without showing itself, as
+  // when the program is started with a file to open.
+  void AnswerNextOpenWith(const QString& path) { preparedOpenName = path; }
+
+  void RepaintPlane() override;
+  void RepaintMainWindow() override;
+  void GrowWindowForPlane(int planeWidth, int planeHeight) override;
+  void ShowMessageBox(const std::string& text, MessageIcon icon) override;
+  std::string AskOpenFileName() override;
+  std::string AskSaveFileName() override;
+  void SetDocumentTitle(const std::string& title) override;
+  void ShowLogText(const std::string& wholeText) override;
+
+ private:
+  WindowDialogs& dialogs;
+  QWidget* frame = nullptr;
+  CLogView* log = nullptr;
+  CVorlixView* plane = nullptr;
+  std::function<void(const QString&)> setTitle;
+  std::function<void(const QString&)> noteFileUsed;
+  QString preparedOpenName;
+  QString lastChosenFile;
+};
+
+}  // namespace window
