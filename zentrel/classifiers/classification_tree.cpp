@@ -1,7 +1,9 @@
 #include "zentrel/classifiers/classification_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zentrel/classifiers/tree_growth_rules.h"
@@ -18,6 +20,10 @@
 //   sum sees the same additions in the same order as in the literal search.
 // - Counts are integers, so they are gathered once per node as histograms
 //   over codes and read off per candidate.
+// - When every record weighs the same (the single tree's 1.0, boosting's
+//   first 1/n), a class sum of m records adds that one weight m times, which
+//   gives the same bits in whatever order: it is read from a table of such
+//   sums by the count, and the pass fills the histograms alone.
 // - Candidates are judged in the same order with the same comparisons, and
 //   the errors come from the same integer counts by the same formulas.
 namespace {
@@ -27,6 +33,14 @@ namespace {
 constexpr int NO_CLASS_SLOT = CLASS_SUM_COUNT;
 constexpr int OTHER_CLASS_SLOT = CLASS_SUM_COUNT + 1;
 constexpr int LABEL_SLOTS = CLASS_SUM_COUNT + 2;
+
+// Nodes with fewer records are searched on one thread: starting threads
+// would cost more than it saves.
+constexpr size_t PARALLEL_NODE_RECORDS = 32768;
+// More threads than this would find too few questions to share.
+constexpr unsigned MAX_THREADS = 6;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 int ClassSlot(uint8_t classCode) {
   if (classCode < CLASS_SUM_COUNT) return classCode;
@@ -59,7 +73,8 @@ class FastGrowth {
  public:
   FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes)
       : tree(tree), set(set), classCount(ClassCount(*set.answerLists)),
-        totalTreeNodes(totalTreeNodes) {
+        totalTreeNodes(totalTreeNodes),
+        threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)) {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       for (const std::string& answer : (*set.answerLists)[v]) {
         placeholder[v].push_back(answer == ZERO_NOT_USED);
@@ -69,6 +84,7 @@ class FastGrowth {
 
   // The enabled records that reach node u now, each with its weight.
   void GatherRecords(int u) {
+    records.reserve(static_cast<size_t>(set.recordCount));
     int position = 0;
     for (int i = 0; i < set.recordCount; ++i) {
       const SurveyRecord& record = set.records[i];
@@ -81,6 +97,17 @@ class FastGrowth {
       carried.weight = weight;
     }
     scratch.resize(records.size());
+
+    sameWeights = true;
+    for (const NodeRecord& record : records) {
+      sameWeights = sameWeights && SameBits(record.weight, records.front().weight);
+    }
+    if (sameWeights) {
+      repeatedSums.assign(1, 0.0);
+      for (const NodeRecord& record : records) {
+        repeatedSums.push_back(repeatedSums.back() + record.weight);
+      }
+    }
   }
 
   // Grows node u from records[first, last), the records that reach it.
@@ -105,7 +132,7 @@ class FastGrowth {
  private:
   SplitCandidate Search(size_t first, size_t last, const CodeBounds& bounds) {
     SetUpQuestions(bounds);
-    for (size_t r = first; r < last; ++r) AddRecord(records[r]);
+    FillQuestions(first, last);
     SplitCandidate best;
     const int n = static_cast<int>(last - first);
     for (const ActiveQuestion& question : questions) JudgeCandidates(question, n, best);
@@ -123,27 +150,63 @@ class FastGrowth {
       sumsSize += pointCount * CLASS_SUM_COUNT;
       countsSize += (pointCount + 2) * LABEL_SLOTS;
     }
-    leftSums.assign(sumsSize, 0.0);
-    rightSums.assign(sumsSize, 0.0);
+    if (!sameWeights) {
+      leftSums.assign(sumsSize, 0.0);
+      rightSums.assign(sumsSize, 0.0);
+    }
     counts.assign(countsSize, 0);
   }
 
-  // Adds one record into the sums and counts of every candidate.
-  void AddRecord(const NodeRecord& record) {
-    const int slot = record.classSlot;
+  // Fills the sums and counts of every candidate from records[first, last).
+  // Each question has sums and counts of its own, so large nodes share the
+  // questions out among threads; each thread still passes over the records
+  // in table order, and the judging waits for all of them.
+  void FillQuestions(size_t first, size_t last) {
+    const size_t threads = last - first < PARALLEL_NODE_RECORDS ? 1 : threadCount;
+    if (threads <= 1 || questions.size() < 2) {
+      for (const ActiveQuestion& question : questions) FillQuestion(question, first, last);
+      return;
+    }
+    // Questions go round the threads, each to the one with the fewest
+    // candidates so far, as the passes cost in proportion to those.
+    std::vector<std::vector<const ActiveQuestion*>> shares(threads);
+    std::vector<int> load(threads, 0);
     for (const ActiveQuestion& question : questions) {
-      const int bucket = std::clamp(record.code[question.v] - question.lo + 1, 0,
-                                    question.pointCount + 1);
-      ++counts[question.countsBase + bucket * LABEL_SLOTS + slot];
+      const size_t least =
+          static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+      shares[least].push_back(&question);
+      load[least] += question.pointCount + 1;
+    }
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+      workers.emplace_back([this, &shares, t, first, last] {
+        for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
+      });
+    }
+    for (const ActiveQuestion* question : shares[0]) FillQuestion(*question, first, last);
+    for (std::thread& worker : workers) worker.join();
+  }
+
+  // Adds records[first, last), in order, into the sums and counts of one
+  // question's candidates.
+  void FillQuestion(const ActiveQuestion& question, size_t first, size_t last) {
+    int* questionCounts = &counts[question.countsBase];
+    double* questionRight = sameWeights ? nullptr : &rightSums[question.sumsBase];
+    double* questionLeft = sameWeights ? nullptr : &leftSums[question.sumsBase];
+    const int pointCount = question.pointCount;
+    for (size_t r = first; r < last; ++r) {
+      const NodeRecord& record = records[r];
+      const int slot = record.classSlot;
+      const int bucket = std::clamp(record.code[question.v] - question.lo + 1, 0, pointCount + 1);
+      ++questionCounts[bucket * LABEL_SLOTS + slot];
       // Codes beyond the sums are counted but weigh in no sum.
-      if (slot >= CLASS_SUM_COUNT) continue;
+      if (slot >= CLASS_SUM_COUNT || questionRight == nullptr) continue;
       // Candidates lo .. code send the record right, the others left.
-      const int rightCount = std::min(bucket, question.pointCount);
-      const int row = question.sumsBase + slot * question.pointCount;
-      double* right = &rightSums[row];
-      double* left = &leftSums[row];
+      const int rightCount = std::min(bucket, pointCount);
+      double* right = questionRight + slot * pointCount;
+      double* left = questionLeft + slot * pointCount;
       for (int i = 0; i < rightCount; ++i) right[i] += record.weight;
-      for (int i = rightCount; i < question.pointCount; ++i) left[i] += record.weight;
+      for (int i = rightCount; i < pointCount; ++i) left[i] += record.weight;
     }
   }
 
@@ -172,8 +235,13 @@ class FastGrowth {
       double left[CLASS_SUM_COUNT];
       double right[CLASS_SUM_COUNT];
       for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-        left[c] = leftSums[question.sumsBase + c * question.pointCount + i];
-        right[c] = rightSums[question.sumsBase + c * question.pointCount + i];
+        if (sameWeights) {
+          left[c] = repeatedSums[leftCounts[c]];
+          right[c] = repeatedSums[totalCounts[c] - leftCounts[c]];
+        } else {
+          left[c] = leftSums[question.sumsBase + c * question.pointCount + i];
+          right[c] = rightSums[question.sumsBase + c * question.pointCount + i];
+        }
       }
       const uint8_t leftLabel = MajorityLabel(left, classCount);
       const uint8_t rightLabel = MajorityLabel(right, classCount);
@@ -216,11 +284,16 @@ class FastGrowth {
   const TreeTrainingSet& set;
   const int classCount;
   int& totalTreeNodes;
+  const size_t threadCount;
   // Per question, whether the answer at each position is a placeholder.
   std::vector<bool> placeholder[ATTRIBUTE_COUNT];
   std::vector<NodeRecord> records;
   std::vector<NodeRecord> scratch;
   std::vector<ActiveQuestion> questions;
+  // Every record carries the same weight: sums come from repeatedSums, where
+  // entry m is that weight added m times from 0.
+  bool sameWeights = false;
+  std::vector<double> repeatedSums;
   std::vector<double> leftSums;
   std::vector<double> rightSums;
   std::vector<int> counts;

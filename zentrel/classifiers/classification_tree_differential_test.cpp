@@ -61,3 +61,30 @@ TEST(ClassificationTreeDifferentialTest, FastGrowthMatchesTheLiteralSearchBitFor
 }
 
 }  // namespace
+
+TEST(ClassificationTreeDifferentialTest, LargeNodesSearchedOnSeveralThreadsMatchToo) {
+  // Enough records for the root to be searched on several threads, which
+  // share the questions out: the class follows one question but for one
+  // record in ten, so the literal search stops after a few nodes.
+  for (int decisive : {1, 6, 12}) {
+    RandomSurvey random(static_cast<uint32_t>(decisive));
+    AnswerLists lists;
+    lists[0] = {"0. no", "1. yes"};
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) lists[v] = {ZERO_NOT_USED, "1. a", "2. b", "3. c"};
+    std::vector<SurveyRecord> records(40000);
+    for (SurveyRecord& record : records) {
+      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+        record.code[v] = static_cast<uint8_t>(random.Between(1, 3));
+      }
+      record.code[0] = (record.code[decisive] == 1) == !random.Chance(0.1) ? 1 : 0;
+      record.enabled = random.Chance(0.05) ? 0 : 1;
+    }
+    const std::vector<double> weights = random.NearTieWeights(records.size());
+    const TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
+                              &lists};
+    TreeTable start{};
+    int nodes = 0;
+    ResetTree(start, nodes);
+    ExpectSameGrowth(start, 0, set, "class of question " + std::to_string(decisive));
+  }
+}
