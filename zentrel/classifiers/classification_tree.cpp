@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -10,10 +11,15 @@
 
 // Growth gives exactly what the literal search of
 // classification_tree_reference.cpp gives, without its cost: each node is
-// handed the list of records that reach it (in table order), and one pass
-// over that list fills the sums and counts of every candidate at once.
+// handed the list of records that reach it, in table order, and one pass
+// over that list per question fills the sums and counts of all its
+// candidates at once. The literal search instead walks every record of the
+// table from the root, twice for every candidate.
 //
 // Why the results are the same bits:
+// - The records that reach a child are those that reach its parent and go
+//   its way at the parent's test: splitting the parent's list in two, each
+//   half kept in table order, gives each child its list.
 // - A weighted class sum is a floating-point sum, so its value depends on the
 //   order of the additions. Each candidate has its own accumulators, and the
 //   pass adds each record into every candidate's sums, in table order: every
@@ -177,13 +183,19 @@ class FastGrowth {
       shares[least].push_back(&question);
       load[least] += question.pointCount + 1;
     }
+    const auto fillShare = [this, &shares, first, last](size_t t) {
+      for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
+    };
     std::vector<std::thread> workers;
     for (size_t t = 1; t < threads; ++t) {
-      workers.emplace_back([this, &shares, t, first, last] {
-        for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
-      });
+      try {
+        workers.emplace_back(fillShare, t);
+      } catch (const std::system_error&) {
+        // No thread to be had: this one does the share itself.
+        fillShare(t);
+      }
     }
-    for (const ActiveQuestion* question : shares[0]) FillQuestion(*question, first, last);
+    fillShare(0);
     for (std::thread& worker : workers) worker.join();
   }
 

@@ -32,7 +32,9 @@ TEST(NearestNeighbourDifferentialTest, FastSearchMatchesTheLiteralScan) {
         random.Records(lists, count, random.Chance(0.2) ? 0.95 : 0.3);
     std::vector<SurveyRecord> queries = random.Records(lists, 20, 0.0);
     // Records of the table as queries, as the error runs ask them.
-    for (int i = 0; i < count && i < 20; ++i) queries.push_back(records[random.Between(0, count - 1)]);
+    for (int i = 0; i < count && i < 20; ++i) {
+      queries.push_back(records[random.Between(0, count - 1)]);
+    }
     SurveyRecord unanswered{};
     std::fill_n(unanswered.code, ATTRIBUTE_COUNT, NA_CODE);
     queries.push_back(unanswered);
