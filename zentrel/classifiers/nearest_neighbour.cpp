@@ -5,8 +5,10 @@
 
 #include "zentrel/data/survey_record.h"
 
-// The fast search gives the record that the literal scan of
-// nearest_neighbour_reference.cpp gives. It scores sixteen records at once
+// The fast searches give the record that the literal scan of
+// nearest_neighbour_reference.cpp gives. A single query scans the table as
+// the literal scan does, with the score taken eight codes at a time (see
+// ScanForNearest). The index, for many queries, scores sixteen records at once
 // with the same integer score, and goes through them from the end of the
 // table: a record then replaces the best only with a strictly higher score,
 // which keeps the later record on a tie as the literal scan does. No record
@@ -18,6 +20,67 @@ namespace {
 // Lanes that are past the last record start at this score, below the -13
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
+
+// The single query scans the table in place, eight codes to a 64-bit word:
+// codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
+constexpr uint64_t LOW_BITS = 0x0101010101010101u;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+
+// 0x80 in every byte of x that is zero, 0 in every other byte.
+uint64_t ZeroBytes(uint64_t x) {
+  const uint64_t low7 = (x & ~HIGH_BITS) + ~HIGH_BITS;
+  return ~(low7 | x | ~HIGH_BITS);
+}
+
+// How many bytes of x hold 0x80 (the others holding 0).
+int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+
+struct CodeWords {
+  uint64_t low;
+  uint64_t high;
+};
+
+CodeWords WordsOf(const SurveyRecord& record) {
+  CodeWords words;
+  std::memcpy(&words.low, record.code, 8);
+  std::memcpy(&words.high, record.code + 6, 8);
+  return words;
+}
+
+// The literal scan's loop with the score taken eight codes at a time: on a
+// question the query answered, a record adds +1 on the same code and -1 on
+// another code that is not NA, so the score is 2 * matches - answered.
+int ScanForNearest(const SurveyRecord* records, int recordCount, const SurveyRecord& query) {
+  const CodeWords asked = WordsOf(query);
+  const uint64_t unanswered = LOW_BITS * NA_CODE;
+  // Questions 1..7 in the low word, 8..13 in the high one, where the query
+  // answered them. The masks are laid out as bytes, whatever the byte order.
+  static const uint8_t lowQuestions[8] = {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  static const uint8_t highQuestions[8] = {0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  uint64_t lowLanes;
+  uint64_t highLanes;
+  std::memcpy(&lowLanes, lowQuestions, 8);
+  std::memcpy(&highLanes, highQuestions, 8);
+  lowLanes &= ~ZeroBytes(asked.low ^ unanswered);
+  highLanes &= ~ZeroBytes(asked.high ^ unanswered);
+  int bestScore = -14;
+  int result = -1;
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == 0) continue;
+    const CodeWords codes = WordsOf(records[i]);
+    const uint64_t lowMatch = ZeroBytes(codes.low ^ asked.low) & lowLanes;
+    const uint64_t highMatch = ZeroBytes(codes.high ^ asked.high) & highLanes;
+    const uint64_t lowAnswered = ~ZeroBytes(codes.low ^ unanswered) & lowLanes;
+    const uint64_t highAnswered = ~ZeroBytes(codes.high ^ unanswered) & highLanes;
+    const int score = 2 * (CountMarked(lowMatch) + CountMarked(highMatch)) -
+                      CountMarked(lowAnswered) - CountMarked(highAnswered);
+    if (score >= bestScore) {
+      bestScore = score;
+      result = i;
+    }
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -98,5 +161,5 @@ int FindNearest(const SurveyRecord* records, int recordCount, const SurveyRecord
     StartPerRecordProgress(*progress, recordCount);
     for (int i = 0; i < recordCount; ++i) progress->Step();
   }
-  return NearestNeighbourIndex(records, recordCount).FindNearest(query);
+  return ScanForNearest(records, recordCount, query);
 }
