@@ -117,9 +117,11 @@ class FastGrowth {
   }
 
   // Grows node u from records[first, last), the records that reach it.
-  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds) {
+  // `knownBest`, when given, is what the search of node u would find.
+  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds,
+            const SplitCandidate* knownBest = nullptr) {
     if (!ChildrenFitInTable(u)) return;
-    const SplitCandidate best = Search(first, last, bounds);
+    const SplitCandidate best = knownBest != nullptr ? *knownBest : Search(first, last, bounds);
     const ChildrenToGrow grow = WriteSplit(tree, u, best, totalTreeNodes);
     if (!grow.left && !grow.right) return;
 
@@ -130,12 +132,31 @@ class FastGrowth {
     rightBounds.lo[best.splitVar] = std::max(rightBounds.lo[best.splitVar], best.splitPoint);
     // The whole left subtree is grown before the right side.
     if (grow.left) Grow(2 * u + 1, first, middle, leftBounds);
-    if (grow.right) Grow(2 * u + 2, middle, last, rightBounds);
+    if (grow.right) {
+      // A split that sends every record right leaves the child the node's
+      // own records; offered the same candidates, its search finds the
+      // same split again (as it does down a chain of such splits).
+      const bool sameSearch =
+          middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
+      Grow(2 * u + 2, middle, last, rightBounds, sameSearch ? &best : nullptr);
+    }
   }
 
   size_t RecordCount() const { return records.size(); }
 
  private:
+  // Whether a search within `narrower`, which differs from `bounds` at most
+  // in the lower bound of question v, tries the same candidates in the same
+  // order: the codes it no longer tries are placeholders, never tried, and
+  // question v still has the two codes in range that a search asks for.
+  bool SameCandidates(const CodeBounds& bounds, const CodeBounds& narrower, int v) const {
+    if (narrower.hi[v] - narrower.lo[v] < 2) return false;
+    for (int k = bounds.lo[v]; k < narrower.lo[v]; ++k) {
+      if (!placeholder[v][k]) return false;
+    }
+    return true;
+  }
+
   SplitCandidate Search(size_t first, size_t last, const CodeBounds& bounds) {
     SetUpQuestions(bounds);
     FillQuestions(first, last);
