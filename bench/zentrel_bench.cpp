@@ -167,12 +167,7 @@ void MarkerTexts(Survey& survey, Kind kind) {
   if (kind == Kind::Reference) {
     for (size_t i = 0; i < n; ++i) outputText.insert(0, TreeMarkerText(NO_SPLIT_ACCEPTED));
   } else {
-    std::vector<uint8_t> markers(n, NO_SPLIT_ACCEPTED);
-    std::string joined;
-    for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker) {
-      joined += TreeMarkerText(*marker);
-    }
-    outputText.insert(0, joined);
+    outputText.insert(0, PrependedTreeMarkerTexts(std::vector<uint8_t>(n, NO_SPLIT_ACCEPTED)));
   }
   benchmark::DoNotOptimize(outputText.data());
 }

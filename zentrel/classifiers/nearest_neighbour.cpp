@@ -1,7 +1,10 @@
 #include "zentrel/classifiers/nearest_neighbour.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "zentrel/data/survey_record.h"
 
@@ -20,6 +23,11 @@ namespace {
 // Lanes that are past the last record start at this score, below the -13
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
+
+// Tables with fewer records are answered on one thread: starting threads
+// would cost more than it saves.
+constexpr int PARALLEL_RECORDS = 2048;
+constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
 // codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
@@ -152,6 +160,35 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
     if (bestScore == answeredCount) break;
   }
   return result;
+}
+
+std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
+                                   const SurveyRecord* records, int recordCount, uint8_t wanted) {
+  std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
+  // Each thread answers a range of records; every answer is the index's own.
+  const auto answerRange = [&](int first, int last) {
+    for (int i = first; i < last; ++i) {
+      if (records[i].enabled == wanted) nearest[i] = index.FindNearest(records[i]);
+    }
+  };
+  const int threads = recordCount < PARALLEL_RECORDS
+                          ? 1
+                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                        MAX_THREADS));
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) {
+    const int first = static_cast<int>(int64_t{recordCount} * t / threads);
+    const int last = static_cast<int>(int64_t{recordCount} * (t + 1) / threads);
+    try {
+      workers.emplace_back(answerRange, first, last);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one answers the range itself.
+      answerRange(first, last);
+    }
+  }
+  answerRange(0, static_cast<int>(int64_t{recordCount} / threads));
+  for (std::thread& worker : workers) worker.join();
+  return nearest;
 }
 
 int FindNearest(const SurveyRecord* records, int recordCount, const SurveyRecord& query,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "zentrel/classifiers/progress_bar.h"
@@ -36,6 +37,11 @@ class NearestNeighbourIndex {
   // low that they can never be chosen.
   Lanes lastBlockStart{};
 };
+
+// For every record whose enabled byte is `wanted`, the index's answer for
+// it; -1 for the other records. Large tables are shared out among threads.
+std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
+                                   const SurveyRecord* records, int recordCount, uint8_t wanted);
 
 // Index of the enabled record most similar to the query, the later one on
 // an equal score; -1 when no record is enabled. With `progress`, the bar is

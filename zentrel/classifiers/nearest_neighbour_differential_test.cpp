@@ -53,4 +53,22 @@ TEST(NearestNeighbourDifferentialTest, FastSearchMatchesTheLiteralScan) {
   }
 }
 
+TEST(NearestNeighbourDifferentialTest, AnswersForAWholeRunMatchOneScanPerRecord) {
+  // Large enough to be shared out among threads.
+  RandomSurvey random(5);
+  const AnswerLists lists = random.Codebook(3);
+  const std::vector<SurveyRecord> records = random.Records(lists, 3000, 0.3);
+  const NearestNeighbourIndex index(records.data(), 3000);
+  for (uint8_t wanted : {0, 1}) {
+    const std::vector<int> nearest = FindNearestOfEach(index, records.data(), 3000, wanted);
+    ASSERT_EQ(nearest.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+      const int expected = records[i].enabled == wanted
+                               ? reference::FindNearest(records.data(), 3000, records[i], nullptr)
+                               : -1;
+      ASSERT_EQ(nearest[i], expected) << "record " << i;
+    }
+  }
+}
+
 }  // namespace

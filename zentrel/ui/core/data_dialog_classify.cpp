@@ -129,17 +129,13 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   ResetStaleModels();
   ErrorRun run;
   if (classifierKind == 0) {
-    run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount);
+    run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount, wanted);
   }
   const ErrorPercentResult result =
       ::ErrorPercent(recordTable, recordCount, wanted, progress,
                      [&](const SurveyRecord& record) { return PredictForErrorRun(record, run); });
   if (!run.markers.empty()) {
-    std::string markerTexts;
-    for (auto marker = run.markers.rbegin(); marker != run.markers.rend(); ++marker) {
-      markerTexts += TreeMarkerText(*marker);
-    }
-    PrependReport(markerTexts);
+    PrependReport(PrependedTreeMarkerTexts(run.markers));
   }
   if (result.noneCorrect) surface.ShowMessageBox(HUNDRED_PERCENT_ERROR_MESSAGE, BoxIcon::None);
   return result.percent;

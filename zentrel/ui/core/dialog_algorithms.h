@@ -19,10 +19,11 @@ struct DialogAlgorithms {
                                   const std::function<void(int row)>& onHeldOut);
   int (*findNearest)(const SurveyRecord* records, int recordCount, const SurveyRecord& query,
                      ProgressBar* progress);
-  // The one-neighbour search of an error run, over the records as they are
+  // The one-neighbour search of an error run over the records whose enabled
+  // byte is `wanted`, each asked in turn, over the records as they are
   // enabled when the run starts (no record changes while it runs).
   std::function<int(const SurveyRecord& query)> (*nearestSearchForRun)(
-      const SurveyRecord* records, int recordCount);
+      const SurveyRecord* records, int recordCount, uint8_t wanted);
   void (*growTree)(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
                    int& totalTreeNodes);
   uint8_t (*trainBoosting)(const SurveyRecord& q, BoostingStore& store,
