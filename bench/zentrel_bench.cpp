@@ -32,6 +32,7 @@
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/test_split.h"
 #include "zentrel/data/test_split_reference.h"
+#include "zentrel/ui/core/dialog_algorithms.h"
 
 namespace {
 
@@ -126,9 +127,9 @@ void TrainTenTrees(Survey& survey, Kind kind) {
   int totalTreeNodes = 0;
   ResetBoostedTrees(Tables().boosting);
   const auto train = kind == Kind::Fast ? TrainBoosting : reference::TrainBoosting;
-  benchmark::DoNotOptimize(train(survey.records[0], Tables().boosting,
-                                 Tables().classificationTree, Tables().recordWeights.data(),
-                                 TrainingSet(survey), totalTreeNodes, feedback));
+  benchmark::DoNotOptimize(train(survey.records[0], Tables().boosting, Tables().classificationTree,
+                                 Tables().recordWeights.data(), TrainingSet(survey), totalTreeNodes,
+                                 feedback));
 }
 
 // Classify with the one-neighbour classifier: the bar steps once per record.
@@ -140,22 +141,17 @@ void ClassifyOneNeighbour(Survey& survey, Kind kind) {
 }
 
 // Calculate Training Error with the one-neighbour classifier: every record
-// asks the whole table.
+// asks the whole table, through the search the Data dialog makes for a run.
 void OneNeighbourTrainingError(Survey& survey, Kind kind) {
   NullProgress progress;
   const SurveyRecord* records = survey.records.data();
   const int n = static_cast<int>(survey.records.size());
-  RecordPredictor predict;
-  std::shared_ptr<NearestNeighbourIndex> index;
-  if (kind == Kind::Fast) {
-    index = std::make_shared<NearestNeighbourIndex>(records, n);
-    predict = [&](const SurveyRecord& r) { return records[index->FindNearest(r)].code[0]; };
-  } else {
-    predict = [&](const SurveyRecord& r) {
-      return records[reference::FindNearest(records, n, r, nullptr)].code[0];
-    };
-  }
-  benchmark::DoNotOptimize(ErrorPercent(records, n, 1, progress, predict).percent);
+  const DialogAlgorithms& algorithms =
+      kind == Kind::Fast ? FastAlgorithms() : ReferenceAlgorithms();
+  const auto findNearest = algorithms.nearestSearchForRun(records, n, 1);
+  benchmark::DoNotOptimize(ErrorPercent(records, n, 1, progress, [&](const SurveyRecord& r) {
+                             return records[findNearest(r)].code[0];
+                           }).percent);
 }
 
 // The output text of a tree error run without a codebook: one marker per
@@ -216,8 +212,10 @@ void Register(Survey& survey) {
           });
       benchmarkRun->Unit(benchmark::kMillisecond)->UseRealTime();
       // The literal algorithms run once: some take many seconds.
-      if (kind == Kind::Reference) benchmarkRun->Iterations(1);
-      else benchmarkRun->MinTime(0.2);
+      if (kind == Kind::Reference)
+        benchmarkRun->Iterations(1);
+      else
+        benchmarkRun->MinTime(0.2);
     }
   }
 }
@@ -234,8 +232,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (first == std::string::npos || second == std::string::npos) continue;
       const std::string command = name.substr(0, first);
       const std::string table = name.substr(first + 3, second - first - 3);
-      const Kind kind = name.find("/ fast", second) != std::string::npos ? Kind::Fast
-                                                                          : Kind::Reference;
+      const Kind kind =
+          name.find("/ fast", second) != std::string::npos ? Kind::Fast : Kind::Reference;
       Figure& figure = figures[command][table][kind];
       figure.ms = run.GetAdjustedRealTime();
       const auto peak = run.counters.find("peak_heap_MB");
@@ -273,8 +271,8 @@ void PrintSummary() {
     const Figure at100k = figures[command.name]["100k records"][Kind::Fast];
     const Figure at1m = figures[command.name]["1000k records"][Kind::Fast];
     if (at100k.ms > 0 && at1m.ms > 0) {
-      std::printf("%-22s growth of the fast time from 100k to 1000k records: %.1fx\n",
-                  command.name, at1m.ms / at100k.ms);
+      std::printf("%-22s growth of the fast time from 100k to 1000k records: %.1fx\n", command.name,
+                  at1m.ms / at100k.ms);
     }
   }
 }

@@ -54,9 +54,9 @@ TEST(BoostingDifferentialTest, FastTrainingMatchesTheLiteralOneBitForBit) {
       const TreeTrainingSet set{records.data(), static_cast<int>(records.size()),
                                 tables.recordWeights.data(), &lists};
       const auto train = training == &literal ? reference::TrainBoosting : TrainBoosting;
-      training->result = train(query, tables.boosting, tables.classificationTree,
-                               tables.recordWeights.data(), set, training->totalTreeNodes,
-                               training->feedback);
+      training->result =
+          train(query, tables.boosting, tables.classificationTree, tables.recordWeights.data(), set,
+                training->totalTreeNodes, training->feedback);
     }
 
     EXPECT_EQ(literal.result, fast.result) << context;

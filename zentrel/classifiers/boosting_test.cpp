@@ -66,7 +66,7 @@ class BoostingTest : public ::testing::TestWithParam<TrainFunction> {
                         tables->recordWeights.data(), &answerLists};
     ResetBoostedTrees(tables->boosting);
     return GetParam()(query, tables->boosting, tables->classificationTree,
-                         tables->recordWeights.data(), set, totalTreeNodes, feedback);
+                      tables->recordWeights.data(), set, totalTreeNodes, feedback);
   }
 
   std::unique_ptr<ClassifierTables> tables = std::make_unique<ClassifierTables>();

@@ -78,7 +78,9 @@ struct ActiveQuestion {
 class FastGrowth {
  public:
   FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes)
-      : tree(tree), set(set), classCount(ClassCount(*set.answerLists)),
+      : tree(tree),
+        set(set),
+        classCount(ClassCount(*set.answerLists)),
         totalTreeNodes(totalTreeNodes),
         threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)) {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
@@ -136,8 +138,7 @@ class FastGrowth {
       // A split that sends every record right leaves the child the node's
       // own records; offered the same candidates, its search finds the
       // same split again (as it does down a chain of such splits).
-      const bool sameSearch =
-          middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
+      const bool sameSearch = middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
       Grow(2 * u + 2, middle, last, rightBounds, sameSearch ? &best : nullptr);
     }
   }

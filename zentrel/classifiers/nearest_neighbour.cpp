@@ -162,8 +162,8 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
   return result;
 }
 
-std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
-                                   const SurveyRecord* records, int recordCount, uint8_t wanted) {
+std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
+                                   int recordCount, uint8_t wanted) {
   std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
   // Each thread answers a range of records; every answer is the index's own.
   const auto answerRange = [&](int first, int last) {
@@ -171,10 +171,10 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
       if (records[i].enabled == wanted) nearest[i] = index.FindNearest(records[i]);
     }
   };
-  const int threads = recordCount < PARALLEL_RECORDS
-                          ? 1
-                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                        MAX_THREADS));
+  const int threads =
+      recordCount < PARALLEL_RECORDS
+          ? 1
+          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
   std::vector<std::thread> workers;
   for (int t = 1; t < threads; ++t) {
     const int first = static_cast<int>(int64_t{recordCount} * t / threads);

@@ -43,8 +43,7 @@ uint8_t MajorityLabel(const double (&sums)[CLASS_SUM_COUNT], int classCount) {
   return static_cast<uint8_t>(best);
 }
 
-ChildrenToGrow WriteSplit(TreeTable& tree, int u, const SplitCandidate& best,
-                          int& totalTreeNodes) {
+ChildrenToGrow WriteSplit(TreeTable& tree, int u, const SplitCandidate& best, int& totalTreeNodes) {
   totalTreeNodes += 2;
   TreeNode& left = tree[2 * u + 1];
   TreeNode& right = tree[2 * u + 2];

@@ -53,5 +53,4 @@ struct ChildrenToGrow {
   bool left = false;
   bool right = false;
 };
-ChildrenToGrow WriteSplit(TreeTable& tree, int u, const SplitCandidate& best,
-                          int& totalTreeNodes);
+ChildrenToGrow WriteSplit(TreeTable& tree, int u, const SplitCandidate& best, int& totalTreeNodes);

@@ -29,8 +29,7 @@ Split Run(HoldOut holdOut, const std::vector<SurveyRecord>& records, int percent
   return split;
 }
 
-void ExpectSameSplit(const std::vector<SurveyRecord>& records, int percent,
-                     uint16_t millisecond) {
+void ExpectSameSplit(const std::vector<SurveyRecord>& records, int percent, uint16_t millisecond) {
   const Split literal = Run(reference::HoldOutRecords, records, percent, millisecond);
   const Split fast = Run(HoldOutRecords, records, percent, millisecond);
   const auto context = testing::Message() << records.size() << " records, " << percent

@@ -20,9 +20,9 @@ inline ::testing::AssertionResult SameTree(const TreeTable& expected, const Tree
         !SameBits(e.error, a.error)) {
       return ::testing::AssertionFailure()
              << "node " << t << ": expected res " << int{e.res} << " var " << int{e.splitVar}
-             << " point " << int{e.splitPoint} << " error " << e.error << ", got res "
-             << int{a.res} << " var " << int{a.splitVar} << " point " << int{a.splitPoint}
-             << " error " << a.error;
+             << " point " << int{e.splitPoint} << " error " << e.error << ", got res " << int{a.res}
+             << " var " << int{a.splitVar} << " point " << int{a.splitPoint} << " error "
+             << a.error;
     }
   }
   return ::testing::AssertionSuccess();

@@ -71,7 +71,7 @@ void CDataDlg::MarkAllEnabled() {
 int CDataDlg::HoldOutRecords(int percent) {
   const HoldOutResult result =
       algorithms->holdOutRecords(recordTable, recordCount, percent, randomPicker,
-                       [this](int row) { surface.SetRecordChecked(row, false); });
+                                 [this](int row) { surface.SetRecordChecked(row, false); });
   if (result.ranOut) surface.ShowMessageBox(NO_MORE_TEST_DATA_MESSAGE, BoxIcon::Error);
   return result.held;
 }

@@ -38,7 +38,7 @@ uint8_t CDataDlg::PredictByBoosting(const SurveyRecord& record) {
   // Training ends by classifying the record that asked for it.
   const uint8_t res =
       algorithms->trainBoosting(record, tables->boosting, tables->classificationTree,
-                    tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
+                                tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
   boostingReady = 1;
   return res;
 }

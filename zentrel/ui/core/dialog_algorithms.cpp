@@ -10,8 +10,8 @@ namespace {
 
 // The enabled records are laid out once for the whole run, and the answers
 // for all the records the run asks about are found before it asks.
-std::function<int(const SurveyRecord&)> IndexedSearch(const SurveyRecord* records,
-                                                       int recordCount, uint8_t wanted) {
+std::function<int(const SurveyRecord&)> IndexedSearch(const SurveyRecord* records, int recordCount,
+                                                      uint8_t wanted) {
   const auto index = std::make_shared<const NearestNeighbourIndex>(records, recordCount);
   const auto nearest = std::make_shared<const std::vector<int>>(
       FindNearestOfEach(*index, records, recordCount, wanted));

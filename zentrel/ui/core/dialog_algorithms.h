@@ -22,10 +22,10 @@ struct DialogAlgorithms {
   // The one-neighbour search of an error run over the records whose enabled
   // byte is `wanted`, each asked in turn, over the records as they are
   // enabled when the run starts (no record changes while it runs).
-  std::function<int(const SurveyRecord& query)> (*nearestSearchForRun)(
-      const SurveyRecord* records, int recordCount, uint8_t wanted);
-  void (*growTree)(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
-                   int& totalTreeNodes);
+  std::function<int(const SurveyRecord& query)> (*nearestSearchForRun)(const SurveyRecord* records,
+                                                                       int recordCount,
+                                                                       uint8_t wanted);
+  void (*growTree)(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes);
   uint8_t (*trainBoosting)(const SurveyRecord& q, BoostingStore& store,
                            TreeTable& classificationTree, double* weights,
                            const TreeTrainingSet& trainingSet, int& totalTreeNodes,

@@ -7,8 +7,8 @@
 namespace {
 
 // Every query scans the whole table.
-std::function<int(const SurveyRecord&)> ScanningSearch(const SurveyRecord* records,
-                                                        int recordCount, uint8_t) {
+std::function<int(const SurveyRecord&)> ScanningSearch(const SurveyRecord* records, int recordCount,
+                                                       uint8_t) {
   return [records, recordCount](const SurveyRecord& query) {
     return reference::FindNearest(records, recordCount, query, nullptr);
   };
