@@ -67,6 +67,9 @@ struct ActiveQuestion {
   int lo;
   // Candidates k = lo .. lo + pointCount - 1.
   int pointCount;
+  // How many of them, from the first on, are placeholders: never judged,
+  // so their sums are not kept (a question coded from 1 has one at 0).
+  int placeholdersFirst;
   // Start of its sums: one row of pointCount doubles per class.
   int sumsBase;
   // Start of its histogram: pointCount + 2 buckets of LABEL_SLOTS counts.
@@ -174,7 +177,11 @@ class FastGrowth {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       const int pointCount = bounds.hi[v] - bounds.lo[v];
       if (pointCount < 2) continue;
-      questions.push_back({v, bounds.lo[v], pointCount, sumsSize, countsSize});
+      int placeholdersFirst = 0;
+      while (placeholdersFirst < pointCount && placeholder[v][bounds.lo[v] + placeholdersFirst]) {
+        ++placeholdersFirst;
+      }
+      questions.push_back({v, bounds.lo[v], pointCount, placeholdersFirst, sumsSize, countsSize});
       sumsSize += pointCount * CLASS_SUM_COUNT;
       countsSize += (pointCount + 2) * LABEL_SLOTS;
     }
@@ -239,8 +246,10 @@ class FastGrowth {
       const int rightCount = std::min(bucket, pointCount);
       double* right = questionRight + slot * pointCount;
       double* left = questionLeft + slot * pointCount;
-      for (int i = 0; i < rightCount; ++i) right[i] += record.weight;
-      for (int i = rightCount; i < pointCount; ++i) left[i] += record.weight;
+      for (int i = question.placeholdersFirst; i < rightCount; ++i) right[i] += record.weight;
+      for (int i = std::max(rightCount, question.placeholdersFirst); i < pointCount; ++i) {
+        left[i] += record.weight;
+      }
     }
   }
 
