@@ -1,78 +1,16 @@
 #include "zentrel/classifiers/boosting.h"
 
 #include <cmath>
+#include <vector>
 
-namespace {
+#include "zentrel/classifiers/boosting_rules.h"
 
-// 0.88 / (1 - 0.88) in double precision, 7.333333333333334: a tree's weight
-// is above 0 exactly when its error is below the bound.
-const double kOddsFactor = BOOSTING_ERROR_BOUND / (1 - BOOSTING_ERROR_BOUND);
-
-bool Misclassifies(const TreeTable& tree, const SurveyRecord& record) {
-  return tree[WalkTree(tree, record)].res != record.code[0];
-}
-
-int CountEnabled(const TreeTrainingSet& set) {
-  int n = 0;
-  for (int i = 0; i < set.recordCount; ++i) n += set.records[i].enabled != 0 ? 1 : 0;
-  return n;
-}
-
-// Share of the total weight that the tree misclassifies; 0/0, undefined,
-// when no record is enabled.
-double WeightedError(const TreeTable& tree, const TreeTrainingSet& set, const double* weights) {
-  double total = 0.0;
-  double wrong = 0.0;
-  int position = 0;
-  for (int i = 0; i < set.recordCount; ++i) {
-    const SurveyRecord& record = set.records[i];
-    if (record.enabled == 0) continue;
-    const double weight = weights[position++];
-    total += weight;
-    if (Misclassifies(tree, record)) wrong += weight;
-  }
-  return wrong / total;
-}
-
-// Misclassified records grow by e^weight; correct ones keep their weight.
-// The weights are never normalised: the next error divides by their total.
-void Reweight(const TreeTable& tree, const TreeTrainingSet& set, double treeWeight,
-              double* weights) {
-  int position = 0;
-  for (int i = 0; i < set.recordCount; ++i) {
-    const SurveyRecord& record = set.records[i];
-    if (record.enabled == 0) continue;
-    if (Misclassifies(tree, record)) weights[position] *= std::exp(treeWeight);
-    ++position;
-  }
-}
-
-bool StopsTraining(double error) {
-  return error >= BOOSTING_ERROR_BOUND || error == 0.0 || std::isnan(error);
-}
-
-// Class with the largest vote sum, the larger code on a tie; `noClass` when
-// the class question has no answers.
-uint8_t Vote(const BoostingStore& store, const SurveyRecord& r, const AnswerLists& answerLists,
-             uint8_t noClass) {
-  double sums[CLASS_SUM_COUNT] = {};
-  for (int c = 0; c < BOOSTING_TREES; ++c) {
-    if (!(store.classifierWeights[c] > 0)) break;
-    const TreeTable& tree = store.boostedTrees[c];
-    const uint8_t res = tree[WalkTree(tree, r)].res;
-    // Markers and codes beyond the sums have no class to vote for.
-    if (res < CLASS_SUM_COUNT) sums[res] += store.classifierWeights[c];
-  }
-  const int classCount = ClassCount(answerLists);
-  if (classCount == 0) return noClass;
-  int best = 0;
-  for (int c = 1; c < classCount; ++c) {
-    if (sums[c] >= sums[best]) best = c;
-  }
-  return static_cast<uint8_t>(best);
-}
-
-}  // namespace
+// Training gives what the literal training of boosting_reference.cpp gives,
+// with the fast growth and one walk per record and iteration: the weighted
+// error and the reweighting both need only whether the new tree
+// misclassifies a record, so the walk is made once and remembered. The sums
+// run over the records in table order as before, and e^weight, which the
+// literal code takes anew for every misclassified record, is one value.
 
 void ResetBoostedTrees(BoostingStore& store) {
   for (TreeTable& tree : store.boostedTrees) {
@@ -91,26 +29,45 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   for (double& weight : store.classifierWeights) weight = 0.0;
   feedback.TrainingStarted();
 
-  const int n = CountEnabled(trainingSet);
+  // The enabled records; entry p of `weights` belongs to enabled[p].
+  std::vector<const SurveyRecord*> enabled;
+  for (int i = 0; i < trainingSet.recordCount; ++i) {
+    if (trainingSet.records[i].enabled != 0) enabled.push_back(&trainingSet.records[i]);
+  }
+  const int n = static_cast<int>(enabled.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
+  std::vector<uint8_t> wrong(enabled.size());
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
     ResetTree(classificationTree, totalTreeNodes);
     GrowTree(classificationTree, 0, trainingSet, totalTreeNodes);
-    store.boostedTrees[c] = classificationTree;
+    TreeTable& tree = store.boostedTrees[c];
+    tree = classificationTree;
 
-    errorsArray[c] = WeightedError(store.boostedTrees[c], trainingSet, weights);
+    // Share of the total weight misclassified; 0/0, undefined, for no record.
+    double total = 0.0;
+    for (int p = 0; p < n; ++p) {
+      wrong[p] = Misclassifies(tree, *enabled[p]) ? 1 : 0;
+      total += weights[p];
+      if (wrong[p] != 0) errorsArray[c] += weights[p];
+    }
+    errorsArray[c] /= total;
     const double e = errorsArray[c];
     if (StopsTraining(e)) {
       feedback.TrainingAborted(c, e);
       break;
     }
-    store.classifierWeights[c] = std::log((1 - e) / e * kOddsFactor);
-    Reweight(store.boostedTrees[c], trainingSet, store.classifierWeights[c], weights);
+    store.classifierWeights[c] = TreeWeight(e);
+    // Misclassified records grow by e^weight; correct ones keep theirs. The
+    // weights are never normalised: the next error divides by their total.
+    const double growth = std::exp(store.classifierWeights[c]);
+    for (int p = 0; p < n; ++p) {
+      if (wrong[p] != 0) weights[p] *= growth;
+    }
   }
 
-  const uint8_t result = Vote(store, q, *trainingSet.answerLists, NO_CLASS_ANSWERS);
+  const uint8_t result = VoteOfTrees(store, q, *trainingSet.answerLists, NO_CLASS_ANSWERS);
   // The single tree comes back; the node counter keeps the last iteration's.
   classificationTree = store.savedTree;
   return result;
@@ -118,5 +75,5 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
 
 uint8_t VoteBoosting(const BoostingStore& store, const SurveyRecord& r,
                      const AnswerLists& answerLists) {
-  return Vote(store, r, answerLists, NO_CLASS_VOTE);
+  return VoteOfTrees(store, r, answerLists, NO_CLASS_VOTE);
 }

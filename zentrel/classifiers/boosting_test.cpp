@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zentrel/classifiers/boosting_reference.h"
+#include "zentrel/classifiers/boosting_rules.h"
 #include "zentrel/classifiers/classifier_tables.h"
 
 namespace {
@@ -34,7 +36,10 @@ SurveyRecord MakeRecord(uint8_t classCode, uint8_t q1, uint8_t q2 = 1, uint8_t e
 class FeedbackRecorder : public BoostingFeedback {
  public:
   void TrainingStarted() override { events.push_back("started"); }
-  void IterationStarting(int c) override { events.push_back("iteration " + std::to_string(c)); }
+  void IterationStarting(int c) override {
+    events.push_back("iteration " + std::to_string(c));
+    if (c == 2 && weights != nullptr) weightsBeforeThird.assign(weights, weights + 8);
+  }
   void TrainingAborted(int c, double error) override {
     abortedAt = c;
     abortError = error;
@@ -43,9 +48,16 @@ class FeedbackRecorder : public BoostingFeedback {
   std::vector<std::string> events;
   int abortedAt = -1;
   double abortError = -2.0;
+  // The first 8 training weights as the third iteration starts.
+  const double* weights = nullptr;
+  std::vector<double> weightsBeforeThird;
 };
 
-class BoostingTest : public ::testing::Test {
+using TrainFunction = uint8_t (*)(const SurveyRecord&, BoostingStore&, TreeTable&, double*,
+                                  const TreeTrainingSet&, int&, BoostingFeedback&);
+
+// Every case runs on the fast training and on the literal one.
+class BoostingTest : public ::testing::TestWithParam<TrainFunction> {
  protected:
   uint8_t Train(const std::vector<SurveyRecord>& table, const SurveyRecord& query, int classes) {
     records = table;
@@ -53,8 +65,8 @@ class BoostingTest : public ::testing::Test {
     TreeTrainingSet set{records.data(), static_cast<int>(records.size()),
                         tables->recordWeights.data(), &answerLists};
     ResetBoostedTrees(tables->boosting);
-    return TrainBoosting(query, tables->boosting, tables->classificationTree,
-                         tables->recordWeights.data(), set, totalTreeNodes, feedback);
+    return GetParam()(query, tables->boosting, tables->classificationTree,
+                      tables->recordWeights.data(), set, totalTreeNodes, feedback);
   }
 
   std::unique_ptr<ClassifierTables> tables = std::make_unique<ClassifierTables>();
@@ -73,7 +85,7 @@ TreeTable ConstantTree(uint8_t label) {
   return tree;
 }
 
-TEST_F(BoostingTest, PerfectFirstTreeEndsTrainingAndNoTreeVotes) {
+TEST_P(BoostingTest, PerfectFirstTreeEndsTrainingAndNoTreeVotes) {
   tables->classificationTree[7].res = 5;
   const SurveyRecord query = MakeRecord(0, 1);
   const uint8_t predicted = Train({MakeRecord(0, 1), MakeRecord(1, 2)}, query, 3);
@@ -88,7 +100,7 @@ TEST_F(BoostingTest, PerfectFirstTreeEndsTrainingAndNoTreeVotes) {
   EXPECT_EQ(tables->boosting.boostedTrees[0][1].res, 0);
 }
 
-TEST_F(BoostingTest, NoEnabledRecordStopsWithAnUndefinedError) {
+TEST_P(BoostingTest, NoEnabledRecordStopsWithAnUndefinedError) {
   tables->recordWeights[0] = 0.5;
   const uint8_t predicted = Train({MakeRecord(0, 1, 1, 0), MakeRecord(1, 2, 1, 0)},
                                   MakeRecord(0, 1), 4);
@@ -99,7 +111,47 @@ TEST_F(BoostingTest, NoEnabledRecordStopsWithAnUndefinedError) {
   EXPECT_EQ(tables->boosting.boostedTrees[0][1].res, NO_SPLIT_ACCEPTED);
 }
 
-TEST_F(BoostingTest, NoisyRecordsTrainSeveralReweightedTrees) {
+TEST_P(BoostingTest, AnErrorOfExactlyTheBoundStopsTraining) {
+  // 22 of 25 records have a class no label can name: every tree errs on
+  // them, and 22 sums of 1/25 over 25 of them is 0.88 exactly.
+  std::vector<SurveyRecord> table(22, MakeRecord(12, 1));
+  for (int i = 0; i < 3; ++i) table.push_back(MakeRecord(0, 2));
+  const uint8_t predicted = Train(table, MakeRecord(0, 2), 2);
+  EXPECT_EQ(feedback.abortedAt, 0);
+  EXPECT_EQ(feedback.abortError, 0.88);
+  EXPECT_EQ(tables->boosting.classifierWeights[0], 0.0);
+  EXPECT_EQ(predicted, 1);  // no votes: the last class
+}
+
+TEST(BoostingRulesTest, TheBoundStopsAndAnErrorJustBelowItVotesLightly) {
+  EXPECT_TRUE(StopsTraining(0.88));
+  EXPECT_TRUE(StopsTraining(0.0));
+  EXPECT_TRUE(StopsTraining(std::nan("")));
+  EXPECT_FALSE(StopsTraining(0.8799));
+  EXPECT_FALSE(StopsTraining(1e-300));
+  EXPECT_EQ(TreeWeight(0.8799), 0.0009466291246288737);
+  EXPECT_EQ(TreeWeight(0.5), 1.9924301646902063);
+}
+
+TEST_P(BoostingTest, WeightsAfterTheSecondIteration) {
+  const std::vector<SurveyRecord> table = {
+      MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(1, 1),
+      MakeRecord(1, 2), MakeRecord(1, 2), MakeRecord(1, 2), MakeRecord(0, 2)};
+  feedback.weights = tables->recordWeights.data();
+  Train(table, MakeRecord(0, 2), 2);
+  // Tree 0 splits question 1 and errs on records 3 and 7: e = 0.25, and
+  // they grow by e^weight = 22.000000000000004. Tree 1 no longer splits:
+  // both classes then weigh 3.1250000000000004, the larger class 1 takes the
+  // tie, and the four records of class 0 grow by 7.333333333333334.
+  EXPECT_EQ(tables->boosting.classifierWeights[0], 3.091042453358316);
+  EXPECT_EQ(tables->boosting.classifierWeights[1], 1.9924301646902063);
+  EXPECT_EQ(tables->boosting.boostedTrees[1][2].res, 1);
+  EXPECT_EQ(feedback.weightsBeforeThird,
+            (std::vector<double>{0.9166666666666667, 0.9166666666666667, 0.9166666666666667,
+                                 2.7500000000000004, 0.125, 0.125, 0.125, 20.16666666666667}));
+}
+
+TEST_P(BoostingTest, NoisyRecordsTrainSeveralReweightedTrees) {
   // Question 1 tells the classes apart but for one record on each side.
   const std::vector<SurveyRecord> table = {
       MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(1, 1),
@@ -117,6 +169,10 @@ TEST_F(BoostingTest, NoisyRecordsTrainSeveralReweightedTrees) {
   EXPECT_EQ(feedback.events[2], "iteration 1");
   EXPECT_EQ(VoteBoosting(tables->boosting, query, answerLists), predicted);
 }
+
+INSTANTIATE_TEST_SUITE_P(FastAndLiteral, BoostingTest,
+                         ::testing::Values(&TrainBoosting, &reference::TrainBoosting),
+                         [](const auto& info) { return info.index == 0 ? "Fast" : "Literal"; });
 
 TEST(VoteBoostingTest, TiesGoToTheLargerClassAndTheVoteStopsAtTheFirstNonPositiveWeight) {
   AnswerLists lists = MakeAnswerLists(4);

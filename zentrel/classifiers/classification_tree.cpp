@@ -1,151 +1,345 @@
 #include "zentrel/classifiers/classification_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "zentrel/classifiers/tree_growth_rules.h"
+
+// Growth gives exactly what the literal search of
+// classification_tree_reference.cpp gives, without its cost: each node is
+// handed the list of records that reach it, in table order, and one pass
+// over that list per question fills the sums and counts of all its
+// candidates at once. The literal search instead walks every record of the
+// table from the root, twice for every candidate.
+//
+// Why the results are the same bits:
+// - The records that reach a child are those that reach its parent and go
+//   its way at the parent's test: splitting the parent's list in two, each
+//   half kept in table order, gives each child its list.
+// - A weighted class sum is a floating-point sum, so its value depends on the
+//   order of the additions. Each candidate has its own accumulators, and the
+//   pass adds each record into every candidate's sums, in table order: every
+//   sum sees the same additions in the same order as in the literal search.
+// - Counts are integers, so they are gathered once per node as histograms
+//   over codes and read off per candidate.
+// - When every record weighs the same (the single tree's 1.0, boosting's
+//   first 1/n), a class sum of m records adds that one weight m times, which
+//   gives the same bits in whatever order: it is read from a table of such
+//   sums by the count, and the pass fills the histograms alone.
+// - Candidates are judged in the same order with the same comparisons, and
+//   the errors come from the same integer counts by the same formulas.
 namespace {
 
-// The smallest node table index whose children would fall outside the table.
-bool ChildrenFitInTable(int u) { return 2 * u + 2 < MAX_DATA_TREE; }
+// Slots of the count histograms: a label is a class 0..9 or the marker 44,
+// so every other class code shares one slot that no label ever reads.
+constexpr int NO_CLASS_SLOT = CLASS_SUM_COUNT;
+constexpr int OTHER_CLASS_SLOT = CLASS_SUM_COUNT + 1;
+constexpr int LABEL_SLOTS = CLASS_SUM_COUNT + 2;
 
-// The child of node t that a record selects: right when its code of the
-// tested question is at least the split point.
-int ChildFor(const TreeTable& tree, int t, const SurveyRecord& record) {
-  const TreeNode& node = tree[t];
-  return record.code[node.splitVar] >= node.splitPoint ? 2 * t + 2 : 2 * t + 1;
+// Nodes with fewer records are searched on one thread: starting threads
+// would cost more than it saves.
+constexpr size_t PARALLEL_NODE_RECORDS = 32768;
+// More threads than this would find too few questions to share.
+constexpr unsigned MAX_THREADS = 6;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+int ClassSlot(uint8_t classCode) {
+  if (classCode < CLASS_SUM_COUNT) return classCode;
+  return classCode == NO_CLASS_ANSWERS ? NO_CLASS_SLOT : OTHER_CLASS_SLOT;
 }
 
-// Whether the record passes every test on the path from the root to node u.
-bool ReachesNode(const TreeTable& tree, int u, const SurveyRecord& record) {
-  int t = 0;
-  while (t <= u) {
-    if (t == u) return true;
-    const int child = ChildFor(tree, t, record);
-    if (tree[child].res == EMPTY_NODE) return false;
-    t = child;
-  }
-  return false;
-}
-
-// Code bounds of the records that can reach node u, from the splits of its
-// ancestors: codes of question v lie in lo[v] .. hi[v]-1.
-struct CodeBounds {
-  int lo[ATTRIBUTE_COUNT];
-  int hi[ATTRIBUTE_COUNT];
+// An enabled record as growth carries it from node to node.
+struct NodeRecord {
+  uint8_t code[ATTRIBUTE_COUNT];
+  uint8_t classSlot;
+  double weight;
 };
 
-CodeBounds BoundsAt(const TreeTable& tree, int u, const AnswerLists& answerLists) {
-  CodeBounds bounds;
-  for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
-    bounds.lo[v] = 0;
-    // Codes are bytes, so answers past the 256th can never be tested.
-    bounds.hi[v] = static_cast<int>(std::min<size_t>(answerLists[v].size(), 256));
-  }
-  for (int t = u; t != 0;) {
-    const bool isLeftChild = t % 2 == 1;
-    const int p = isLeftChild ? (t - 1) / 2 : t / 2 - 1;
-    const TreeNode& parent = tree[p];
-    if (parent.splitVar >= 1 && parent.splitVar < ATTRIBUTE_COUNT) {
-      int& bound = isLeftChild ? bounds.hi[parent.splitVar] : bounds.lo[parent.splitVar];
-      bound = isLeftChild ? std::min<int>(bound, parent.splitPoint)
-                          : std::max<int>(bound, parent.splitPoint);
-    }
-    t = p;
-  }
-  return bounds;
-}
-
-// The class with the largest weight sum; the larger code wins a tie, so a
-// side with no weight at all gets the last class.
-uint8_t MajorityLabel(const double (&sums)[CLASS_SUM_COUNT], int classCount) {
-  if (classCount == 0) return NO_CLASS_ANSWERS;
-  int best = 0;
-  for (int c = 1; c < classCount; ++c) {
-    if (sums[c] >= sums[best]) best = c;
-  }
-  return static_cast<uint8_t>(best);
-}
-
-struct Candidate {
-  double error = 1.0;
-  double leftError = 0.0;
-  double rightError = 0.0;
-  int splitVar = 0;
-  int splitPoint = -1;
-  uint8_t leftLabel = NO_SPLIT_ACCEPTED;
-  uint8_t rightLabel = NO_SPLIT_ACCEPTED;
-  bool accepted = false;
+// A question with at least two codes in range at the node searched, and
+// where its candidates keep their sums and counts.
+struct ActiveQuestion {
+  int v;
+  int lo;
+  // Candidates k = lo .. lo + pointCount - 1.
+  int pointCount;
+  // How many of them, from the first on, are placeholders: never judged,
+  // so their sums are not kept (a question coded from 1 has one at 0).
+  int placeholdersFirst;
+  // Start of its sums: one row of pointCount doubles per class.
+  int sumsBase;
+  // Start of its histogram: pointCount + 2 buckets of LABEL_SLOTS counts.
+  // Bucket 0 holds codes below lo, bucket i codes lo + i - 1, the last one
+  // codes from lo + pointCount on; candidate lo + i sends buckets 0..i left.
+  int countsBase;
 };
 
-class SplitSearch {
+class FastGrowth {
  public:
-  SplitSearch(const TreeTable& tree, int u, const TreeTrainingSet& set)
-      : tree(tree), u(u), set(set), classCount(ClassCount(*set.answerLists)) {}
-
-  // Tries every split point of every question in range and keeps the first
-  // candidate with the lowest unweighted error.
-  Candidate Run() {
-    const CodeBounds bounds = BoundsAt(tree, u, *set.answerLists);
+  FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes)
+      : tree(tree),
+        set(set),
+        classCount(ClassCount(*set.answerLists)),
+        totalTreeNodes(totalTreeNodes),
+        threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)) {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
-      if (bounds.hi[v] - bounds.lo[v] < 2) continue;
-      for (int k = bounds.lo[v]; k < bounds.hi[v]; ++k) {
-        if ((*set.answerLists)[v][k] == ZERO_NOT_USED) continue;
-        TryCandidate(v, k);
+      for (const std::string& answer : (*set.answerLists)[v]) {
+        placeholder[v].push_back(answer == ZERO_NOT_USED);
       }
     }
-    return best;
   }
 
- private:
-  void TryCandidate(int v, int k) {
-    // Labels come from the weighted class sums of each side.
-    double leftSums[CLASS_SUM_COUNT] = {};
-    double rightSums[CLASS_SUM_COUNT] = {};
+  // The enabled records that reach node u now, each with its weight.
+  void GatherRecords(int u) {
+    records.reserve(static_cast<size_t>(set.recordCount));
     int position = 0;
     for (int i = 0; i < set.recordCount; ++i) {
       const SurveyRecord& record = set.records[i];
       if (record.enabled == 0) continue;
       const double weight = set.recordWeights[position++];
       if (!ReachesNode(tree, u, record)) continue;
-      const uint8_t classCode = record.code[0];
-      if (classCode >= CLASS_SUM_COUNT) continue;
-      (record.code[v] < k ? leftSums : rightSums)[classCode] += weight;
+      NodeRecord& carried = records.emplace_back();
+      std::copy(record.code, record.code + ATTRIBUTE_COUNT, carried.code);
+      carried.classSlot = static_cast<uint8_t>(ClassSlot(record.code[0]));
+      carried.weight = weight;
     }
-    const uint8_t leftLabel = MajorityLabel(leftSums, classCount);
-    const uint8_t rightLabel = MajorityLabel(rightSums, classCount);
+    scratch.resize(records.size());
 
-    // The split itself is judged by unweighted counts.
-    int n = 0, nL = 0, cL = 0, nR = 0, cR = 0;
-    for (int i = 0; i < set.recordCount; ++i) {
-      const SurveyRecord& record = set.records[i];
-      if (record.enabled == 0 || !ReachesNode(tree, u, record)) continue;
-      ++n;
-      if (record.code[v] < k) {
-        ++nL;
-        if (record.code[0] == leftLabel) ++cL;
-      } else {
-        ++nR;
-        if (record.code[0] == rightLabel) ++cR;
-      }
+    sameWeights = true;
+    for (const NodeRecord& record : records) {
+      sameWeights = sameWeights && SameBits(record.weight, records.front().weight);
     }
-    const double error = n == 0 ? 0.0 : 1.0 - static_cast<double>(cL + cR) / n;
-    if (error < best.error && n != 0) {
-      best.error = error;
-      best.leftError = nL == 0 ? 0.0 : 1.0 - static_cast<double>(cL) / nL;
-      best.rightError = nR == 0 ? 0.0 : 1.0 - static_cast<double>(cR) / nR;
-      best.splitVar = v;
-      best.splitPoint = k;
-      best.leftLabel = leftLabel;
-      best.rightLabel = rightLabel;
-      best.accepted = true;
+    if (sameWeights) {
+      repeatedSums.assign(1, 0.0);
+      for (const NodeRecord& record : records) {
+        repeatedSums.push_back(repeatedSums.back() + record.weight);
+      }
     }
   }
 
-  const TreeTable& tree;
-  const int u;
+  // Grows node u from records[first, last), the records that reach it.
+  // `knownBest`, when given, is what the search of node u would find.
+  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds,
+            const SplitCandidate* knownBest = nullptr) {
+    if (!ChildrenFitInTable(u)) return;
+    const SplitCandidate best = knownBest != nullptr ? *knownBest : Search(first, last, bounds);
+    const ChildrenToGrow grow = WriteSplit(tree, u, best, totalTreeNodes);
+    if (!grow.left && !grow.right) return;
+
+    const size_t middle = Partition(first, last, best.splitVar, best.splitPoint);
+    CodeBounds leftBounds = bounds;
+    leftBounds.hi[best.splitVar] = std::min(leftBounds.hi[best.splitVar], best.splitPoint);
+    CodeBounds rightBounds = bounds;
+    rightBounds.lo[best.splitVar] = std::max(rightBounds.lo[best.splitVar], best.splitPoint);
+    // The whole left subtree is grown before the right side.
+    if (grow.left) Grow(2 * u + 1, first, middle, leftBounds);
+    if (grow.right) {
+      // A split that sends every record right leaves the child the node's
+      // own records; offered the same candidates, its search finds the
+      // same split again (as it does down a chain of such splits).
+      const bool sameSearch = middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
+      Grow(2 * u + 2, middle, last, rightBounds, sameSearch ? &best : nullptr);
+    }
+  }
+
+  size_t RecordCount() const { return records.size(); }
+
+ private:
+  // Whether a search within `narrower`, which differs from `bounds` at most
+  // in the lower bound of question v, tries the same candidates in the same
+  // order: the codes it no longer tries are placeholders, never tried, and
+  // question v still has the two codes in range that a search asks for.
+  bool SameCandidates(const CodeBounds& bounds, const CodeBounds& narrower, int v) const {
+    if (narrower.hi[v] - narrower.lo[v] < 2) return false;
+    for (int k = bounds.lo[v]; k < narrower.lo[v]; ++k) {
+      if (!placeholder[v][k]) return false;
+    }
+    return true;
+  }
+
+  SplitCandidate Search(size_t first, size_t last, const CodeBounds& bounds) {
+    SetUpQuestions(bounds);
+    FillQuestions(first, last);
+    SplitCandidate best;
+    const int n = static_cast<int>(last - first);
+    for (const ActiveQuestion& question : questions) JudgeCandidates(question, n, best);
+    return best;
+  }
+
+  void SetUpQuestions(const CodeBounds& bounds) {
+    questions.clear();
+    int sumsSize = 0;
+    int countsSize = 0;
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+      const int pointCount = bounds.hi[v] - bounds.lo[v];
+      if (pointCount < 2) continue;
+      int placeholdersFirst = 0;
+      while (placeholdersFirst < pointCount && placeholder[v][bounds.lo[v] + placeholdersFirst]) {
+        ++placeholdersFirst;
+      }
+      questions.push_back({v, bounds.lo[v], pointCount, placeholdersFirst, sumsSize, countsSize});
+      sumsSize += pointCount * CLASS_SUM_COUNT;
+      countsSize += (pointCount + 2) * LABEL_SLOTS;
+    }
+    if (!sameWeights) {
+      leftSums.assign(sumsSize, 0.0);
+      rightSums.assign(sumsSize, 0.0);
+    }
+    counts.assign(countsSize, 0);
+  }
+
+  // Fills the sums and counts of every candidate from records[first, last).
+  // Each question has sums and counts of its own, so large nodes share the
+  // questions out among threads; each thread still passes over the records
+  // in table order, and the judging waits for all of them.
+  void FillQuestions(size_t first, size_t last) {
+    const size_t threads = last - first < PARALLEL_NODE_RECORDS ? 1 : threadCount;
+    if (threads <= 1 || questions.size() < 2) {
+      for (const ActiveQuestion& question : questions) FillQuestion(question, first, last);
+      return;
+    }
+    // Questions go round the threads, each to the one with the fewest
+    // candidates so far, as the passes cost in proportion to those.
+    std::vector<std::vector<const ActiveQuestion*>> shares(threads);
+    std::vector<int> load(threads, 0);
+    for (const ActiveQuestion& question : questions) {
+      const size_t least =
+          static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+      shares[least].push_back(&question);
+      load[least] += question.pointCount + 1;
+    }
+    const auto fillShare = [this, &shares, first, last](size_t t) {
+      for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+      try {
+        workers.emplace_back(fillShare, t);
+      } catch (const std::system_error&) {
+        // No thread to be had: this one does the share itself.
+        fillShare(t);
+      }
+    }
+    fillShare(0);
+    for (std::thread& worker : workers) worker.join();
+  }
+
+  // Adds records[first, last), in order, into the sums and counts of one
+  // question's candidates.
+  void FillQuestion(const ActiveQuestion& question, size_t first, size_t last) {
+    int* questionCounts = &counts[question.countsBase];
+    double* questionRight = sameWeights ? nullptr : &rightSums[question.sumsBase];
+    double* questionLeft = sameWeights ? nullptr : &leftSums[question.sumsBase];
+    const int pointCount = question.pointCount;
+    for (size_t r = first; r < last; ++r) {
+      const NodeRecord& record = records[r];
+      const int slot = record.classSlot;
+      const int bucket = std::clamp(record.code[question.v] - question.lo + 1, 0, pointCount + 1);
+      ++questionCounts[bucket * LABEL_SLOTS + slot];
+      // Codes beyond the sums are counted but weigh in no sum.
+      if (slot >= CLASS_SUM_COUNT || questionRight == nullptr) continue;
+      // Candidates lo .. code send the record right, the others left.
+      const int rightCount = std::min(bucket, pointCount);
+      double* right = questionRight + slot * pointCount;
+      double* left = questionLeft + slot * pointCount;
+      for (int i = question.placeholdersFirst; i < rightCount; ++i) right[i] += record.weight;
+      for (int i = std::max(rightCount, question.placeholdersFirst); i < pointCount; ++i) {
+        left[i] += record.weight;
+      }
+    }
+  }
+
+  // Judges the candidates of one question in order of their split points,
+  // as the literal search does, keeping the first with the lowest error.
+  void JudgeCandidates(const ActiveQuestion& question, int n, SplitCandidate& best) {
+    // Counts per slot of the buckets that go left, and of all buckets.
+    int leftCounts[LABEL_SLOTS] = {};
+    int totalCounts[LABEL_SLOTS] = {};
+    for (int bucket = 0; bucket < question.pointCount + 2; ++bucket) {
+      for (int s = 0; s < LABEL_SLOTS; ++s) {
+        totalCounts[s] += counts[question.countsBase + bucket * LABEL_SLOTS + s];
+      }
+    }
+    int nL = 0;
+    for (int i = 0; i < question.pointCount; ++i) {
+      // Bucket i goes left from candidate lo + i on.
+      for (int s = 0; s < LABEL_SLOTS; ++s) {
+        const int count = counts[question.countsBase + i * LABEL_SLOTS + s];
+        leftCounts[s] += count;
+        nL += count;
+      }
+      const int k = question.lo + i;
+      if (placeholder[question.v][k]) continue;
+
+      double left[CLASS_SUM_COUNT];
+      double right[CLASS_SUM_COUNT];
+      for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+        if (sameWeights) {
+          left[c] = repeatedSums[leftCounts[c]];
+          right[c] = repeatedSums[totalCounts[c] - leftCounts[c]];
+        } else {
+          left[c] = leftSums[question.sumsBase + c * question.pointCount + i];
+          right[c] = rightSums[question.sumsBase + c * question.pointCount + i];
+        }
+      }
+      const uint8_t leftLabel = MajorityLabel(left, classCount);
+      const uint8_t rightLabel = MajorityLabel(right, classCount);
+      const int cL = leftCounts[ClassSlot(leftLabel)];
+      const int cR = totalCounts[ClassSlot(rightLabel)] - leftCounts[ClassSlot(rightLabel)];
+      const int nR = n - nL;
+
+      const double error = n == 0 ? 0.0 : 1.0 - static_cast<double>(cL + cR) / n;
+      if (error < best.error && n != 0) {
+        best.error = error;
+        best.leftError = nL == 0 ? 0.0 : 1.0 - static_cast<double>(cL) / nL;
+        best.rightError = nR == 0 ? 0.0 : 1.0 - static_cast<double>(cR) / nR;
+        best.splitVar = question.v;
+        best.splitPoint = k;
+        best.leftLabel = leftLabel;
+        best.rightLabel = rightLabel;
+        best.accepted = true;
+      }
+    }
+  }
+
+  // Puts the records going left before those going right, each side in
+  // table order still; returns where the right side begins.
+  size_t Partition(size_t first, size_t last, int v, int k) {
+    size_t left = first;
+    size_t right = 0;
+    for (size_t r = first; r < last; ++r) {
+      if (records[r].code[v] < k) {
+        records[left++] = records[r];
+      } else {
+        scratch[right++] = records[r];
+      }
+    }
+    std::copy(scratch.begin(), scratch.begin() + static_cast<long>(right),
+              records.begin() + static_cast<long>(left));
+    return left;
+  }
+
+  TreeTable& tree;
   const TreeTrainingSet& set;
   const int classCount;
-  Candidate best;
+  int& totalTreeNodes;
+  const size_t threadCount;
+  // Per question, whether the answer at each position is a placeholder.
+  std::vector<bool> placeholder[ATTRIBUTE_COUNT];
+  std::vector<NodeRecord> records;
+  std::vector<NodeRecord> scratch;
+  std::vector<ActiveQuestion> questions;
+  // Every record carries the same weight: sums come from repeatedSums, where
+  // entry m is that weight added m times from 0.
+  bool sameWeights = false;
+  std::vector<double> repeatedSums;
+  std::vector<double> leftSums;
+  std::vector<double> rightSums;
+  std::vector<int> counts;
 };
 
 }  // namespace
@@ -164,23 +358,9 @@ void ResetTree(TreeTable& tree, int& totalTreeNodes) {
 
 void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes) {
   if (!ChildrenFitInTable(u)) return;
-  const Candidate best = SplitSearch(tree, u, trainingSet).Run();
-
-  totalTreeNodes += 2;
-  TreeNode& left = tree[2 * u + 1];
-  TreeNode& right = tree[2 * u + 2];
-  left.res = best.leftLabel;
-  right.res = best.rightLabel;
-  left.error = best.error;
-  right.error = best.error;
-  if (!best.accepted) return;
-  tree[u].splitVar = static_cast<uint8_t>(best.splitVar);
-  tree[u].splitPoint = static_cast<uint8_t>(best.splitPoint);
-
-  if (best.error <= 0.0) return;
-  // The whole left subtree is grown before the right side.
-  if (best.leftError > 0.25) GrowTree(tree, 2 * u + 1, trainingSet, totalTreeNodes);
-  if (best.rightError > 0.25) GrowTree(tree, 2 * u + 2, trainingSet, totalTreeNodes);
+  FastGrowth growth(tree, trainingSet, totalTreeNodes);
+  growth.GatherRecords(u);
+  growth.Grow(u, 0, growth.RecordCount(), BoundsAt(tree, u, *trainingSet.answerLists));
 }
 
 int WalkTree(const TreeTable& tree, const SurveyRecord& record) {

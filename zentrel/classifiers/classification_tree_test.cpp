@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "zentrel/classifiers/classification_tree_reference.h"
 #include "zentrel/classifiers/node_dump.h"
 
 namespace {
@@ -32,7 +33,10 @@ SurveyRecord MakeRecord(uint8_t classCode, std::initializer_list<std::pair<int, 
   return record;
 }
 
-class ClassificationTreeTest : public ::testing::Test {
+using GrowFunction = void (*)(TreeTable&, int, const TreeTrainingSet&, int&);
+
+// Every case runs on the fast growth and on the literal search.
+class ClassificationTreeTest : public ::testing::TestWithParam<GrowFunction> {
  protected:
   void Grow(const std::vector<SurveyRecord>& table, const AnswerLists& lists) {
     records = table;
@@ -41,7 +45,7 @@ class ClassificationTreeTest : public ::testing::Test {
     ResetTree(tree, totalTreeNodes);
     TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
                         &answerLists};
-    GrowTree(tree, 0, set, totalTreeNodes);
+    GetParam()(tree, 0, set, totalTreeNodes);
   }
 
   std::vector<SurveyRecord> records;
@@ -51,7 +55,7 @@ class ClassificationTreeTest : public ::testing::Test {
   int totalTreeNodes = -1;
 };
 
-TEST_F(ClassificationTreeTest, NoEnabledRecordWritesTwoUnsplitChildren) {
+TEST_P(ClassificationTreeTest, NoEnabledRecordWritesTwoUnsplitChildren) {
   Grow({MakeRecord(1, {}, 0), MakeRecord(2, {}, 0)}, MakeAnswerLists(3, 2));
   EXPECT_EQ(totalTreeNodes, 2);
   EXPECT_EQ(tree[1].res, NO_SPLIT_ACCEPTED);
@@ -66,7 +70,7 @@ TEST_F(ClassificationTreeTest, NoEnabledRecordWritesTwoUnsplitChildren) {
   EXPECT_EQ(tree[leaf].res, NO_SPLIT_ACCEPTED);
 }
 
-TEST_F(ClassificationTreeTest, PureTrainingSetStopsAtTheFirstEmptySplit) {
+TEST_P(ClassificationTreeTest, PureTrainingSetStopsAtTheFirstEmptySplit) {
   Grow({MakeRecord(2, {}), MakeRecord(2, {{3, 2}}), MakeRecord(2, {{5, 2}})},
        MakeAnswerLists(4, 2));
   EXPECT_EQ(totalTreeNodes, 2);
@@ -79,7 +83,7 @@ TEST_F(ClassificationTreeTest, PureTrainingSetStopsAtTheFirstEmptySplit) {
   EXPECT_EQ(WalkTree(tree, records[1]), 2);
 }
 
-TEST_F(ClassificationTreeTest, SplitsWhereTheErrorFallsAndSendsNaRight) {
+TEST_P(ClassificationTreeTest, SplitsWhereTheErrorFallsAndSendsNaRight) {
   // Question 4 tells the classes apart: code 1 is class 0, code 2 class 1.
   Grow({MakeRecord(0, {{4, 1}}), MakeRecord(0, {{4, 1}}), MakeRecord(1, {{4, 2}}),
         MakeRecord(1, {{4, 2}})},
@@ -94,7 +98,7 @@ TEST_F(ClassificationTreeTest, SplitsWhereTheErrorFallsAndSendsNaRight) {
   EXPECT_EQ(WalkTree(tree, MakeRecord(0, {{4, 1}})), 1);
 }
 
-TEST_F(ClassificationTreeTest, EqualErrorsKeepTheSmallerQuestionAndEqualSumsTheLargerClass) {
+TEST_P(ClassificationTreeTest, EqualErrorsKeepTheSmallerQuestionAndEqualSumsTheLargerClass) {
   // Questions 2 and 6 split the same way; class sums on the mixed side tie.
   Grow({MakeRecord(0, {{2, 2}, {6, 2}}), MakeRecord(1, {{2, 2}, {6, 2}}),
         MakeRecord(1, {{2, 1}, {6, 1}}), MakeRecord(1, {{2, 1}, {6, 1}}),
@@ -111,13 +115,13 @@ TEST_F(ClassificationTreeTest, EqualErrorsKeepTheSmallerQuestionAndEqualSumsTheL
   EXPECT_EQ(tree[1].res, 1);
 }
 
-TEST_F(ClassificationTreeTest, TiedClassSumsGiveTheLargerCode) {
+TEST_P(ClassificationTreeTest, TiedClassSumsGiveTheLargerCode) {
   // One record of class 0 and one of class 2 with nothing to split them.
   Grow({MakeRecord(0, {}), MakeRecord(2, {})}, MakeAnswerLists(4, 2));
   EXPECT_EQ(tree[2].res, 2);
 }
 
-TEST_F(ClassificationTreeTest, ChildErrorOfAQuarterIsNotSplitFurther) {
+TEST_P(ClassificationTreeTest, ChildErrorOfAQuarterIsNotSplitFurther) {
   // The right side holds three of class 1 and one of class 0: error 0.25.
   Grow({MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}),
         MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 2}, {7, 2}}), MakeRecord(1, {{3, 2}}),
@@ -129,7 +133,55 @@ TEST_F(ClassificationTreeTest, ChildErrorOfAQuarterIsNotSplitFurther) {
   EXPECT_EQ(tree[5].res, EMPTY_NODE);
 }
 
-TEST_F(ClassificationTreeTest, InseparableRecordsGrowAChainOfRightChildrenToTheLimit) {
+TEST_P(ClassificationTreeTest, LeftChildErrorOfAQuarterIsNotSplitFurther) {
+  // Question 3 splits 3 + 1 on the left (error 0.25) from 2 + 1 on the
+  // right (error 1/3); question 7 splits as well but comes later.
+  Grow({MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}), MakeRecord(0, {{3, 1}}),
+        MakeRecord(1, {{3, 1}, {7, 2}}), MakeRecord(1, {{3, 2}}), MakeRecord(1, {{3, 2}}),
+        MakeRecord(0, {{3, 2}})},
+       MakeAnswerLists(2, 2));
+  EXPECT_EQ(tree[0].splitVar, 3);
+  EXPECT_EQ(tree[0].splitPoint, 2);
+  EXPECT_EQ(tree[1].res, 0);
+  EXPECT_EQ(tree[1].error, 0.2857142857142857);
+  EXPECT_EQ(tree[3].res, EMPTY_NODE);
+  EXPECT_EQ(tree[4].res, EMPTY_NODE);
+  // The right child is grown: a chain of empty splits down to node 254.
+  EXPECT_EQ(tree[2].res, 1);
+  EXPECT_EQ(tree[6].res, 1);
+  EXPECT_EQ(tree[6].error, 0.33333333333333337);
+  EXPECT_EQ(totalTreeNodes, 14);
+}
+
+TEST_P(ClassificationTreeTest, BoundsOfEveryAncestorLimitTheQuestionsSearched) {
+  // Question 1 splits at the root and question 2 at node 2, leaving
+  // node 6 with one code of each in range: its search must skip both, so
+  // its first candidate, and its choice, is question 3 at point 1.
+  const SurveyRecord lowQ1 = MakeRecord(0, {});
+  const SurveyRecord highQ1LowQ2 = MakeRecord(1, {{1, 2}});
+  std::vector<SurveyRecord> table(4, lowQ1);
+  table.insert(table.end(), 3, highQ1LowQ2);
+  table.push_back(MakeRecord(0, {{1, 2}, {2, 2}}));
+  table.push_back(MakeRecord(0, {{1, 2}, {2, 2}}));
+  table.push_back(MakeRecord(1, {{1, 2}, {2, 2}}));
+  Grow(table, MakeAnswerLists(2, 2));
+  EXPECT_EQ(tree[0].splitVar, 1);
+  EXPECT_EQ(tree[0].splitPoint, 2);
+  EXPECT_EQ(tree[1].error, 0.19999999999999996);
+  EXPECT_EQ(tree[2].splitVar, 2);
+  EXPECT_EQ(tree[2].splitPoint, 2);
+  EXPECT_EQ(tree[5].res, 1);
+  EXPECT_EQ(tree[6].res, 0);
+  EXPECT_EQ(tree[6].error, 0.16666666666666663);
+  EXPECT_EQ(tree[6].splitVar, 3);
+  EXPECT_EQ(tree[6].splitPoint, 1);
+  EXPECT_EQ(tree[13].res, 1);  // the empty left side: the last class
+  EXPECT_EQ(tree[14].res, 0);
+  EXPECT_EQ(tree[14].error, 0.33333333333333337);
+  EXPECT_EQ(totalTreeNodes, 14);
+}
+
+TEST_P(ClassificationTreeTest, InseparableRecordsGrowAChainOfRightChildrenToTheLimit) {
   Grow({MakeRecord(0, {}), MakeRecord(1, {})}, MakeAnswerLists(2, 2));
   // Nodes 0, 2, 6, 14, 30, 62 and 126 are searched; 254 would overflow.
   EXPECT_EQ(totalTreeNodes, 14);
@@ -139,7 +191,7 @@ TEST_F(ClassificationTreeTest, InseparableRecordsGrowAChainOfRightChildrenToTheL
   EXPECT_EQ(WalkTree(tree, records[0]), 254);
 }
 
-TEST_F(ClassificationTreeTest, NodeDumpListsAllNodesInTheirFormat) {
+TEST_P(ClassificationTreeTest, NodeDumpListsAllNodesInTheirFormat) {
   Grow({MakeRecord(0, {{4, 1}}), MakeRecord(1, {{4, 2}})}, MakeAnswerLists(2, 2));
   const std::string dump = NodeDumpText(tree);
   EXPECT_EQ(dump.substr(0, dump.find('\n', dump.find('\n', dump.find('\n') + 1) + 1) + 1),
@@ -153,7 +205,7 @@ TEST_F(ClassificationTreeTest, NodeDumpListsAllNodesInTheirFormat) {
   EXPECT_EQ(lines, 400u);
 }
 
-TEST_F(ClassificationTreeTest, ClassCodesBeyondTheSumsCountInNoSum) {
+TEST_P(ClassificationTreeTest, ClassCodesBeyondTheSumsCountInNoSum) {
   // Twelve class answers, records of class 11 and of missing class: growth
   // only labels with classes 0 to 9 and never reads past its sums.
   Grow({MakeRecord(11, {{4, 1}}), MakeRecord(NA_CODE, {{4, 1}}), MakeRecord(3, {{4, 2}}),
@@ -165,6 +217,10 @@ TEST_F(ClassificationTreeTest, ClassCodesBeyondTheSumsCountInNoSum) {
   EXPECT_EQ(tree[2].res, 3);
   EXPECT_EQ(tree[1].error, 0.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(FastAndLiteral, ClassificationTreeTest,
+                         ::testing::Values(&GrowTree, &reference::GrowTree),
+                         [](const auto& info) { return info.index == 0 ? "Fast" : "Literal"; });
 
 TEST(ClassCountTest, IsTheClassListLengthUpToTheSums) {
   AnswerLists lists;

@@ -1,6 +1,96 @@
 #include "zentrel/classifiers/nearest_neighbour.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
 #include "zentrel/data/survey_record.h"
+
+// The fast searches give the record that the literal scan of
+// nearest_neighbour_reference.cpp gives. A single query scans the table as
+// the literal scan does, with the score taken eight codes at a time (see
+// ScanForNearest). The index, for many queries, scores sixteen records at once
+// with the same integer score, and goes through them from the end of the
+// table: a record then replaces the best only with a strictly higher score,
+// which keeps the later record on a tie as the literal scan does. No record
+// can score more than the number of questions the query answered, so once
+// one does the earlier records cannot change the result.
+
+namespace {
+
+// Lanes that are past the last record start at this score, below the -13
+// any record can reach and the -14 the search starts from.
+constexpr signed char PAST_THE_END_SCORE = -100;
+
+// Tables with fewer records are answered on one thread: starting threads
+// would cost more than it saves.
+constexpr int PARALLEL_RECORDS = 2048;
+constexpr unsigned MAX_THREADS = 8;
+
+// The single query scans the table in place, eight codes to a 64-bit word:
+// codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
+constexpr uint64_t LOW_BITS = 0x0101010101010101u;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+
+// 0x80 in every byte of x that is zero, 0 in every other byte.
+uint64_t ZeroBytes(uint64_t x) {
+  const uint64_t low7 = (x & ~HIGH_BITS) + ~HIGH_BITS;
+  return ~(low7 | x | ~HIGH_BITS);
+}
+
+// How many bytes of x hold 0x80 (the others holding 0).
+int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+
+struct CodeWords {
+  uint64_t low;
+  uint64_t high;
+};
+
+CodeWords WordsOf(const SurveyRecord& record) {
+  CodeWords words;
+  std::memcpy(&words.low, record.code, 8);
+  std::memcpy(&words.high, record.code + 6, 8);
+  return words;
+}
+
+// The literal scan's loop with the score taken eight codes at a time: on a
+// question the query answered, a record adds +1 on the same code and -1 on
+// another code that is not NA, so the score is 2 * matches - answered.
+int ScanForNearest(const SurveyRecord* records, int recordCount, const SurveyRecord& query) {
+  const CodeWords asked = WordsOf(query);
+  const uint64_t unanswered = LOW_BITS * NA_CODE;
+  // Questions 1..7 in the low word, 8..13 in the high one, where the query
+  // answered them. The masks are laid out as bytes, whatever the byte order.
+  static const uint8_t lowQuestions[8] = {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  static const uint8_t highQuestions[8] = {0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  uint64_t lowLanes;
+  uint64_t highLanes;
+  std::memcpy(&lowLanes, lowQuestions, 8);
+  std::memcpy(&highLanes, highQuestions, 8);
+  lowLanes &= ~ZeroBytes(asked.low ^ unanswered);
+  highLanes &= ~ZeroBytes(asked.high ^ unanswered);
+  int bestScore = -14;
+  int result = -1;
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == 0) continue;
+    const CodeWords codes = WordsOf(records[i]);
+    const uint64_t lowMatch = ZeroBytes(codes.low ^ asked.low) & lowLanes;
+    const uint64_t highMatch = ZeroBytes(codes.high ^ asked.high) & highLanes;
+    const uint64_t lowAnswered = ~ZeroBytes(codes.low ^ unanswered) & lowLanes;
+    const uint64_t highAnswered = ~ZeroBytes(codes.high ^ unanswered) & highLanes;
+    const int score = 2 * (CountMarked(lowMatch) + CountMarked(highMatch)) -
+                      CountMarked(lowAnswered) - CountMarked(highAnswered);
+    if (score >= bestScore) {
+      bestScore = score;
+      result = i;
+    }
+  }
+  return result;
+}
+
+}  // namespace
 
 int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record) {
   int score = 0;
@@ -11,21 +101,102 @@ int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record) {
   return score;
 }
 
-int FindNearest(const SurveyRecord* records, int recordCount, const SurveyRecord& query,
-                ProgressBar* progress) {
-  if (progress != nullptr) StartPerRecordProgress(*progress, recordCount);
-  // Below any reachable score (13 questions), so the first enabled record
-  // is always taken.
+NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int recordCount) {
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == 0) continue;
+    const int lane = static_cast<int>(tableIndex.size() % LANES);
+    if (lane == 0) {
+      Block& block = blocks.emplace_back();
+      // Lanes past the last record read as unanswered.
+      for (Lanes& column : block.column) column = Lanes{} + static_cast<signed char>(NA_CODE);
+    }
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      blocks.back().column[j][lane] = static_cast<signed char>(records[i].code[j]);
+    }
+    tableIndex.push_back(i);
+  }
+  const int used = static_cast<int>(tableIndex.size() % LANES);
+  for (int lane = used == 0 ? LANES : used; lane < LANES; ++lane) {
+    lastBlockStart[lane] = PAST_THE_END_SCORE;
+  }
+}
+
+int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
+  // Only the questions the query answered add to a score.
+  int answered[ATTRIBUTE_COUNT];
+  Lanes answers[ATTRIBUTE_COUNT];
+  int answeredCount = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    if (query.code[j] == NA_CODE) continue;
+    answers[answeredCount] = Lanes{} + static_cast<signed char>(query.code[j]);
+    answered[answeredCount++] = j;
+  }
+  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
+
   int bestScore = -14;
   int result = -1;
-  for (int i = 0; i < recordCount; ++i) {
-    if (progress != nullptr) progress->Step();
-    if (records[i].enabled == 0) continue;
-    const int score = SimilarityScore(query, records[i]);
-    if (score >= bestScore) {
-      bestScore = score;
-      result = i;
+  for (int b = static_cast<int>(blocks.size()) - 1; b >= 0; --b) {
+    const Block& block = blocks[b];
+    Lanes score = b + 1 == static_cast<int>(blocks.size()) ? lastBlockStart : Lanes{};
+    for (int a = 0; a < answeredCount; ++a) {
+      const Lanes codes = block.column[answered[a]];
+      // Comparisons give -1 in a lane where they hold. An answered question
+      // adds +1 on a match and -1 on a mismatch: 2 * match - answered.
+      const Lanes match = codes == answers[a];
+      const Lanes bothAnswered = codes != unanswered;
+      score = score - match - match + bothAnswered;
     }
+    const Lanes above = score > (Lanes{} + static_cast<signed char>(bestScore));
+    uint64_t halves[2];
+    std::memcpy(halves, &above, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    // The highest score of the block, the later lane on a tie.
+    for (int lane = LANES - 1; lane >= 0; --lane) {
+      if (score[lane] > bestScore) {
+        bestScore = score[lane];
+        result = tableIndex[b * LANES + lane];
+      }
+    }
+    if (bestScore == answeredCount) break;
   }
   return result;
+}
+
+std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
+                                   int recordCount, uint8_t wanted) {
+  std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
+  // Each thread answers a range of records; every answer is the index's own.
+  const auto answerRange = [&](int first, int last) {
+    for (int i = first; i < last; ++i) {
+      if (records[i].enabled == wanted) nearest[i] = index.FindNearest(records[i]);
+    }
+  };
+  const int threads =
+      recordCount < PARALLEL_RECORDS
+          ? 1
+          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) {
+    const int first = static_cast<int>(int64_t{recordCount} * t / threads);
+    const int last = static_cast<int>(int64_t{recordCount} * (t + 1) / threads);
+    try {
+      workers.emplace_back(answerRange, first, last);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one answers the range itself.
+      answerRange(first, last);
+    }
+  }
+  answerRange(0, static_cast<int>(int64_t{recordCount} / threads));
+  for (std::thread& worker : workers) worker.join();
+  return nearest;
+}
+
+int FindNearest(const SurveyRecord* records, int recordCount, const SurveyRecord& query,
+                ProgressBar* progress) {
+  if (progress != nullptr) {
+    // The bar steps once per record, as the literal scan steps it.
+    StartPerRecordProgress(*progress, recordCount);
+    for (int i = 0; i < recordCount; ++i) progress->Step();
+  }
+  return ScanForNearest(records, recordCount, query);
 }

@@ -1,10 +1,47 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "zentrel/classifiers/progress_bar.h"
 #include "zentrel/data/survey_record.h"
 
 // Matches minus mismatches over questions 1..13 that both records answered.
 int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record);
+
+// The enabled records of a table laid out for scoring sixteen at a time,
+// for runs that ask many queries of one training set. It copies what it
+// needs; the table may change afterwards without affecting it.
+class NearestNeighbourIndex {
+ public:
+  NearestNeighbourIndex(const SurveyRecord* records, int recordCount);
+
+  // Index in the table of the enabled record most similar to the query,
+  // the later one on an equal score; -1 when no record is enabled.
+  int FindNearest(const SurveyRecord& query) const;
+
+ private:
+  // One score or code per record of a block: a byte lane each.
+  using Lanes = signed char __attribute__((vector_size(16)));
+  static constexpr int LANES = 16;
+  // Sixteen enabled records in table order: their codes of question j in
+  // column[j] (column 0 unused).
+  struct Block {
+    Lanes column[ATTRIBUTE_COUNT];
+  };
+
+  std::vector<Block> blocks;
+  // Table index of each enabled record, in table order.
+  std::vector<int> tableIndex;
+  // Starting scores of the last block: lanes past the last record start so
+  // low that they can never be chosen.
+  Lanes lastBlockStart{};
+};
+
+// For every record whose enabled byte is `wanted`, the index's answer for
+// it; -1 for the other records. Large tables are shared out among threads.
+std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
+                                   const SurveyRecord* records, int recordCount, uint8_t wanted);
 
 // Index of the enabled record most similar to the query, the later one on
 // an equal score; -1 when no record is enabled. With `progress`, the bar is

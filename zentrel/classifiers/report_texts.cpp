@@ -66,6 +66,17 @@ std::string TreeMarkerText(uint8_t res) {
   return CFormat("error: classificationTree[u].res = %d", res);
 }
 
+std::string PrependedTreeMarkerTexts(const std::vector<uint8_t>& markers) {
+  std::string texts;
+  std::string text;
+  for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker) {
+    // Markers come in long runs of one value: its text is made once a run.
+    if (text.empty() || *marker != *(marker - 1)) text = TreeMarkerText(*marker);
+    texts += text;
+  }
+  return texts;
+}
+
 std::string BoostingAbortMessage(int iteration, double error) {
   // An undefined error (no enabled record: 0 / 0) is printed as the C library
   // prints that NaN ("-nan" with glibc on x86), not tidied up.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Texts the Data dialog puts in its output field and its message boxes.
 // Every report ends with the separator line and a line end.
@@ -21,6 +22,9 @@ std::string ErrorReport(int classifierKind, bool forTest, float percent);
 // Prepended once per record that a tree leaf gives a marker instead of a
 // class; it has no line end, so such texts run together.
 std::string TreeMarkerText(uint8_t res);
+// The marker texts of `markers`, met in this order, as putting each in
+// front of the one before leaves them: the last one first.
+std::string PrependedTreeMarkerTexts(const std::vector<uint8_t>& markers);
 
 // Message box texts.
 std::string BoostingAbortMessage(int iteration, double error);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,16 @@ TEST(ReportTextsTest, KindsWithoutARadioButtonHaveNoErrorReport) {
             "Vorlix classifier training error calculation finished\r\n"
             "\t12.500 percent training error\r\n"
             "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\r\n");
+}
+
+TEST(ReportTextsTest, MarkersPrependedTogetherReadAsPrependedOneByOne) {
+  const std::vector<uint8_t> markers = {66, 44, 44, 66, 33, 66, 66};
+  std::string oneByOne;
+  for (uint8_t marker : markers) oneByOne.insert(0, TreeMarkerText(marker));
+  EXPECT_EQ(PrependedTreeMarkerTexts(markers), oneByOne);
+  EXPECT_EQ(PrependedTreeMarkerTexts({}), "");
+  EXPECT_EQ(PrependedTreeMarkerTexts({33, 66}),
+            "error: classificationTree[u].res = 66error: classificationTree[u].res = 33");
 }
 
 }  // namespace

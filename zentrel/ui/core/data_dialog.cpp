@@ -72,7 +72,7 @@ int CDataDlg::HoldOutRecords(int percent) {
   // The boxes are cleared all at once when the picks are done: a window
   // call per held-out record would cost more than the picking.
   const HoldOutResult result =
-      ::HoldOutRecords(recordTable, recordCount, percent, randomPicker, [](int) {});
+      algorithms->holdOutRecords(recordTable, recordCount, percent, randomPicker, [](int) {});
   surface.ShowEnabledFlags(recordTable, recordCount);
   if (result.ranOut) surface.ShowMessageBox(NO_MORE_TEST_DATA_MESSAGE, BoxIcon::Error);
   return result.held;

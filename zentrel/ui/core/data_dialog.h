@@ -12,6 +12,7 @@
 #include "zentrel/ui/core/surface_progress.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
+#include "zentrel/ui/core/dialog_algorithms.h"
 #include "zentrel/ui/core/dialog_surface.h"
 
 // The Data dialog without its window: its members, its commands and the
@@ -69,8 +70,13 @@ class CDataDlg : private BoostingFeedback {
   std::string outputText;
   uint8_t testPercent = 50;
   std::string counterText;
+  // The algorithms the commands run; tests may set the reference ones
+  // before OnInitDialog. Not owned; must outlive the dialog.
+  const DialogAlgorithms* algorithms = &FastAlgorithms();
 
  private:
+  struct ErrorRun;
+
   void TrainingStarted() override;
   void IterationStarting(int c) override;
   void TrainingAborted(int c, double error) override;
@@ -83,7 +89,7 @@ class CDataDlg : private BoostingFeedback {
   // Grows the single tree with every weight 1.0.
   void GrowSingleTree();
   uint8_t PredictByBoosting(const SurveyRecord& record);
-  int PredictForErrorRun(const SurveyRecord& record);
+  int PredictForErrorRun(const SurveyRecord& record, ErrorRun& run);
   void ClassifyByNearestNeighbour();
   void ClassifyByTree();
   void ReadQuery();

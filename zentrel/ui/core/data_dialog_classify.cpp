@@ -2,6 +2,8 @@
 #include "zentrel/ui/core/data_dialog.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/error_evaluation.h"
@@ -27,7 +29,7 @@ void CDataDlg::ResetStaleModels() {
 
 void CDataDlg::GrowSingleTree() {
   std::fill_n(tables->recordWeights.begin(), recordCount, 1.0);
-  GrowTree(tables->classificationTree, 0, TrainingSet(), totalTreeNodes);
+  algorithms->growTree(tables->classificationTree, 0, TrainingSet(), totalTreeNodes);
   treeReady = 1;
 }
 
@@ -35,8 +37,8 @@ uint8_t CDataDlg::PredictByBoosting(const SurveyRecord& record) {
   if (boostingReady != 0) return VoteBoosting(tables->boosting, record, answerLists);
   // Training ends by classifying the record that asked for it.
   const uint8_t res =
-      TrainBoosting(record, tables->boosting, tables->classificationTree,
-                    tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
+      algorithms->trainBoosting(record, tables->boosting, tables->classificationTree,
+                                tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
   boostingReady = 1;
   return res;
 }
@@ -48,7 +50,7 @@ void CDataDlg::ReadQuery() {
 }
 
 void CDataDlg::ClassifyByNearestNeighbour() {
-  const int i = FindNearest(recordTable, recordCount, queryRecord, &progress);
+  const int i = algorithms->findNearest(recordTable, recordCount, queryRecord, &progress);
   if (i < 0) return;
   const std::string report =
       OneNeighbourReport(CodeLabel(answerLists, 0, recordTable[i].code[0]), recordCount);
@@ -90,10 +92,21 @@ void CDataDlg::OnClassify() {
   }
 }
 
-int CDataDlg::PredictForErrorRun(const SurveyRecord& record) {
+// What an error run keeps from record to record.
+struct CDataDlg::ErrorRun {
+  // The one-neighbour search, made once for the run's training set.
+  std::function<int(const SurveyRecord&)> findNearest;
+  // The markers of tree leaves met, in the order met. Each is put in front
+  // of the output text, so the last one met ends up first; they are put
+  // there together when the run ends, as prepending them one by one takes
+  // time quadratic in their number.
+  std::vector<uint8_t> markers;
+};
+
+int CDataDlg::PredictForErrorRun(const SurveyRecord& record, ErrorRun& run) {
   switch (classifierKind) {
     case 0: {
-      const int j = FindNearest(recordTable, recordCount, record, nullptr);
+      const int j = run.findNearest(record);
       return j < 0 ? -1 : recordTable[j].code[0];
     }
     case 1: {
@@ -101,7 +114,7 @@ int CDataDlg::PredictForErrorRun(const SurveyRecord& record) {
       const TreeTable& tree = tables->classificationTree;
       const uint8_t res = tree[WalkTree(tree, record)].res;
       if (res == EMPTY_NODE || res == NO_CLASS_ANSWERS || res == NO_SPLIT_ACCEPTED) {
-        PrependReport(TreeMarkerText(res));
+        run.markers.push_back(res);
       }
       return res;
     }
@@ -114,9 +127,16 @@ int CDataDlg::PredictForErrorRun(const SurveyRecord& record) {
 
 float CDataDlg::ErrorPercent(uint8_t wanted) {
   ResetStaleModels();
+  ErrorRun run;
+  if (classifierKind == 0) {
+    run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount, wanted);
+  }
   const ErrorPercentResult result =
       ::ErrorPercent(recordTable, recordCount, wanted, progress,
-                     [this](const SurveyRecord& record) { return PredictForErrorRun(record); });
+                     [&](const SurveyRecord& record) { return PredictForErrorRun(record, run); });
+  if (!run.markers.empty()) {
+    PrependReport(PrependedTreeMarkerTexts(run.markers));
+  }
   if (result.noneCorrect) surface.ShowMessageBox(HUNDRED_PERCENT_ERROR_MESSAGE, BoxIcon::None);
   return result.percent;
 }

@@ -266,6 +266,10 @@ TEST_F(DataDialogTest, TreeLeavesWithMarkersAreReportedPerRecord) {
             "Classification Tree classifier test error calculation finished\r\n"
             "\t100.000 percent test error\r\n" + kSeparator +
                 "error: classificationTree[u].res = 66error: classificationTree[u].res = 66");
+  // The markers are on show, together, before the box comes up.
+  const Texts tail(surface.calls.end() - 3, surface.calls.end());
+  EXPECT_EQ(tail, (Texts{"members 50 ''", "box none: 100 percent error", "members 50 ''"}));
+  EXPECT_EQ(surface.CallsStartingWith("members").size(), 2u);
   EXPECT_FALSE(FileExists(dir + "/log.txt"));
 }
 

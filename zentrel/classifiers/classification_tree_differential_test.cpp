@@ -1,0 +1,90 @@
+// The fast growth against the literal search on many random surveys.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "zentrel/classifiers/classification_tree.h"
+#include "zentrel/classifiers/classification_tree_reference.h"
+#include "zentrel/tests/random_survey.h"
+#include "zentrel/tests/same_bits.h"
+
+namespace {
+
+struct Growth {
+  TreeTable tree;
+  int totalTreeNodes = 0;
+};
+
+// Grows from node u of `start` with both, and expects the same tables.
+void ExpectSameGrowth(const TreeTable& start, int u, const TreeTrainingSet& set,
+                      const std::string& context) {
+  Growth literal{start, 7};
+  Growth fast{start, 7};
+  reference::GrowTree(literal.tree, u, set, literal.totalTreeNodes);
+  GrowTree(fast.tree, u, set, fast.totalTreeNodes);
+  EXPECT_TRUE(SameTree(literal.tree, fast.tree)) << context;
+  EXPECT_EQ(literal.totalTreeNodes, fast.totalTreeNodes) << context;
+}
+
+TEST(ClassificationTreeDifferentialTest, FastGrowthMatchesTheLiteralSearchBitForBit) {
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    RandomSurvey random(seed);
+    const AnswerLists lists = random.Codebook(seed % 4 == 0 ? 9 : 4);
+    const std::vector<SurveyRecord> records =
+        random.Records(lists, random.Between(0, 70), random.Chance(0.5) ? 0.0 : 0.3);
+    // Unit weights as the single tree has them, or weights whose sums tie
+    // or fall apart by rounding alone.
+    const std::vector<double> weights = random.Chance(0.3)
+                                            ? std::vector<double>(records.size() + 1, 1.0)
+                                            : random.NearTieWeights(records.size() + 1);
+    const TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
+                              &lists};
+    // Split fields left over from an earlier tree.
+    TreeTable start{};
+    for (TreeNode& node : start) {
+      node.splitVar = static_cast<uint8_t>(random.Between(0, 13));
+      node.splitPoint = static_cast<uint8_t>(random.Between(0, 5));
+    }
+    int nodes = 0;
+    ResetTree(start, nodes);
+    const std::string context = "seed " + std::to_string(seed);
+    ExpectSameGrowth(start, 0, set, context);
+
+    // Growing again under a node of a grown tree starts from its ancestors.
+    reference::GrowTree(start, 0, set, nodes);
+    for (int u : {1, 2, 5, 6, 13}) {
+      if (start[2 * u + 1].res != EMPTY_NODE) {
+        ExpectSameGrowth(start, u, set, context + " node " + std::to_string(u));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(ClassificationTreeDifferentialTest, LargeNodesSearchedOnSeveralThreadsMatchToo) {
+  // Enough records for the root to be searched on several threads, which
+  // share the questions out: the class follows one question but for one
+  // record in ten, so the literal search stops after a few nodes.
+  for (int decisive : {1, 6, 12}) {
+    RandomSurvey random(static_cast<uint32_t>(decisive));
+    AnswerLists lists;
+    lists[0] = {"0. no", "1. yes"};
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) lists[v] = {ZERO_NOT_USED, "1. a", "2. b", "3. c"};
+    std::vector<SurveyRecord> records(40000);
+    for (SurveyRecord& record : records) {
+      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+        record.code[v] = static_cast<uint8_t>(random.Between(1, 3));
+      }
+      record.code[0] = (record.code[decisive] == 1) == !random.Chance(0.1) ? 1 : 0;
+      record.enabled = random.Chance(0.05) ? 0 : 1;
+    }
+    const std::vector<double> weights = random.NearTieWeights(records.size());
+    const TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
+                              &lists};
+    TreeTable start{};
+    int nodes = 0;
+    ResetTree(start, nodes);
+    ExpectSameGrowth(start, 0, set, "class of question " + std::to_string(decisive));
+  }
+}
