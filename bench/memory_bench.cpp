@@ -37,7 +37,7 @@ class QuietDialogSurface final : public DialogSurface {
   void StepProgress() override {}
   void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>&) override {}
   void ShowRecords(int) override {}
-  void SetRecordChecked(int, bool) override {}
+  void ShowEnabledFlags(const SurveyRecord*, int) override {}
   void MarkNeighbour(int) override {}
   void ShowMembers(const std::string&, uint8_t, const std::string&) override {}
   std::string PercentFieldText() const override { return percentField; }
@@ -52,7 +52,10 @@ class QuietPlaneSurface final : public PlaneSurface {
  public:
   void RepaintPlane() override {}
   void RepaintMainWindow() override {}
-  void GrowWindowForPlane(int width, int height) override { view->OnSize(width, height); }
+  void GrowWindowForPlane(int width, int height) override {
+    view->OnSize(width, height);
+    view->OnWindowGrown();
+  }
   void ShowMessageBox(const std::string&, MessageIcon) override {}
   std::string AskOpenFileName() override { return fileName; }
   std::string AskSaveFileName() override { return fileName; }
