@@ -24,6 +24,7 @@ const char* Word(BatchCommandKind kind) {
     case BatchCommandKind::Boost: return "boost";
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
+    case BatchCommandKind::Picture: return "picture";
   }
   return "";
 }
@@ -46,9 +47,14 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Load:
       case BatchCommandKind::Save:
       case BatchCommandKind::Grid:
+      case BatchCommandKind::Picture:
         args.push_back(command.file);
         break;
-      default:
+      case BatchCommandKind::Test:
+      case BatchCommandKind::Clear:
+      case BatchCommandKind::Nn:
+      case BatchCommandKind::Tree:
+      case BatchCommandKind::Boost:
         break;
     }
   }
