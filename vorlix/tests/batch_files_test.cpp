@@ -101,6 +101,13 @@ TEST_F(VorlixBatchFilesTest, ASaveOverAFileTheUserMayNotWriteSaysSoAndKeepsIt) {
   EXPECT_EQ(ReadFileBytes(folder.File("theirs.txt")), "theirs");
 }
 
+TEST_F(VorlixBatchFilesTest, ALogThatCannotReachStandardOutputFailsTheRun) {
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " +
+                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 nn >/dev/full",
+                                folder.Path());
+  EXPECT_EQ(run.status, 1) << run.err;
+}
+
 TEST_F(VorlixBatchFilesTest, AClockDateThatDoesNotExistIsRefused) {
   for (const char* clock : {"2023-02-31 10:00:00.000", "2023-02-29 10:00:00.000",
                             "2023-04-31 10:00:00.000"}) {

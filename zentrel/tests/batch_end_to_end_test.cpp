@@ -80,6 +80,14 @@ TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
   }
 }
 
+TEST_F(BatchTest, OutputThatCannotReachStandardOutputFailsTheRun) {
+  WriteSurvey(TenRecords());
+  const ShellRun run = RunShell(
+      ShellQuoted(ZENTREL_BATCH_PATH) + " --dir " + ShellQuoted(dir) + " tree classify >/dev/full",
+      dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+}
+
 TEST_F(BatchTest, MissingDataFileEndsQuietly) {
   const ShellRun run = RunBatch(dir, {"split", "50", "classify"});
   EXPECT_EQ(run.status, 0);
