@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Bytes the process holds on the heap now, and the most it held since the
-// last ResetPeak. Counted by the replaced global operator new and delete.
+// last ResetHeapPeak. Counted by the replaced global operator new and delete.
 size_t HeapBytesNow();
 size_t HeapBytesPeak();
 void ResetHeapPeak();
