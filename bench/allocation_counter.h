@@ -7,3 +7,12 @@
 size_t HeapBytesNow();
 size_t HeapBytesPeak();
 void ResetHeapPeak();
+
+// The most heap that `work` held at once beyond what was held before it.
+template <typename Work>
+size_t HeapPeakOf(const Work& work) {
+  const size_t before = HeapBytesNow();
+  ResetHeapPeak();
+  work();
+  return HeapBytesPeak() - before;
+}
