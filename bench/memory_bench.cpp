@@ -155,12 +155,11 @@ void BM_SurveyLoadLargest(benchmark::State& state) {
   size_t peak = 0;
   int records = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    QuietDialogSurface surface;
-    const auto table = std::make_unique<RecordTable>();
-    records = LoadData(*table, surface).recordCount;
-    peak = HeapBytesPeak() - before;
+    peak = HeapPeakOf([&records] {
+      QuietDialogSurface surface;
+      const auto table = std::make_unique<RecordTable>();
+      records = LoadData(*table, surface).recordCount;
+    });
   }
   state.counters["records"] = records;
   state.counters["peak_heap_MB"] = peak / kMB;
@@ -174,20 +173,19 @@ void BM_SurveyDialogLargest(benchmark::State& state) {
   const WorkIn workIn(folder);
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    QuietDialogSurface surface;
-    const auto table = std::make_unique<RecordTable>();
-    const LoadedRecords loaded = LoadData(*table, surface);
-    const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
-    const auto dialog = std::make_unique<CDataDlg>(surface, clock);
-    dialog->recordCount = loaded.recordCount;
-    dialog->recordTable = table->slots;
-    dialog->OnInitDialog();
-    dialog->OnMakeTestData();
-    dialog->OnOneNeighbour();
-    dialog->OnClassify();
-    peak = HeapBytesPeak() - before;
+    peak = HeapPeakOf([] {
+      QuietDialogSurface surface;
+      const auto table = std::make_unique<RecordTable>();
+      const LoadedRecords loaded = LoadData(*table, surface);
+      const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+      const auto dialog = std::make_unique<CDataDlg>(surface, clock);
+      dialog->recordCount = loaded.recordCount;
+      dialog->recordTable = table->slots;
+      dialog->OnInitDialog();
+      dialog->OnMakeTestData();
+      dialog->OnOneNeighbour();
+      dialog->OnClassify();
+    });
   }
   state.counters["peak_heap_MB"] = peak / kMB;
 }
@@ -200,11 +198,10 @@ void BM_SurveyLoadEndlessLine(benchmark::State& state) {
   const auto table = std::make_unique<RecordTable>();
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    QuietDialogSurface surface;
-    LoadData(*table, surface);
-    peak = HeapBytesPeak() - before;
+    peak = HeapPeakOf([&table] {
+      QuietDialogSurface surface;
+      LoadData(*table, surface);
+    });
   }
   state.counters["file_MB"] = 64 * (1 << 20) / kMB;
   state.counters["line_heap_KB"] = peak / 1e3;
@@ -236,11 +233,10 @@ void BM_PlaneLoadLargest(benchmark::State& state) {
   size_t peak = 0;
   int side = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    const LoadedPlane plane(set);
-    peak = HeapBytesPeak() - before;
-    side = static_cast<int>(plane.view->ViewWidth());
+    peak = HeapPeakOf([&set, &side] {
+      const LoadedPlane plane(set);
+      side = static_cast<int>(plane.view->ViewWidth());
+    });
   }
   state.counters["plane_side"] = side;
   state.counters["peak_heap_MB"] = peak / kMB;
@@ -257,11 +253,10 @@ void BM_PlaneBoostingLargest(benchmark::State& state) {
   const WorkIn workIn(folder);
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    const LoadedPlane plane(set);
-    plane.view->OnRunBoosting();
-    peak = HeapBytesPeak() - before;
+    peak = HeapPeakOf([&set] {
+      const LoadedPlane plane(set);
+      plane.view->OnRunBoosting();
+    });
   }
   state.counters["peak_heap_MB"] = peak / kMB;
   state.counters["peak_bytes_per_pixel"] =

@@ -168,13 +168,13 @@ void BM_Command(benchmark::State& state, const Command* command, const Plane* pl
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
-    const size_t before = HeapBytesNow();
-    ResetHeapPeak();
-    const auto start = std::chrono::steady_clock::now();
-    command->run(*plane, literal, grid);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t runPeak = HeapPeakOf([&] {
+      const auto start = std::chrono::steady_clock::now();
+      command->run(*plane, literal, grid);
+      total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     ++runs;
-    peak = std::max(peak, HeapBytesPeak() - before);
+    peak = std::max(peak, runPeak);
   }
   Figures& figures = literal ? table[{command->name, plane->name}].first
                              : table[{command->name, plane->name}].second;

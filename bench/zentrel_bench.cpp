@@ -203,10 +203,10 @@ void Register(Survey& survey) {
                                (kind == Kind::Fast ? "fast" : "reference");
       auto* benchmarkRun = benchmark::RegisterBenchmark(
           name.c_str(), [&survey, &command, kind](benchmark::State& state) {
-            const size_t heapBefore = HeapBytesNow();
-            ResetHeapPeak();
-            for (auto _ : state) command.run(survey, kind);
-            const double peakMB = static_cast<double>(HeapBytesPeak() - heapBefore) / 1e6;
+            const size_t peak = HeapPeakOf([&] {
+              for (auto _ : state) command.run(survey, kind);
+            });
+            const double peakMB = static_cast<double>(peak) / 1e6;
             state.counters["peak_heap_MB"] = peakMB;
             state.counters["records"] = static_cast<double>(survey.records.size());
           });

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "fuzz/command_line_support.h"
 #include "fuzz/fuzz_support.h"
-#include "shared/c_format.h"
 #include "shared/local_clock.h"
 
 namespace {
@@ -56,9 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(time.year == 7 && time.month == 0 && time.millisecond == 0);
     return 0;
   }
-  const std::string printed =
-      CFormat("%04u-%02u-%02u %02u:%02u:%02u.%03u", time.year, time.month, time.day, time.hour,
-              time.minute, time.second, time.millisecond);
-  FUZZ_CHECK(printed == text);
+  FUZZ_CHECK(ClockText(time) == text);
   return 0;
 }

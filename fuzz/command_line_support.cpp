@@ -19,8 +19,3 @@ std::string ClockText(const LocalTime& time) {
   return CFormat("%04u-%02u-%02u %02u:%02u:%02u.%03u", time.year, time.month, time.day,
                  time.hour, time.minute, time.second, time.millisecond);
 }
-
-bool SameTime(const LocalTime& a, const LocalTime& b) {
-  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-         a.minute == b.minute && a.second == b.second && a.millisecond == b.millisecond;
-}

@@ -11,4 +11,10 @@ std::vector<std::string> WordsOf(std::string_view bytes);
 
 // The --clock text of a time.
 std::string ClockText(const LocalTime& time);
-bool SameTime(const LocalTime& a, const LocalTime& b);
+
+// Whether two command lines read the same --clock: neither, or both the
+// same time (a time not frozen is no part of the line).
+template <typename CommandLine>
+bool SameClock(const CommandLine& a, const CommandLine& b) {
+  return a.clockFrozen == b.clockFrozen && (!a.clockFrozen || a.frozenTime == b.frozenTime);
+}

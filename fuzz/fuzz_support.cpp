@@ -66,6 +66,14 @@ std::string ReadWholeFile(const std::string& path) {
   return buffer.str();
 }
 
+void CheckSessionRepeats(const std::function<SessionTraces()>& session) {
+  const SessionTraces first = session();
+  const SessionTraces second = session();
+  FUZZ_CHECK(first.shown == second.shown);
+  FUZZ_CHECK(first.written == second.written);
+  FUZZ_CHECK(first.calls == second.calls);
+}
+
 uint8_t FuzzBytes::Byte() {
   if (rest.empty()) return 0;
   const uint8_t byte = static_cast<uint8_t>(rest.front());

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,25 @@ void WorkInScratchFolder();
 std::string WriteScratchFile(const std::string& name, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 
+// What a whole session leaves behind: the text its window showed last, the
+// file it wrote, and every request it made of the window, in order.
+struct SessionTraces {
+  std::string shown;
+  std::string written;
+  std::vector<std::string> calls;
+};
+
+// Runs `session` twice: a session on a frozen clock is reproducible, so the
+// second run must leave the same traces as the first.
+void CheckSessionRepeats(const std::function<SessionTraces()>& session);
+
 // Reads the fuzzer's bytes from the front, as a case needs them; past the
 // end every read gives 0 or an empty text.
 class FuzzBytes {
  public:
   FuzzBytes(const uint8_t* data, size_t size)
       : rest(reinterpret_cast<const char*>(data), size) {}
+  explicit FuzzBytes(std::string_view bytes) : rest(bytes) {}
   bool Empty() const { return rest.empty(); }
   uint8_t Byte();
   // A number from 0 to `limit` - 1 (limit 1 or more), from one or two bytes.

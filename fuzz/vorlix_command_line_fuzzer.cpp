@@ -24,6 +24,7 @@ const char* Word(BatchCommandKind kind) {
     case BatchCommandKind::Boost: return "boost";
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
+    case BatchCommandKind::Picture: return "picture";
   }
   return "";
 }
@@ -46,9 +47,14 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Load:
       case BatchCommandKind::Save:
       case BatchCommandKind::Grid:
+      case BatchCommandKind::Picture:
         args.push_back(command.file);
         break;
-      default:
+      case BatchCommandKind::Test:
+      case BatchCommandKind::Clear:
+      case BatchCommandKind::Nn:
+      case BatchCommandKind::Tree:
+      case BatchCommandKind::Boost:
         break;
     }
   }
@@ -64,20 +70,8 @@ bool Parse(const std::vector<std::string>& words, BatchArguments* arguments,
 }
 
 bool Same(const BatchArguments& a, const BatchArguments& b) {
-  if (a.width != b.width || a.height != b.height || a.clockFrozen != b.clockFrozen ||
-      (a.clockFrozen && !SameTime(a.frozenTime, b.frozenTime)) ||
-      a.commands.size() != b.commands.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.commands.size(); ++i) {
-    const BatchCommand& x = a.commands[i];
-    const BatchCommand& y = b.commands[i];
-    if (x.kind != y.kind || x.first != y.first || x.second != y.second || x.third != y.third ||
-        x.file != y.file) {
-      return false;
-    }
-  }
-  return true;
+  return a.width == b.width && a.height == b.height && SameClock(a, b) &&
+         a.commands == b.commands;
 }
 
 }  // namespace

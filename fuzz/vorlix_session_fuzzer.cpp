@@ -35,12 +35,6 @@ bool IsSmall(const CVorlixView& view) {
          kRunArea;
 }
 
-struct SessionResult {
-  std::string logText;
-  std::string runLog;
-  std::vector<std::string> calls;
-};
-
 std::vector<PlanePoint> TrainingPoints(const CVorlixView& view) {
   const PointStore& store = view.Points();
   return std::vector<PlanePoint>(store.trainingPoints, store.trainingPoints + store.trainingCount);
@@ -170,7 +164,8 @@ bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surfac
   return IsSmall(view);
 }
 
-SessionResult RunSession(std::string_view controlBytes, const std::string& fileName,
+// The traces: the log pane, the run log and the calls to the window.
+SessionTraces RunSession(std::string_view controlBytes, const std::string& fileName,
                          const std::string& file) {
   std::error_code ignored;
   std::filesystem::remove_all("data", ignored);
@@ -180,16 +175,12 @@ SessionResult RunSession(std::string_view controlBytes, const std::string& fileN
   const FrozenClock clock(LocalTime{2024, 2, 29, 23, 59, 58, 999});
   const auto view = std::make_unique<CVorlixView>(surface, clock);
   surface.view = view.get();
-  FuzzBytes controls(reinterpret_cast<const uint8_t*>(controlBytes.data()), controlBytes.size());
+  FuzzBytes controls(controlBytes);
   view->OnSize(controls.Below(97), controls.Below(97));
   for (int step = 0; step < 16 && !controls.Empty(); ++step) {
     if (!RunControl(controls, *view, surface, fileName, file)) break;
   }
-  SessionResult result;
-  result.logText = logView.LogText();
-  result.runLog = ReadWholeFile("data/log.txt");
-  result.calls = surface.calls;
-  return result;
+  return SessionTraces{logView.LogText(), ReadWholeFile("data/log.txt"), surface.calls};
 }
 
 }  // namespace
@@ -201,10 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file(bytes.Rest());
   const std::string fileName = WriteScratchFile("input.txt", file);
 
-  const SessionResult first = RunSession(controls, fileName, file);
-  const SessionResult second = RunSession(controls, fileName, file);
-  FUZZ_CHECK(first.logText == second.logText);
-  FUZZ_CHECK(first.runLog == second.runLog);
-  FUZZ_CHECK(first.calls == second.calls);
+  CheckSessionRepeats([&] { return RunSession(controls, fileName, file); });
   return 0;
 }

@@ -42,19 +42,7 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
 }
 
 bool SameCommands(const BatchCommandLine& a, const BatchCommandLine& b) {
-  if (a.directory != b.directory || a.clockFrozen != b.clockFrozen ||
-      (a.clockFrozen && !SameTime(a.frozenTime, b.frozenTime)) ||
-      a.commands.size() != b.commands.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.commands.size(); ++i) {
-    const BatchCommand& x = a.commands[i];
-    const BatchCommand& y = b.commands[i];
-    if (x.kind != y.kind || x.percentText != y.percentText || x.answerCodes != y.answerCodes) {
-      return false;
-    }
-  }
-  return true;
+  return a.directory == b.directory && SameClock(a, b) && a.commands == b.commands;
 }
 
 // Question j offers codes 1 to j (code 0 is the placeholder) except that

@@ -30,12 +30,6 @@ class SteppingClock final : public LocalClock {
   LocalTime time{2024, 1, 2, 3, 4, 5, 0};
 };
 
-struct SessionResult {
-  std::string outputText;
-  std::string nodeDump;
-  std::vector<std::string> calls;
-};
-
 RecordTable& Table() {
   static const auto table = std::make_unique<RecordTable>();
   return *table;
@@ -88,13 +82,13 @@ void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surfa
   }
 }
 
-SessionResult RunSession(std::string_view dataFile, std::string_view controls) {
+// The traces: the output field, the node dump and the calls to the window.
+SessionTraces RunSession(std::string_view dataFile, std::string_view controls) {
   unlink("log.txt");
   // Slots the file can reach start at zero, as in a fresh table.
   const size_t lines = static_cast<size_t>(std::count(dataFile.begin(), dataFile.end(), '\n'));
   std::memset(Table().slots, 0, sizeof(SurveyRecord) * std::min<size_t>(lines + 1, MAX_RECORDS));
 
-  SessionResult result;
   RecordingSurface surface;
   SteppingClock clock;
   const LoadedRecords loaded = LoadData(Table(), surface);
@@ -114,13 +108,9 @@ SessionResult RunSession(std::string_view dataFile, std::string_view controls) {
   if (initialised) {
     FUZZ_CHECK(dialog.answerLists == codebook.codebook.answerLists);
     for (int i = 0; i < dialog.recordCount; ++i) FUZZ_CHECK(dialog.recordTable[i].enabled == 1);
-    PressControls(FuzzBytes(reinterpret_cast<const uint8_t*>(controls.data()), controls.size()),
-                  dialog, surface, clock);
+    PressControls(FuzzBytes(controls), dialog, surface, clock);
   }
-  result.outputText = dialog.outputText;
-  result.nodeDump = ReadWholeFile("log.txt");
-  result.calls = surface.calls;
-  return result;
+  return SessionTraces{dialog.outputText, ReadWholeFile("log.txt"), surface.calls};
 }
 
 }  // namespace
@@ -134,10 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteScratchFile("data/data.txt", dataFile);
   WriteScratchFile("data/info.txt", codebook);
 
-  const SessionResult first = RunSession(dataFile, controls);
-  const SessionResult second = RunSession(dataFile, controls);
-  FUZZ_CHECK(first.outputText == second.outputText);
-  FUZZ_CHECK(first.nodeDump == second.nodeDump);
-  FUZZ_CHECK(first.calls == second.calls);
+  CheckSessionRepeats([&] { return RunSession(dataFile, controls); });
   return 0;
 }

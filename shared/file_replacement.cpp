@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shared/write_all.h"
+
 namespace {
 
 // As many links in a row as the kernel follows before it gives up (ELOOP).
@@ -41,15 +43,9 @@ bool FollowLinks(const std::string& path, std::string* target) {
   return false;
 }
 
-bool WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
+bool WritePieces(int fd, std::initializer_list<std::string_view> pieces) {
   for (const std::string_view piece : pieces) {
-    size_t done = 0;
-    while (done < piece.size()) {
-      const ssize_t written = write(fd, piece.data() + done, piece.size() - done);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return false;
-      done += static_cast<size_t>(written);
-    }
+    if (!WriteAll(fd, piece)) return false;
   }
   return true;
 }
@@ -58,7 +54,7 @@ bool WriteAll(int fd, std::initializer_list<std::string_view> pieces) {
 bool WriteInPlace(const std::string& path, std::initializer_list<std::string_view> pieces) {
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, pieces);
+  const bool written = WritePieces(fd, pieces);
   return close(fd) == 0 && written;
 }
 
@@ -105,7 +101,7 @@ bool ReplaceFileContents(const std::string& path, std::initializer_list<std::str
   const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool written = TakeOverAttributes(fd, exists ? &old : nullptr);
-  written = written && WriteAll(fd, pieces);
+  written = written && WritePieces(fd, pieces);
   written = written && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   if (!written || std::rename(tempPath.c_str(), target.c_str()) != 0) {

@@ -14,6 +14,8 @@ struct LocalTime {
   uint16_t minute = 0;
   uint16_t second = 0;
   uint16_t millisecond = 0;
+
+  bool operator==(const LocalTime&) const = default;
 };
 
 // Where both programs read the time: the random picker's milliseconds and

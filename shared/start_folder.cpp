@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+
+#include "shared/write_all.h"
 
 namespace fs = std::filesystem;
 
@@ -115,17 +118,11 @@ bool CopyNewFile(const std::string& from, const std::string& to, std::string* re
       copied = false;
       break;
     }
-    for (ssize_t done = 0; copied && done < got;) {
-      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        error = put < 0 ? errno : EIO;
-        copied = false;
-      } else {
-        done += put;
-      }
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)))) {
+      error = errno;
+      copied = false;
+      break;
     }
-    if (!copied) break;
   }
   close(in);
   if (close(out) != 0 && copied) {

@@ -40,6 +40,10 @@ void TerminalLine::Show(const std::string& text, bool now) {
   lastDrawn = time;
 }
 
+bool TerminalLine::Due(bool now) const {
+  return enabled && (!visible || now || clock() - lastDrawn >= REDRAW_INTERVAL);
+}
+
 void TerminalLine::Clear() {
   if (!enabled || !visible) return;
   const std::string blank(drawn.size(), ' ');

@@ -32,6 +32,10 @@ class TerminalLine {
   // REDRAW_INTERVAL after the last drawing waits for a later one, unless
   // `now` asks for it to be drawn at once (a run's first and last state).
   void Show(const std::string& text, bool now = false);
+  // Whether a changed text given to Show(text, now) would be drawn at this
+  // moment: a caller whose text costs more to make than this check (once a
+  // record) asks first.
+  bool Due(bool now) const;
   // Blanks the line and leaves the cursor at its start, so that other output
   // can follow on a clean line.
   void Clear();

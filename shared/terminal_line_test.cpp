@@ -61,6 +61,19 @@ TEST_F(TerminalLineTest, ChangesComingTooSoonWaitUnlessAskedForAtOnce) {
   EXPECT_EQ(Written(), "\ra\rc\rd");
 }
 
+TEST_F(TerminalLineTest, DueSaysWhetherAChangeWouldBeDrawnNow) {
+  const TerminalLine off(file, false, 80, Clock());
+  EXPECT_FALSE(off.Due(true));
+  TerminalLine line(file, true, 80, Clock());
+  EXPECT_TRUE(line.Due(false));
+  line.Show("a");
+  now += TerminalLine::REDRAW_INTERVAL - 1ms;
+  EXPECT_FALSE(line.Due(false));
+  EXPECT_TRUE(line.Due(true));
+  now += 1ms;
+  EXPECT_TRUE(line.Due(false));
+}
+
 TEST_F(TerminalLineTest, TextIsCutToLeaveTheLastColumnFree) {
   TerminalLine line(file, true, 6, Clock());
   line.Show("0123456789", true);

@@ -25,6 +25,13 @@ ShellRun RunShell(const std::string& command, const std::string& folder) {
   return run;
 }
 
+ShellRun RunTool(const std::string& folder, const std::string& tool,
+                 const std::vector<std::string>& args) {
+  std::string command = "cd " + ShellQuoted(folder) + " && " + ShellQuoted(tool);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  return RunShell(command, folder);
+}
+
 bool HaveTerminalRunner() {
   return std::system("command -v script >/dev/null 2>&1") == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Running the built programs from tests, through the shell.
 
@@ -16,6 +17,11 @@ std::string ShellQuoted(const std::string& word);
 // Runs `command` with /bin/sh, no standard input, its standard output and
 // error caught in files under `folder`.
 ShellRun RunShell(const std::string& command, const std::string& folder);
+
+// Runs `tool` with `args`, each word quoted, from `folder`: RunShell with
+// the words of a command line rather than a line for the shell.
+ShellRun RunTool(const std::string& folder, const std::string& tool,
+                 const std::vector<std::string>& args);
 
 // Whether script(1) is there to give a command a terminal of its own.
 bool HaveTerminalRunner();

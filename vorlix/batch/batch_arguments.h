@@ -14,6 +14,8 @@ struct BatchCommand {
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
   std::string file;  // load, save, grid, picture
+
+  bool operator==(const BatchCommand&) const = default;
 };
 
 struct BatchArguments {

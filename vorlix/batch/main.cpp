@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     progress.RunEnded();
   }
   const std::string& log = logView.LogText();
-  std::fwrite(log.data(), 1, log.size(), stdout);
-  return allWritten ? 0 : 1;
+  // A log pane that did not reach standard output (a full disk) fails the run.
+  const bool printed =
+      std::fwrite(log.data(), 1, log.size(), stdout) == log.size() && std::fflush(stdout) == 0;
+  return allWritten && printed ? 0 : 1;
 }

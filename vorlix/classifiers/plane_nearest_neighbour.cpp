@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "shared/thread_shares.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
 
 // The literal fill takes, for every cell, the point in the highest slot among
@@ -216,14 +216,6 @@ bool FillNearestNeighbour(const PointStore& points, ClassGrid& classGrid) {
     TiledFill(candidates, diagonalSquare, classGrid)
         .Fill(Tile{0, height * band / bands, width, height * (band + 1) / bands}, all);
   };
-  std::vector<std::jthread> workers;
-  for (int band = 1; band < bands; ++band) {
-    try {
-      workers.emplace_back(fillBand, band);
-    } catch (const std::system_error&) {
-      fillBand(band);  // no thread to be had: this one fills the band
-    }
-  }
-  fillBand(0);
-  return true;  // the workers join as they go
+  RunShares(bands, fillBand);
+  return true;
 }

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
-#include "shared/test_support/tool_runs.h"
 
 namespace {
 
 class VorlixBatchFilesTest : public ::testing::Test {
  protected:
-  ToolRun Run(const std::vector<std::string>& args) {
+  ShellRun Run(const std::vector<std::string>& args) {
     return RunTool(folder.Path(), VORLIX_BATCH_PATH, args);
   }
   int EntriesIn(const std::string& path) const {
@@ -50,7 +50,7 @@ class FileSizeLimit {
 
 TEST_F(VorlixBatchFilesTest, AGridWriteThatFailsHalfWayLeavesTheOldImage) {
   WriteFileBytes(folder.File("plane.pgm"), "the old image");
-  ToolRun run;
+  ShellRun run;
   {
     // The 100 x 100 picture needs 10,013 bytes.
     const FileSizeLimit limit(4096);
@@ -67,7 +67,7 @@ TEST_F(VorlixBatchFilesTest, AGridWrittenThroughALinkReplacesTheLinkedImage) {
   std::filesystem::create_directories(folder.File("images"));
   WriteFileBytes(folder.File("images/plane.pgm"), "the old image");
   std::filesystem::create_symlink("images/plane.pgm", folder.File("latest.pgm"));
-  const ToolRun run = Run({"--size", "3x2", "grid", "latest.pgm"});
+  const ShellRun run = Run({"--size", "3x2", "grid", "latest.pgm"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("latest.pgm")));
   EXPECT_EQ(ReadFileBytes(folder.File("images/plane.pgm")),
@@ -94,17 +94,24 @@ TEST_F(VorlixBatchFilesTest, ASaveOverAFileTheUserMayNotWriteSaysSoAndKeepsIt) {
       "training set saved successfully...\r\n") {
     GTEST_SKIP() << "no user who may not write the file can save in " << folder.Path();
   }
-  const ToolRun refused = run({"add", "1", "5", "5", "save", "theirs.txt"});
+  const ShellRun refused = run({"add", "1", "5", "5", "save", "theirs.txt"});
   EXPECT_EQ(refused.status, 0);
   EXPECT_EQ(refused.err, "training set could not be saved\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(ReadFileBytes(folder.File("theirs.txt")), "theirs");
 }
 
+TEST_F(VorlixBatchFilesTest, ALogThatCannotReachStandardOutputFailsTheRun) {
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " +
+                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 nn >/dev/full",
+                                folder.Path());
+  EXPECT_EQ(run.status, 1) << run.err;
+}
+
 TEST_F(VorlixBatchFilesTest, AClockDateThatDoesNotExistIsRefused) {
   for (const char* clock : {"2023-02-31 10:00:00.000", "2023-02-29 10:00:00.000",
                             "2023-04-31 10:00:00.000"}) {
-    const ToolRun run = Run({"--clock", clock, "add", "1", "5", "5", "nn"});
+    const ShellRun run = Run({"--clock", clock, "add", "1", "5", "5", "nn"});
     EXPECT_EQ(run.status, 2) << clock;
     EXPECT_NE(run.err.find(clock), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("has no day"), std::string::npos) << run.err;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shared/test_support/option_answers.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
@@ -13,22 +14,13 @@ const std::string kTool = ShellQuoted(VORLIX_BATCH_PATH);
 
 TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   const TempFolder folder;
-  struct Case {
-    const char* arguments;
-    const char* output;
-  };
-  const Case cases[] = {
-      {"--help", "usage: vorlix-batch [--size WxH]"},
-      {"--size 3x nn --help", "usage: vorlix-batch [--size WxH]"},
-      {"--version", "2.0\n"},
-      {"load --version", "2.0\n"},
-  };
-  for (const Case& c : cases) {
-    const ShellRun run = RunShell(kTool + " " + c.arguments, folder.Path());
-    EXPECT_EQ(run.status, 0) << c.arguments;
-    EXPECT_EQ(run.out.rfind(c.output, 0), 0u) << c.arguments << ": " << run.out;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  ExpectOptionAnswers(kTool, folder.Path(),
+                      {
+                          {"--help", "usage: vorlix-batch [--size WxH]"},
+                          {"--size 3x nn --help", "usage: vorlix-batch [--size WxH]"},
+                          {"--version", "2.0\n"},
+                          {"load --version", "2.0\n"},
+                      });
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "grid FILE", "resize W H", "--version"}) {

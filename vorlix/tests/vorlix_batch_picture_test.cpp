@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -42,11 +41,11 @@ DecodedPng ReadPng(const std::string& path) {
   return decoded;
 }
 
-int RunBatch(const std::string& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder + "' && '" VORLIX_BATCH_PATH "' " + arguments +
-                              " >out.bin 2>err.txt";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// vorlix-batch run from `folder` with these shell words.
+ShellRun RunBatch(const std::string& folder, const std::string& arguments) {
+  return RunShell(
+      "cd " + ShellQuoted(folder) + " && " + ShellQuoted(VORLIX_BATCH_PATH) + " " + arguments,
+      folder);
 }
 
 const Rgb GREY{76, 76, 76}, PALE_GREEN{178, 252, 178}, PALE_BLUE{178, 178, 252};
@@ -55,7 +54,8 @@ const Rgb GREEN{0, 230, 0}, BLUE{0, 0, 230};
 TEST(VorlixBatchPictureTest, ThePictureShowsCellsAndMarkersPixelForPixel) {
   TempFolder folder;
   ASSERT_EQ(RunBatch(folder.Path(), "--size 60x40 add 1 10 10 add 2 50 30 picture before.png "
-                                    "nn picture after.png"),
+                                    "nn picture after.png")
+                .status,
             0);
   const DecodedPng before = ReadPng(folder.File("before.png"));
   ASSERT_TRUE(before.read);
@@ -78,11 +78,12 @@ TEST(VorlixBatchPictureTest, ThePictureShowsCellsAndMarkersPixelForPixel) {
 TEST(VorlixBatchPictureTest, AnEmptyPlaneOrAMissingFolderFailsAndKeepsTheOldFile) {
   TempFolder folder;
   WriteFileBytes(folder.File("old.png"), "old");
-  EXPECT_EQ(RunBatch(folder.Path(), "--size 0x10 picture old.png"), 1);
+  const ShellRun empty = RunBatch(folder.Path(), "--size 0x10 picture old.png");
+  EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");
-  EXPECT_EQ(ReadFileBytes(folder.File("err.txt")), "vorlix-batch: cannot write old.png\n");
-  EXPECT_EQ(RunBatch(folder.Path(), "picture missing/p.png"), 1);
-  EXPECT_EQ(RunBatch(folder.Path(), "--size 5x5 picture old.png"), 0);
+  EXPECT_EQ(empty.err, "vorlix-batch: cannot write old.png\n");
+  EXPECT_EQ(RunBatch(folder.Path(), "picture missing/p.png").status, 1);
+  EXPECT_EQ(RunBatch(folder.Path(), "--size 5x5 picture old.png").status, 0);
   EXPECT_EQ(ReadPng(folder.File("old.png")).width, 5);
 }
 

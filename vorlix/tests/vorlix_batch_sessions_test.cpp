@@ -3,9 +3,7 @@
 // and the class grid after every run, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "shared/c_format.h"
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "shared/text_file.h"
 #include "vorlix/classifiers/boosting_report.h"
@@ -81,8 +80,6 @@ class LiteralSession {
   ClassGrid grid;
 };
 
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
-
 class VorlixBatchSessionTest : public ::testing::Test {
  protected:
   VorlixBatchSessionTest() { std::filesystem::create_directory(folder.File("data")); }
@@ -100,27 +97,28 @@ class VorlixBatchSessionTest : public ::testing::Test {
     }
     LiteralSession literal(*loaded, width, height);
 
-    std::string command = "cd " + Quoted(folder.Path()) + " && rm -f data/* && " +
-                          Quoted(VORLIX_BATCH_PATH) + " --size " + std::to_string(width) + "x" +
-                          std::to_string(height) + " --clock " + Quoted(CLOCK) + " load " +
-                          Quoted(setPath);
+    // Each session starts with an empty run log.
+    std::filesystem::remove_all(folder.File("data"));
+    std::filesystem::create_directory(folder.File("data"));
+    std::vector<std::string> args = {
+        "--size", std::to_string(width) + "x" + std::to_string(height), "--clock", CLOCK, "load",
+        setPath};
     const RunKind kinds[] = {RunKind::NearestNeighbour, RunKind::Tree, RunKind::Boosting};
     const char* const words[] = {"nn", "tree", "boost"};
     for (int i = 0; i < 3; ++i) {
       if (split) {
-        command += " test";
+        args.push_back("test");
         literal.MakeTestPoints();
       }
-      command += std::string(" ") + words[i] + " grid grid" + std::to_string(i) + ".pgm";
+      args.insert(args.end(), {words[i], "grid", "grid" + std::to_string(i) + ".pgm"});
       literal.Run(kinds[i]);
     }
-    command += " >out.bin 2>err.txt";
-    const int status = std::system(command.c_str());
+    const ShellRun run = RunTool(folder.Path(), VORLIX_BATCH_PATH, args);
     const std::string where = setPath + " on " + std::to_string(width) + "x" +
                               std::to_string(height) + (split ? " with test points" : "");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
-    EXPECT_EQ(ReadFileBytes(folder.File("err.txt")), "") << where;
-    EXPECT_EQ(ReadFileBytes(folder.File("out.bin")), literal.pane) << where;
+    ASSERT_EQ(run.status, 0) << where;
+    EXPECT_EQ(run.err, "") << where;
+    EXPECT_EQ(run.out, literal.pane) << where;
     EXPECT_EQ(ReadFileBytes(folder.File("data/log.txt")), literal.runLog) << where;
     EXPECT_EQ(ReadFileBytes(folder.File(REPORT)), literal.report) << where;
     for (int i = 0; i < 3; ++i) {

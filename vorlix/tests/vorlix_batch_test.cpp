@@ -2,14 +2,13 @@
 // writes, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -17,32 +16,12 @@ namespace {
 const std::string HEADER =
     "[zoret.quillandex.ek.dor.si.eilute.BUTINAI.turi.buti.training.set.faile]";
 
-std::string Quoted(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 class VorlixBatchTest : public ::testing::Test {
  protected:
   VorlixBatchTest() { std::filesystem::create_directory(folder.File("data")); }
 
-  BatchRun Run(const std::vector<std::string>& args) {
-    std::string command = "cd " + Quoted(folder.Path()) + " && " + Quoted(VORLIX_BATCH_PATH);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >out.bin 2>err.txt";
-    BatchRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFileBytes(folder.File("out.bin"));
-    run.err = ReadFileBytes(folder.File("err.txt"));
-    return run;
+  ShellRun Run(const std::vector<std::string>& args) {
+    return RunTool(folder.Path(), VORLIX_BATCH_PATH, args);
   }
 
   TempFolder folder;
@@ -67,7 +46,7 @@ TEST_F(VorlixBatchTest, MalformedCommandLinesRunNothing) {
       {"nn", "--size", "10x10"},
   };
   for (const auto& args : cases) {
-    const BatchRun run = Run(args);
+    const ShellRun run = Run(args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_EQ(run.out, "") << args.back();
     EXPECT_NE(run.err.find("usage: vorlix-batch"), std::string::npos) << args.back();
@@ -78,7 +57,7 @@ TEST_F(VorlixBatchTest, MalformedCommandLinesRunNothing) {
 TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
   // At millisecond 0 every pick is 1: the test split holds out slot 0, and
   // the last point takes its place.
-  const BatchRun run =
+  const ShellRun run =
       Run({"--size", "100x80", "--clock", "2005-03-14 09:05:07.000", "add", "1", "10", "10",
            "add", "2", "60", "60", "add", "2", "20", "30", "add", "2", "70", "50", "add", "1",
            "30", "60", "test", "nn", "save", "set.txt", "grid", "plane.pgm"});
@@ -105,14 +84,14 @@ TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
 
 TEST_F(VorlixBatchTest, MessageBoxesGoToStandardErrorAsOneLine) {
   WriteFileBytes(folder.File("bad.txt"), HEADER + " \r\n1,1:1");
-  const BatchRun run = Run({"save", "set.txt", "load", "bad.txt", "load", "missing.txt"});
+  const ShellRun run = Run({"save", "set.txt", "load", "bad.txt", "load", "missing.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "no points to add\nwrong training set file format\n");
   EXPECT_EQ(run.out, "");
 }
 
 TEST_F(VorlixBatchTest, BoostingWritesItsReportUnderTheClocksName) {
-  const BatchRun run = Run({"--clock", "2005-03-14 09:05:07.042", "--size", "40x30", "add", "1",
+  const ShellRun run = Run({"--clock", "2005-03-14 09:05:07.042", "--size", "40x30", "add", "1",
                             "5", "5", "add", "2", "15", "12", "boost"});
   EXPECT_EQ(run.out,
             "2005/03/14 09:05:07.042 Vorlix algorithm started...\r\n"
@@ -131,7 +110,7 @@ TEST_F(VorlixBatchTest, BoostingWritesItsReportUnderTheClocksName) {
 }
 
 TEST_F(VorlixBatchTest, GrowingThePlaneEmptiesTheGridAtItsNewSize) {
-  const BatchRun run = Run({"--size", "50x40", "add", "1", "10", "10", "nn", "add", "2", "45",
+  const ShellRun run = Run({"--size", "50x40", "add", "1", "10", "10", "nn", "add", "2", "45",
                             "10", "test", "grid", "grown.pgm", "resize", "0", "0", "grid",
                             "empty.pgm"});
   EXPECT_EQ(run.status, 0);
@@ -141,7 +120,7 @@ TEST_F(VorlixBatchTest, GrowingThePlaneEmptiesTheGridAtItsNewSize) {
 }
 
 TEST_F(VorlixBatchTest, AGridThatCannotBeWrittenFailsTheRun) {
-  const BatchRun run = Run({"grid", "missing/plane.pgm"});
+  const ShellRun run = Run({"grid", "missing/plane.pgm"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("missing/plane.pgm"), std::string::npos);
 }
@@ -150,7 +129,7 @@ TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
   for (const char* name : {"half_moons.txt", "checkerboard.txt", "rings.txt"}) {
     const std::string sample = std::string(VORLIX_SAMPLES_DIR) + "/" + name;
     ASSERT_TRUE(FileExists(sample)) << sample;
-    const BatchRun run = Run({"load", sample, "save", "copy.txt"});
+    const ShellRun run = Run({"load", sample, "save", "copy.txt"});
     EXPECT_EQ(run.err, "") << name;
     EXPECT_EQ(run.out,
               "training set saved successfully...\r\ntraining set loaded successfully...\r\n")

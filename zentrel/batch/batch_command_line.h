@@ -16,6 +16,8 @@ struct BatchCommand {
   std::string percentText;
   // Query: the answer chosen for questions 1..13, a code or NO_ANSWER_CHOSEN.
   std::array<int, ATTRIBUTE_COUNT - 1> answerCodes{};
+
+  bool operator==(const BatchCommand&) const = default;
 };
 
 // A query argument "NA": the grid's "NA" choice.

@@ -39,7 +39,10 @@ std::string DialogProgressLine::Text() const {
   return text;
 }
 
-void DialogProgressLine::Draw(bool now) { line.Show(Text(), now); }
+void DialogProgressLine::Draw(bool now) {
+  // The bar steps once a record: its text is made only when it would show.
+  if (line.Due(now)) line.Show(Text(), now);
+}
 
 void DialogProgressLine::EndCommand() {
   line.Clear();

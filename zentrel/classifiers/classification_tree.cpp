@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "shared/thread_shares.h"
 #include "zentrel/classifiers/tree_growth_rules.h"
 
 // Growth gives exactly what the literal search of
@@ -215,17 +215,7 @@ class FastGrowth {
     const auto fillShare = [this, &shares, first, last](size_t t) {
       for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
     };
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) {
-      try {
-        workers.emplace_back(fillShare, t);
-      } catch (const std::system_error&) {
-        // No thread to be had: this one does the share itself.
-        fillShare(t);
-      }
-    }
-    fillShare(0);
-    for (std::thread& worker : workers) worker.join();
+    RunShares(static_cast<int>(threads), fillShare);
   }
 
   // Adds records[first, last), in order, into the sums and counts of one

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 #include <thread>
 
+#include "shared/thread_shares.h"
 #include "zentrel/data/survey_record.h"
 
 // The fast searches give the record that the literal scan of
@@ -175,19 +175,10 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
       recordCount < PARALLEL_RECORDS
           ? 1
           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads; ++t) {
-    const int first = static_cast<int>(int64_t{recordCount} * t / threads);
-    const int last = static_cast<int>(int64_t{recordCount} * (t + 1) / threads);
-    try {
-      workers.emplace_back(answerRange, first, last);
-    } catch (const std::system_error&) {
-      // No thread to be had: this one answers the range itself.
-      answerRange(first, last);
-    }
-  }
-  answerRange(0, static_cast<int>(int64_t{recordCount} / threads));
-  for (std::thread& worker : workers) worker.join();
+  RunShares(threads, [&](int t) {
+    answerRange(static_cast<int>(int64_t{recordCount} * t / threads),
+                static_cast<int>(int64_t{recordCount} * (t + 1) / threads));
+  });
   return nearest;
 }
 

@@ -1,12 +1,11 @@
 // Runs the built zentrel-batch on small fixtures and on the real survey.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -16,29 +15,9 @@ using Args = std::vector<std::string>;
 const std::string kSeparator = "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\r\n";
 const std::string kClock = "2024-01-02 03:04:05.678";
 
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Runs the tool from `workDir` with the arguments given.
-BatchRun RunBatch(const std::string& workDir, const Args& args) {
-  std::string command = "cd " + Quoted(workDir) + " && " + Quoted(ZENTREL_BATCH_PATH);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " >" + Quoted(workDir + "/stdout") + " 2>" + Quoted(workDir + "/stderr");
-  BatchRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFileBytes(workDir + "/stdout");
-  run.err = ReadFileBytes(workDir + "/stderr");
-  return run;
+ShellRun RunBatch(const std::string& workDir, const Args& args) {
+  return RunTool(workDir, ZENTREL_BATCH_PATH, args);
 }
 
 // Ten records whose class is their answer to question 1.
@@ -93,7 +72,7 @@ TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
       Concat({{"tree", "classify"}, Query({"1", "1", "7"})}),
   };
   for (const Args& args : cases) {
-    const BatchRun run = RunBatch(dir, args);
+    const ShellRun run = RunBatch(dir, args);
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("usage: zentrel-batch"), std::string::npos) << run.err;
@@ -101,8 +80,16 @@ TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
   }
 }
 
+TEST_F(BatchTest, OutputThatCannotReachStandardOutputFailsTheRun) {
+  WriteSurvey(TenRecords());
+  const ShellRun run = RunShell(
+      ShellQuoted(ZENTREL_BATCH_PATH) + " --dir " + ShellQuoted(dir) + " tree classify >/dev/full",
+      dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+}
+
 TEST_F(BatchTest, MissingDataFileEndsQuietly) {
-  const BatchRun run = RunBatch(dir, {"split", "50", "classify"});
+  const ShellRun run = RunBatch(dir, {"split", "50", "classify"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -110,7 +97,7 @@ TEST_F(BatchTest, MissingDataFileEndsQuietly) {
 
 TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {
   WriteSurvey(TenRecords(), "Q1 INCOME\r\n\r\n");
-  const BatchRun run = RunBatch(dir, {"classify"});
+  const ShellRun run = RunBatch(dir, {"classify"});
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "error info file format (empty string in answer)\n");
@@ -118,7 +105,7 @@ TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {
 
 TEST_F(BatchTest, BoostingWithoutRecordsStopsOnAnUndefinedError) {
   WriteSurvey("\r\n");
-  const BatchRun run = RunBatch(dir, {"boost", "classify"});
+  const ShellRun run = RunBatch(dir, {"boost", "classify"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "iteration aborted because error >= 0.88(or==0), c = 0, errorsArray[c] = -nan\n");
@@ -127,7 +114,7 @@ TEST_F(BatchTest, BoostingWithoutRecordsStopsOnAnUndefinedError) {
 
 TEST_F(BatchTest, CommandsRunInOrderAndPrintTheOutputFieldNewestFirst) {
   WriteSurvey(TenRecords());
-  const BatchRun run = RunBatch(
+  const ShellRun run = RunBatch(
       "/", Concat({{"--dir", dir, "--clock", kClock, "split", " 50", "test-error"},
                    Query({"2"}),
                    {"classify", "tree", "classify", "boost", "classify", "split", "abc"}}));
@@ -163,7 +150,7 @@ TEST_F(BatchTest, RecordsBeyondTheTableAreLeftOutWithOneMessage) {
   std::string data;
   for (int i = 0; i <= 1000000; ++i) data += "1 2\n";
   WriteSurvey(data);
-  const BatchRun run = RunBatch(dir, {"split", "0"});
+  const ShellRun run = RunBatch(dir, {"split", "0"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "data file holds more than 1000000 records; only the first 1000000 were read\n");
@@ -178,7 +165,7 @@ TEST(MarketingSurveyTest, SplitNearestNeighbourAndErrorOnTheRealSurvey) {
   std::filesystem::create_directories(dir + "/data");
   std::filesystem::copy_file(source + "/marketing.txt", dir + "/data/data.txt");
   std::filesystem::copy_file(source + "/info.txt", dir + "/data/info.txt");
-  const BatchRun run = RunBatch(
+  const ShellRun run = RunBatch(
       dir, {"--clock", kClock, "split", "30", "test-error", "query", "1", "1", "3", "3", "1",
             "5", "2", "2", "0", "1", "1", "7", "1", "classify"});
   ASSERT_EQ(run.status, 0) << run.err;

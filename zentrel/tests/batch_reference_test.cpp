@@ -2,7 +2,6 @@
 // in this process on the literal ones: a whole session on the sample survey
 // must print, say and write the same.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/tests/recording_surface.h"
@@ -95,21 +95,19 @@ TEST(BatchReferenceTest, TheBatchToolPrintsWhatTheLiteralAlgorithmsGive) {
     WriteFileBytes(dir + "/data/data.txt", SampleRecords(500));
     WriteFileBytes(dir + "/data/info.txt", ReadFileBytes(SAMPLE_SURVEY_DIR "/info.txt"));
   }
-  std::string command = std::string("cd '") + fastDir + "' && '" + ZENTREL_BATCH_PATH +
-                        "' --clock '2024-01-02 03:04:05.678'";
+  std::vector<std::string> args = {"--clock", "2024-01-02 03:04:05.678"};
   for (const Command& step : Session()) {
-    for (const std::string& word : step.words) command += " " + word;
+    args.insert(args.end(), step.words.begin(), step.words.end());
   }
-  command += " >stdout 2>stderr";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const ShellRun fast = RunTool(fastDir, ZENTREL_BATCH_PATH, args);
+  ASSERT_NE(fast.status, -1);
+  ASSERT_EQ(fast.status, 0);
 
   std::string out;
   std::string err;
   RunLiterally(literalDir, &out, &err);
-  EXPECT_EQ(ReadFileBytes(fastDir + "/stdout"), out);
-  EXPECT_EQ(ReadFileBytes(fastDir + "/stderr"), err);
+  EXPECT_EQ(fast.out, out);
+  EXPECT_EQ(fast.err, err);
   EXPECT_EQ(ReadFileBytes(fastDir + "/log.txt"), ReadFileBytes(literalDir + "/log.txt"));
   EXPECT_NE(out.find("Vorlix classifier finished"), std::string::npos);
 }

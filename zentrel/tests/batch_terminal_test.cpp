@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shared/test_support/option_answers.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
@@ -14,23 +15,14 @@ const std::string kClock = "--clock '2024-01-02 03:04:05.678'";
 
 TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   const TempFolder folder;
-  struct Case {
-    const char* arguments;
-    const char* outputStart;
-  };
-  const Case cases[] = {
-      {"--help", "usage: zentrel-batch [--dir DIR]"},
-      {"--dir /no/such/folder nn --help", "usage: zentrel-batch [--dir DIR]"},
-      {"unknown-command --help", "usage: zentrel-batch [--dir DIR]"},
-      {"--version", "2.0\n"},
-      {"classify --version", "2.0\n"},
-  };
-  for (const Case& c : cases) {
-    const ShellRun run = RunShell(kTool + " " + c.arguments, folder.Path());
-    EXPECT_EQ(run.status, 0) << c.arguments;
-    EXPECT_EQ(run.out.rfind(c.outputStart, 0), 0u) << c.arguments << ": " << run.out;
-    EXPECT_EQ(run.err, "") << c.arguments;
-  }
+  ExpectOptionAnswers(kTool, folder.Path(),
+                      {
+                          {"--help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--dir /no/such/folder nn --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"unknown-command --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--version", "2.0\n"},
+                          {"classify --version", "2.0\n"},
+                      });
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "split P", "training-error", "--version"}) {

@@ -79,10 +79,6 @@ bool CVorlixView::ClearClassGrid() {
 }
 
 void CVorlixView::FitWindowToPoints(std::function<void()> then) {
-  if (pointStore.trainingCount <= 0) {
-    if (then) then();
-    return;
-  }
   const int width = static_cast<int>(viewWidth);
   const int height = static_cast<int>(viewHeight);
   int64_t maxX = -1;
@@ -92,6 +88,7 @@ void CVorlixView::FitWindowToPoints(std::function<void()> then) {
     if (p.x > width - EDGE_ROOM && p.x > maxX) maxX = p.x;
     if (p.y > height - EDGE_ROOM && p.y > maxY) maxY = p.y;
   }
+  // No training point near an edge, or none at all: nothing to grow.
   if (maxX == -1 && maxY == -1) {
     if (then) then();
     return;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
-#include <QProcess>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -21,7 +20,10 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/about_box.h"
@@ -176,15 +178,15 @@ bool VorlixWindowTest::ScreenShows(const QImage& expected) {
 }
 
 BatchResult VorlixWindowTest::RunBatch(const QStringList& arguments, int pictureCount) {
-  QProcess batch;
-  batch.setWorkingDirectory(QString::fromStdString(folder->File("batch")));
-  batch.start(VORLIX_BATCH_PATH, QStringList{"--clock", CLOCK_TEXT} + arguments);
+  std::vector<std::string> words = {"--clock", CLOCK_TEXT};
+  for (const QString& argument : arguments) words.push_back(argument.toStdString());
+  const ShellRun batch = RunTool(folder->File("batch"), VORLIX_BATCH_PATH, words);
   BatchResult result;
-  if (!batch.waitForFinished(120000) || batch.exitCode() != 0) {
-    qWarning("vorlix-batch failed: %s", batch.readAllStandardError().constData());
+  if (batch.status != 0) {
+    qWarning("vorlix-batch failed: %s", batch.err.c_str());
     return result;
   }
-  result.log = QString::fromUtf8(batch.readAllStandardOutput()).replace("\r\n", "\n");
+  result.log = QString::fromStdString(batch.out).replace("\r\n", "\n");
   for (int i = 0; i < pictureCount; ++i) {
     const QString path = QString::fromStdString(folder->File("batch/p%1.png")).arg(i);
     result.pictures << QImage(path).convertToFormat(QImage::Format_RGB888);

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
@@ -26,12 +27,6 @@ const char* IconName(QMessageBox::Icon icon) {
     default:
       return "none";
   }
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 CCellCombo* OpenCombo(CGridListCtrl* grid, int row) {
@@ -103,13 +98,11 @@ void ChooseWithKeyboard(CGridListCtrl* grid, int row, int entry) {
 
 std::string RunBatch(const std::string& dir, const std::string& clockText,
                      const std::vector<std::string>& args) {
-  std::string command =
-      Quoted(ZENTREL_BATCH_PATH) + " --dir " + Quoted(dir) + " --clock " + Quoted(clockText);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  const std::string out = dir + "/batch.out";
-  command += " >" + Quoted(out) + " 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return ReadFileBytes(out);
+  std::vector<std::string> words = {"--dir", dir, "--clock", clockText};
+  words.insert(words.end(), args.begin(), args.end());
+  const ShellRun run = RunTool(dir, ZENTREL_BATCH_PATH, words);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
 }
 
 int main(int argc, char** argv) {

@@ -15,8 +15,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <functional>
-#include <sys/wait.h>
 
+#include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/ui/qt/about_box.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
@@ -124,11 +124,12 @@ TEST_F(ShellTest, NumbersStayInTheCLocaleAfterStart) {
 
 TEST_F(ShellTest, ProgramFileMissingDataEndsAtOnceWithZero) {
   // The toolkit's own allocations kept until exit are not the program's.
-  const std::string command = "cd '" + dir + "' && LSAN_OPTIONS=\"${LSAN_OPTIONS:-suppressions=" +
-                              LSAN_SUPPRESSIONS + "}\" '" + ZENTREL_PATH + "' >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string command = "cd " + ShellQuoted(dir) +
+                              " && LSAN_OPTIONS=\"${LSAN_OPTIONS:-suppressions=" +
+                              LSAN_SUPPRESSIONS + "}\" " + ShellQuoted(ZENTREL_PATH);
+  const ShellRun run = RunShell(command, dir);
+  ASSERT_NE(run.status, -1);
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(ShellFrameTest, HoldsTheToolbarMenuAndStatusBarHidden) {
