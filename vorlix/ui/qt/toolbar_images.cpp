@@ -4,14 +4,10 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "vorlix/ui/core/plane_picture.h"
-
 namespace {
 
 constexpr int IMAGE_WIDTH = 16;
 constexpr int IMAGE_HEIGHT = 15;
-
-QColor Colour(PictureColour c) { return QColor(c.red, c.green, c.blue); }
 
 }  // namespace
 
@@ -30,20 +26,10 @@ QIcon ToolbarImage(const QString& letters) {
 }
 
 QIcon ProgramIcon() {
+  // The icon the menu entry shows, at every size it is drawn in.
   QIcon icon;
-  for (const int side : {16, 32, 48}) {
-    QPixmap image(side, side);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, side / 2, side, Colour(CellColour(1)));
-    painter.fillRect(side / 2, 0, side - side / 2, side, Colour(CellColour(2)));
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = side / 8.0;
-    painter.setPen(QPen(Colour(MarkerColour(1)), side / 16.0));
-    painter.drawEllipse(QPointF(side * 0.25, side * 0.4), radius, radius);
-    painter.setPen(QPen(Colour(MarkerColour(2)), side / 16.0));
-    painter.drawEllipse(QPointF(side * 0.75, side * 0.6), radius, radius);
-    painter.end();
-    icon.addPixmap(image);
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/vorlix-%1.png").arg(side), QSize(side, side));
   }
   return icon;
 }

@@ -25,22 +25,10 @@ QPixmap GlyphPixmap(const QSize& size, const QString& glyph, const QColor& color
 }  // namespace
 
 QIcon ZentrelIcon() {
+  // The icon the menu entry shows, at every size it is drawn in.
   QIcon icon;
-  for (const int side : {16, 32, 48}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(30, 90, 160));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, side - 1.0, side - 1.0), side / 6.0, side / 6.0);
-    painter.end();
-    const QPixmap letter =
-        GlyphPixmap(QSize(side, side), QStringLiteral("Z"), Qt::white, Qt::transparent, side * 3 / 4);
-    QPainter over(&pixmap);
-    over.drawPixmap(0, 0, letter);
-    over.end();
-    icon.addPixmap(pixmap);
+  for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/zentrel-%1.png").arg(side), QSize(side, side));
   }
   return icon;
 }

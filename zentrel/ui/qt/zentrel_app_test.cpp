@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -163,6 +164,16 @@ TEST(ShellFrameTest, AboutBoxNamesTheVersion) {
     named = named || label->text() == QStringLiteral("Zentrel Version 2.0");
   }
   EXPECT_TRUE(named);
+  // The icon is the one the menu entry shows.
+  bool iconShown = false;
+  const QImage installed(QStringLiteral(PACKAGING_ICONS_DIR "/zentrel-32.png"));
+  ASSERT_FALSE(installed.isNull());
+  for (const QLabel* label : about.findChildren<QLabel*>()) {
+    const QPixmap shown = label->pixmap();
+    iconShown = iconShown || (!shown.isNull() &&
+                              shown.toImage().convertToFormat(installed.format()) == installed);
+  }
+  EXPECT_TRUE(iconShown);
   EXPECT_EQ(SETTINGS_KEY, std::string("Local AppWizard-Generated Applications"));
   EXPECT_EQ(RECENT_FILE_COUNT, 4);
 }
