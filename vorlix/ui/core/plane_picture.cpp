@@ -19,6 +19,14 @@ constexpr double TRAINING_CIRCLE_RADIUS = 3.0;
 constexpr int MARKER_CENTRE_REACH = 1;  // the filled 3 x 3 square
 constexpr int TEST_SQUARE_REACH = 6;
 
+// A pixel's four bytes as one word, in the picture's byte order.
+uint32_t PixelWord(PictureColour colour) {
+  const uint8_t bytes[PICTURE_BYTES_PER_PIXEL] = {colour.red, colour.green, colour.blue, OPAQUE};
+  uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
 }  // namespace
 
 uint8_t ChannelByte(float intensity) {
@@ -73,14 +81,10 @@ PictureRows PlanePicture::Update(const ClassGrid& grid, const PointStore& points
     return all;
   }
   const PictureRows cellRows = ChangedCellRows(grid);
-  const uint8_t* cells = grid.Cells().data();
-  const size_t rowBytes = static_cast<size_t>(width);
-  if (std::any_of(cells + cellRows.first * rowBytes, cells + cellRows.last * rowBytes,
-                  [](uint8_t value) { return value > 2; })) {
+  if (RenderCellRows(grid, cellRows)) {
     Render(grid, points);
     return all;
   }
-  RenderCellRows(grid, cellRows);
   // The cells under the old markers come back before the new markers go on.
   const PictureColour colours[3] = {CellColour(0), CellColour(1), CellColour(2)};
   for (const DrawnMarker& marker : markers) RestoreCellsUnder(marker, colours);
@@ -97,10 +101,7 @@ void PlanePicture::RenderCells(const ClassGrid& grid, PictureColour* current) {
   // Row by row for speed; a cell of another value takes its colour from the
   // cell drawn before it, which needs the column order, so such a grid is
   // drawn again in that order.
-  const bool otherValues = std::any_of(grid.Cells().begin(), grid.Cells().end(),
-                                       [](uint8_t value) { return value > 2; });
-  RenderCellRows(grid, {0, height});
-  if (!otherValues) {
+  if (!RenderCellRows(grid, {0, height})) {
     cellsByValue = true;
     *current = colours[grid.At(width - 1, height - 1)];
     return;
@@ -117,25 +118,28 @@ void PlanePicture::RenderCells(const ClassGrid& grid, PictureColour* current) {
   }
 }
 
-void PlanePicture::RenderCellRows(const ClassGrid& grid, PictureRows rows) {
-  if (rows.Empty()) return;
-  // Whole pixels, opaque; a cell of another value gets its colour later.
-  uint8_t words[256][PICTURE_BYTES_PER_PIXEL] = {};
-  for (int value = 0; value < 256; ++value) {
-    const PictureColour colour = value <= 2 ? CellColour(static_cast<uint8_t>(value)) : WHITE;
-    words[value][0] = colour.red;
-    words[value][1] = colour.green;
-    words[value][2] = colour.blue;
-    words[value][3] = OPAQUE;
-  }
+bool PlanePicture::RenderCellRows(const ClassGrid& grid, PictureRows rows) {
+  if (rows.Empty()) return false;
+  // Whole opaque pixels; a cell of another value gets its colour later. A
+  // choice rather than a table lookup, so the compiler can draw many cells
+  // at once.
+  const uint32_t none = PixelWord(CellColour(0));
+  const uint32_t first = PixelWord(CellColour(1));
+  const uint32_t second = PixelWord(CellColour(2));
+  const uint32_t other = PixelWord(WHITE);
   const size_t begin = static_cast<size_t>(rows.first) * static_cast<size_t>(width);
   const size_t end = static_cast<size_t>(rows.last) * static_cast<size_t>(width);
   const uint8_t* cell = grid.Cells().data();
   uint8_t* out = pixels.data() + begin * PICTURE_BYTES_PER_PIXEL;
-  for (size_t i = begin; i < end; ++i, out += PICTURE_BYTES_PER_PIXEL) {
-    std::memcpy(out, words[cell[i]], PICTURE_BYTES_PER_PIXEL);
+  uint8_t otherValues = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const uint8_t value = cell[i];
+    const uint32_t word = value == 0 ? none : value == 1 ? first : value == 2 ? second : other;
+    otherValues |= static_cast<uint8_t>(value > 2);
+    std::memcpy(out + (i - begin) * PICTURE_BYTES_PER_PIXEL, &word, sizeof word);
   }
   std::copy(cell + begin, cell + end, drawnCells.begin() + static_cast<std::ptrdiff_t>(begin));
+  return otherValues != 0;
 }
 
 PictureRows PlanePicture::ChangedCellRows(const ClassGrid& grid) const {

@@ -84,7 +84,8 @@ class PlanePicture {
   };
 
   void RenderCells(const ClassGrid& grid, PictureColour* current);
-  void RenderCellRows(const ClassGrid& grid, PictureRows rows);
+  // True when a cell of the rows holds another value than 0, 1 or 2.
+  bool RenderCellRows(const ClassGrid& grid, PictureRows rows);
   PictureRows ChangedCellRows(const ClassGrid& grid) const;
   void CollectMarkers(const PointStore& points, PictureColour current);
   void DrawMarkers();
