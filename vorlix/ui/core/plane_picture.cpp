@@ -85,11 +85,13 @@ PictureRows PlanePicture::Update(const ClassGrid& grid, const PointStore& points
     Render(grid, points);
     return all;
   }
-  // The cells under the old markers come back before the new markers go on.
-  const PictureColour colours[3] = {CellColour(0), CellColour(1), CellColour(2)};
-  for (const DrawnMarker& marker : markers) RestoreCellsUnder(marker, colours);
   previousMarkers.swap(markers);
   CollectMarkers(points, CellColour(grid.At(width - 1, height - 1)));
+  // A repaint with nothing changed, as after each boosting iteration.
+  if (cellRows.Empty() && markers == previousMarkers) return {};
+  // The cells under the old markers come back before the new markers go on.
+  const PictureColour colours[3] = {CellColour(0), CellColour(1), CellColour(2)};
+  for (const DrawnMarker& marker : previousMarkers) RestoreCellsUnder(marker, colours);
   DrawMarkers();
   return cellRows.Joined(MarkersChanged());
 }
