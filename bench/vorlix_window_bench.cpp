@@ -1,7 +1,8 @@
 // The window program's paint times, on a display with OpenGL (scripts/bench
 // runs it under xvfb-run with Mesa's software renderer): a paint of an
-// unchanged plane, a paint after the cells changed, and the time from the
-// program's start to its first frame.
+// unchanged plane, a repaint the core asks for with nothing changed, a paint
+// after the cells changed, and the time from the program's start to its
+// first frame.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/vorlix_doc.h"
@@ -114,10 +117,23 @@ void Counters(benchmark::State& state, PlaneWindow& window) {
   state.counters["test"] = window.view->Plane().Points().testCount;
 }
 
+// The two halves of the timed paints, in seconds: from the request to Qt's
+// composition of the window (the widget's own paint), and from there to the
+// swapped frame (composition and buffer swap).
+struct PaintParts {
+  double paint = 0;
+  double compose = 0;
+  // The quickest whole frame: what a paint costs when nothing else on the
+  // machine gets in its way.
+  double best = 1e9;
+  int frames = 0;
+};
+
 // Asks for a paint and waits until the composed frame is on the screen. Qt
 // composes a window at most once per display refresh, so each timed paint
 // comes a refresh after the last one, as a paint after user input does.
-void PaintAndWait(benchmark::State& state, PlaneWindow& window, const std::function<void()>& ask) {
+void PaintAndWait(benchmark::State& state, PlaneWindow& window, PaintParts& parts,
+                  const std::function<void()>& ask) {
   state.PauseTiming();
   const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
   while (std::chrono::steady_clock::now() < settled) {
@@ -125,27 +141,75 @@ void PaintAndWait(benchmark::State& state, PlaneWindow& window, const std::funct
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   state.ResumeTiming();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point asked = Clock::now();
+  Clock::time_point composing = asked;
+  Clock::time_point swappedAt = asked;
   int swapped = 0;
+  const QMetaObject::Connection timingCompose = QObject::connect(
+      window.view, &QOpenGLWidget::aboutToCompose, [&composing] { composing = Clock::now(); });
   const QMetaObject::Connection counting =
-      QObject::connect(window.view, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+      QObject::connect(window.view, &QOpenGLWidget::frameSwapped, [&swapped, &swappedAt] {
+        if (swapped++ == 0) swappedAt = Clock::now();
+      });
   ask();
   while (swapped == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QObject::disconnect(counting);
+  QObject::disconnect(timingCompose);
+  parts.paint += std::chrono::duration<double>(composing - asked).count();
+  parts.compose += std::chrono::duration<double>(swappedAt - composing).count();
+  parts.best = std::min(parts.best, std::chrono::duration<double>(swappedAt - asked).count());
+  ++parts.frames;
+}
+
+void PartCounters(benchmark::State& state, const PaintParts& parts) {
+  if (parts.frames == 0) return;
+  state.counters["paint_ms"] = parts.paint * 1000 / parts.frames;
+  state.counters["compose_ms"] = parts.compose * 1000 / parts.frames;
+  state.counters["best_ms"] = parts.best * 1000;
 }
 
 // A paint that shows the texture it already has (an expose).
 void BM_PaintUnchanged(benchmark::State& state) {
   PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->repaint(); });
+  PaintParts parts;
+  for (auto _ : state) PaintAndWait(state, window, parts, [&window] { window.view->repaint(); });
   Counters(state, window);
+  PartCounters(state, parts);
 }
 
-// A paint after the core changed the plane: the picture is drawn again and
-// uploaded, as after every click and every boosting iteration.
+// A repaint the core asks for with the plane as it was, as after every
+// boosting iteration (the cells stay empty until the trees' vote).
+void BM_PaintRepaintSameCells(benchmark::State& state) {
+  PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  PaintParts parts;
+  for (auto _ : state) PaintAndWait(state, window, parts, [&window] { window.view->RepaintNow(); });
+  Counters(state, window);
+  PartCounters(state, parts);
+}
+
+// A paint after every classified cell changed: the plane goes from its
+// classification to empty cells and back, as a run clears and fills them.
 void BM_PaintChangedCells(benchmark::State& state) {
   PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) PaintAndWait(state, window, [&window] { window.view->RepaintNow(); });
+  // The cells change behind the core's back, so the timed paint is the
+  // repaint alone, with no run, log entry or paint of its own in between.
+  auto& cells = const_cast<ClassGrid&>(window.view->Plane().Grid());
+  PaintParts parts;
+  bool classified = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (classified) {
+      cells.Clear();
+    } else {
+      FillNearestNeighbour(window.view->Plane().Points(), cells);
+    }
+    classified = !classified;
+    state.ResumeTiming();
+    PaintAndWait(state, window, parts, [&window] { window.view->RepaintNow(); });
+  }
   Counters(state, window);
+  PartCounters(state, parts);
 }
 
 // For comparison: the same upload of a picture and a buffer swap in a bare
@@ -195,6 +259,10 @@ BENCHMARK(BM_BareWindowUploadAndSwap)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintUnchanged)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRepaintSameCells)
+    ->Args({584, 243})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,14 @@ bool IsClass(uint8_t value) { return value == 1 || value == 2; }
 constexpr double TRAINING_CIRCLE_RADIUS = 3.0;
 constexpr int MARKER_CENTRE_REACH = 1;  // the filled 3 x 3 square
 constexpr int TEST_SQUARE_REACH = 6;
+
+// A pixel's four bytes as one word, in the picture's byte order.
+uint32_t PixelWord(PictureColour colour) {
+  const uint8_t bytes[PICTURE_BYTES_PER_PIXEL] = {colour.red, colour.green, colour.blue, OPAQUE};
+  uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
 
 }  // namespace
 
@@ -42,6 +51,12 @@ PictureColour MarkerColour(uint8_t type) {
   return type == 1 ? PictureColour{0, strong, 0} : PictureColour{0, 0, strong};
 }
 
+PictureRows PictureRows::Joined(PictureRows other) const {
+  if (Empty()) return other;
+  if (other.Empty()) return *this;
+  return {std::min(first, other.first), std::max(last, other.last)};
+}
+
 PictureColour PlanePicture::At(int x, int y) const {
   const size_t at = PixelOffset(x, y);
   return {pixels[at], pixels[at + 1], pixels[at + 2]};
@@ -50,43 +65,46 @@ PictureColour PlanePicture::At(int x, int y) const {
 void PlanePicture::Render(const ClassGrid& grid, const PointStore& points) {
   width = grid.Width();
   height = grid.Height();
-  // Every byte is written below; the opaque fourth ones stay as they are.
-  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * PICTURE_BYTES_PER_PIXEL,
-                OPAQUE);
+  // The cells write every byte of every pixel, the opaque fourth ones too.
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * PICTURE_BYTES_PER_PIXEL);
+  drawnCells.resize(grid.Cells().size());
   PictureColour current = WHITE;
   RenderCells(grid, &current);
-  for (int i = 0; i < points.trainingCount; ++i) {
-    const PlanePoint& point = points.trainingPoints[i];
-    if (IsClass(point.type)) current = MarkerColour(point.type);
-    RenderTrainingMarker(point, current);
+  CollectMarkers(points, current);
+  DrawMarkers();
+}
+
+PictureRows PlanePicture::Update(const ClassGrid& grid, const PointStore& points) {
+  const PictureRows all{0, grid.Height()};
+  if (!cellsByValue || grid.Width() != width || grid.Height() != height) {
+    Render(grid, points);
+    return all;
   }
-  for (int i = 0; i < points.testCount; ++i) {
-    const PlanePoint& point = points.testPoints[i];
-    if (IsClass(point.type)) current = MarkerColour(point.type);
-    RenderTestMarker(point, current);
+  const PictureRows cellRows = ChangedCellRows(grid);
+  if (RenderCellRows(grid, cellRows)) {
+    Render(grid, points);
+    return all;
   }
+  previousMarkers.swap(markers);
+  CollectMarkers(points, CellColour(grid.At(width - 1, height - 1)));
+  // A repaint with nothing changed, as after each boosting iteration.
+  if (cellRows.Empty() && markers == previousMarkers) return {};
+  // The cells under the old markers come back before the new markers go on.
+  const PictureColour colours[3] = {CellColour(0), CellColour(1), CellColour(2)};
+  for (const DrawnMarker& marker : previousMarkers) RestoreCellsUnder(marker, colours);
+  DrawMarkers();
+  return cellRows.Joined(MarkersChanged());
 }
 
 void PlanePicture::RenderCells(const ClassGrid& grid, PictureColour* current) {
+  cellsByValue = false;
   if (width == 0 || height == 0) return;
   const PictureColour colours[3] = {CellColour(0), CellColour(1), CellColour(2)};
   // Row by row for speed; a cell of another value takes its colour from the
   // cell drawn before it, which needs the column order, so such a grid is
   // drawn again in that order.
-  const uint8_t* cell = grid.Cells().data();
-  uint8_t* out = pixels.data();
-  bool otherValues = false;
-  for (size_t i = 0, count = grid.Cells().size(); i < count; ++i, out += PICTURE_BYTES_PER_PIXEL) {
-    const uint8_t value = cell[i];
-    if (value > 2) {
-      otherValues = true;
-      continue;
-    }
-    out[0] = colours[value].red;
-    out[1] = colours[value].green;
-    out[2] = colours[value].blue;
-  }
-  if (!otherValues) {
+  if (!RenderCellRows(grid, {0, height})) {
+    cellsByValue = true;
     *current = colours[grid.At(width - 1, height - 1)];
     return;
   }
@@ -102,11 +120,110 @@ void PlanePicture::RenderCells(const ClassGrid& grid, PictureColour* current) {
   }
 }
 
-void PlanePicture::RenderTrainingMarker(const PlanePoint& point, PictureColour colour) {
+bool PlanePicture::RenderCellRows(const ClassGrid& grid, PictureRows rows) {
+  if (rows.Empty()) return false;
+  // Whole opaque pixels; a cell of another value gets its colour later. A
+  // choice rather than a table lookup, so the compiler can draw many cells
+  // at once.
+  const uint32_t none = PixelWord(CellColour(0));
+  const uint32_t first = PixelWord(CellColour(1));
+  const uint32_t second = PixelWord(CellColour(2));
+  const uint32_t other = PixelWord(WHITE);
+  const size_t begin = static_cast<size_t>(rows.first) * static_cast<size_t>(width);
+  const size_t end = static_cast<size_t>(rows.last) * static_cast<size_t>(width);
+  const uint8_t* cell = grid.Cells().data();
+  uint8_t* out = pixels.data() + begin * PICTURE_BYTES_PER_PIXEL;
+  uint8_t otherValues = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const uint8_t value = cell[i];
+    const uint32_t word = value == 0 ? none : value == 1 ? first : value == 2 ? second : other;
+    otherValues |= static_cast<uint8_t>(value > 2);
+    std::memcpy(out + (i - begin) * PICTURE_BYTES_PER_PIXEL, &word, sizeof word);
+  }
+  std::copy(cell + begin, cell + end, drawnCells.begin() + static_cast<std::ptrdiff_t>(begin));
+  return otherValues != 0;
+}
+
+PictureRows PlanePicture::ChangedCellRows(const ClassGrid& grid) const {
+  const size_t rowBytes = static_cast<size_t>(width);
+  const auto rowChanged = [&](int y) {
+    const size_t at = static_cast<size_t>(y) * rowBytes;
+    return std::memcmp(grid.Cells().data() + at, drawnCells.data() + at, rowBytes) != 0;
+  };
+  int first = 0;
+  while (first < height && !rowChanged(first)) ++first;
+  if (first == height) return {};
+  int last = height;
+  while (!rowChanged(last - 1)) --last;
+  return {first, last};
+}
+
+void PlanePicture::CollectMarkers(const PointStore& points, PictureColour current) {
+  markers.clear();
+  const int32_t trainingReach = static_cast<int32_t>(std::ceil(TRAINING_CIRCLE_RADIUS));
+  for (int i = 0; i < points.trainingCount; ++i) {
+    const PlanePoint& point = points.trainingPoints[i];
+    if (IsClass(point.type)) current = MarkerColour(point.type);
+    markers.push_back({point.x, point.y, trainingReach, false, current});
+  }
+  for (int i = 0; i < points.testCount; ++i) {
+    const PlanePoint& point = points.testPoints[i];
+    if (IsClass(point.type)) current = MarkerColour(point.type);
+    markers.push_back({point.x, point.y, TEST_SQUARE_REACH, true, current});
+  }
+}
+
+void PlanePicture::DrawMarkers() {
+  for (const DrawnMarker& marker : markers) {
+    if (marker.test) {
+      RenderTestMarker(marker.x, marker.y, marker.colour);
+    } else {
+      RenderTrainingMarker(marker.x, marker.y, marker.colour);
+    }
+  }
+}
+
+void PlanePicture::RestoreCellsUnder(const DrawnMarker& marker, const PictureColour colours[3]) {
+  const int64_t left = std::max<int64_t>(int64_t{marker.x} - marker.reach, 0);
+  const int64_t right = std::min<int64_t>(int64_t{marker.x} + marker.reach, int64_t{width} - 1);
+  const PictureRows rows = RowsOf(marker);
+  for (int y = rows.first; y < rows.last; ++y) {
+    for (int64_t x = left; x <= right; ++x) {
+      Plot(x, y, colours[drawnCells[static_cast<size_t>(y) * width + static_cast<size_t>(x)]]);
+    }
+  }
+}
+
+PictureRows PlanePicture::RowsOf(const DrawnMarker& marker) const {
+  const int64_t top = std::max<int64_t>(int64_t{marker.y} - marker.reach, 0);
+  const int64_t bottom = std::min<int64_t>(int64_t{marker.y} + marker.reach + 1, height);
+  if (bottom <= top || int64_t{marker.x} + marker.reach < 0 ||
+      int64_t{marker.x} - marker.reach >= width) {
+    return {};
+  }
+  return {static_cast<int>(top), static_cast<int>(bottom)};
+}
+
+PictureRows PlanePicture::MarkersChanged() const {
+  // A pixel outside every marker that differs from the last drawing is
+  // covered by the same markers as before, the last of them drawn alike.
+  PictureRows changed;
+  const size_t count = std::max(markers.size(), previousMarkers.size());
+  for (size_t i = 0; i < count; ++i) {
+    const bool inNew = i < markers.size();
+    const bool inOld = i < previousMarkers.size();
+    if (inNew && inOld && markers[i] == previousMarkers[i]) continue;
+    if (inNew) changed = changed.Joined(RowsOf(markers[i]));
+    if (inOld) changed = changed.Joined(RowsOf(previousMarkers[i]));
+  }
+  return changed;
+}
+
+void PlanePicture::RenderTrainingMarker(int32_t pointX, int32_t pointY, PictureColour colour) {
   // The circle as the view always drew it: a polyline through the upper half
   // of the circle, one vertex per pixel column, and its mirror image below.
-  const double x = point.x;
-  const double y = point.y;
+  const double x = pointX;
+  const double y = pointY;
   const double r = TRAINING_CIRCLE_RADIUS;
   double uPrev = x - r;
   double vPrev = y;
@@ -117,12 +234,12 @@ void PlanePicture::RenderTrainingMarker(const PlanePoint& point, PictureColour c
     uPrev = u;
     vPrev = v;
   }
-  FillSquare(point.x, point.y, MARKER_CENTRE_REACH, colour);
+  FillSquare(pointX, pointY, MARKER_CENTRE_REACH, colour);
 }
 
-void PlanePicture::RenderTestMarker(const PlanePoint& point, PictureColour colour) {
-  const int64_t x = point.x;
-  const int64_t y = point.y;
+void PlanePicture::RenderTestMarker(int32_t pointX, int32_t pointY, PictureColour colour) {
+  const int64_t x = pointX;
+  const int64_t y = pointY;
   const int64_t a = TEST_SQUARE_REACH;
   for (int64_t i = -a; i <= a; ++i) {
     Plot(x + i, y - a, colour);

@@ -30,6 +30,16 @@ PictureColour MarkerColour(uint8_t type);
 // layout a texture takes without conversion.
 constexpr int PICTURE_BYTES_PER_PIXEL = 4;
 
+// Rows first to last - 1 of a picture; none when last <= first.
+struct PictureRows {
+  int first = 0;
+  int last = 0;
+
+  bool Empty() const { return last <= first; }
+  // The smallest run of rows holding both.
+  PictureRows Joined(PictureRows other) const;
+};
+
 // The whole plane as one image, rows from the top, PICTURE_BYTES_PER_PIXEL
 // bytes a pixel and no padding: pixel (x, y) shows the cell (x, y) of classGrid, and the
 // markers of the training points and then of the test points are drawn on
@@ -45,8 +55,15 @@ constexpr int PICTURE_BYTES_PER_PIXEL = 4;
 // then the markers; the colour before the first cell is white.
 class PlanePicture {
  public:
-  // Draws the picture of the grid and points; the picture takes the grid's size.
+  // Draws the whole picture of the grid and points; the picture takes the
+  // grid's size.
   void Render(const ClassGrid& grid, const PointStore& points);
+  // Brings the picture to what Render would draw now, drawing again only the
+  // rows of cells that changed since the last drawing and the markers, and
+  // returns the rows whose pixels may have changed. A new size, or a cell of
+  // another value than 0, 1 or 2 (whose colour depends on the cells before
+  // it), draws the whole picture.
+  PictureRows Update(const ClassGrid& grid, const PointStore& points);
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -54,9 +71,30 @@ class PlanePicture {
   PictureColour At(int x, int y) const;
 
  private:
+  // A marker as drawn: the square from (x - reach, y - reach) to
+  // (x + reach, y + reach) holds all its pixels.
+  struct DrawnMarker {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t reach = 0;
+    bool test = false;
+    PictureColour colour;
+
+    bool operator==(const DrawnMarker&) const = default;
+  };
+
   void RenderCells(const ClassGrid& grid, PictureColour* current);
-  void RenderTrainingMarker(const PlanePoint& point, PictureColour colour);
-  void RenderTestMarker(const PlanePoint& point, PictureColour colour);
+  // True when a cell of the rows holds another value than 0, 1 or 2.
+  bool RenderCellRows(const ClassGrid& grid, PictureRows rows);
+  PictureRows ChangedCellRows(const ClassGrid& grid) const;
+  void CollectMarkers(const PointStore& points, PictureColour current);
+  void DrawMarkers();
+  // The cells hold only 0, 1 and 2, whose colours these are.
+  void RestoreCellsUnder(const DrawnMarker& marker, const PictureColour colours[3]);
+  PictureRows RowsOf(const DrawnMarker& marker) const;
+  PictureRows MarkersChanged() const;
+  void RenderTrainingMarker(int32_t x, int32_t y, PictureColour colour);
+  void RenderTestMarker(int32_t x, int32_t y, PictureColour colour);
   void FillSquare(int64_t centreX, int64_t centreY, int64_t reach, PictureColour colour);
   void DrawSegment(double x0, double y0, double x1, double y1, PictureColour colour);
   void Plot(int64_t x, int64_t y, PictureColour colour);
@@ -66,4 +104,13 @@ class PlanePicture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
+  // What the last drawing showed, for Update to find what changed: the cells,
+  // and the markers in drawing order. Kept between drawings so that a paint
+  // allocates nothing.
+  std::vector<uint8_t> drawnCells;
+  std::vector<DrawnMarker> markers;
+  std::vector<DrawnMarker> previousMarkers;
+  // False until a drawing of cells of 0, 1 and 2 only, whose pixels Update
+  // may draw again row by row.
+  bool cellsByValue = false;
 };

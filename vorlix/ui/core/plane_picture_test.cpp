@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +128,110 @@ TEST(PlanePictureTest, AnEmptyPlaneHasNoPixels) {
   picture.Render(grid, *points);
   EXPECT_EQ(picture.Width(), 0);
   EXPECT_TRUE(picture.Pixels().empty());
+}
+
+// A picture kept up to date step by step against one drawn anew each time:
+// the same pixels, and none changed outside the rows Update names.
+class PictureUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { grid.Resize(41, 23); }
+
+  void ExpectUpdateMatchesRender(const char* step) {
+    const std::vector<uint8_t> before = kept.Pixels();
+    const PictureRows rows = kept.Update(grid, *points);
+    PlanePicture fresh;
+    fresh.Render(grid, *points);
+    ASSERT_EQ(kept.Pixels(), fresh.Pixels()) << step;
+    if (before.size() != kept.Pixels().size()) return;
+    const size_t rowBytes = static_cast<size_t>(grid.Width()) * PICTURE_BYTES_PER_PIXEL;
+    for (int y = 0; y < grid.Height(); ++y) {
+      if (y >= rows.first && y < rows.last) continue;
+      ASSERT_TRUE(std::equal(before.begin() + y * rowBytes, before.begin() + (y + 1) * rowBytes,
+                             kept.Pixels().begin() + y * rowBytes))
+          << step << ": row " << y << " changed outside rows " << rows.first << " to " << rows.last;
+    }
+  }
+
+  ClassGrid grid;
+  const std::unique_ptr<PointStore> points = std::make_unique<PointStore>();
+  PlanePicture kept;
+};
+
+TEST_F(PictureUpdateTest, EveryStepShowsWhatAFullDrawingShows) {
+  struct Step {
+    const char* name;
+    std::function<void(ClassGrid&, PointStore&)> apply;
+  };
+  const Step steps[] = {
+      {"first drawing", [](ClassGrid&, PointStore&) {}},
+      {"nothing changed", [](ClassGrid&, PointStore&) {}},
+      {"a point in the middle", [](ClassGrid&, PointStore& p) { p.AddPoint(1, 20, 11); }},
+      {"a point across the corner", [](ClassGrid&, PointStore& p) { p.AddPoint(2, 0, 0); }},
+      {"a test point over the edge", [](ClassGrid&, PointStore& p) { p.AddTestPoint(1, 38, 21); }},
+      {"a point far away", [](ClassGrid&, PointStore& p) { p.AddPoint(1, -2000000000, 2000000000); }},
+      {"one cell", [](ClassGrid& g, PointStore&) { g.Set(7, 5, 2); }},
+      {"a band of rows", [](ClassGrid& g, PointStore&) {
+         for (int y = 9; y < 14; ++y) g.FillRow(y, 0, g.Width(), 1);
+       }},
+      {"the last cell, whose colour goes on to markers of other types",
+       [](ClassGrid& g, PointStore& p) {
+         p.AddPoint(7, 30, 4);
+         g.Set(g.Width() - 1, g.Height() - 1, 2);
+       }},
+      {"the last cell again", [](ClassGrid& g, PointStore&) { g.Set(g.Width() - 1, g.Height() - 1, 1); }},
+      {"a cell of another value", [](ClassGrid& g, PointStore&) { g.Set(3, 2, 9); }},
+      {"back to classes only", [](ClassGrid& g, PointStore&) { g.Set(3, 2, 0); }},
+      {"the points moved out from under",
+       [](ClassGrid&, PointStore& p) {
+         p.ClearPoints();
+         p.AddTestPoint(2, 5, 5);
+       }},
+      {"all cells", [](ClassGrid& g, PointStore&) {
+         for (int y = 0; y < g.Height(); ++y) g.FillRow(y, 0, g.Width(), static_cast<uint8_t>(y % 3));
+       }},
+      {"a new size", [](ClassGrid& g, PointStore&) { g.Resize(17, 30); }},
+      {"no plane", [](ClassGrid& g, PointStore&) { g.Resize(0, 0); }},
+      {"a plane again", [](ClassGrid& g, PointStore& p) {
+         g.Resize(12, 9);
+         p.AddPoint(1, 11, 8);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.apply(grid, *points);
+    ExpectUpdateMatchesRender(step.name);
+  }
+}
+
+TEST_F(PictureUpdateTest, RandomStepsShowWhatAFullDrawingShows) {
+  uint32_t seed = 2024;
+  const auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (int step = 0; step < 400; ++step) {
+    switch (next(6)) {
+      case 0:
+        grid.Set(next(grid.Width()), next(grid.Height()), static_cast<uint8_t>(next(4)));
+        break;
+      case 1:
+        grid.FillRow(next(grid.Height()), 0, grid.Width(), static_cast<uint8_t>(next(3)));
+        break;
+      case 2:
+        points->AddPoint(static_cast<uint8_t>(next(4)), next(grid.Width() + 20) - 10,
+                         next(grid.Height() + 20) - 10);
+        break;
+      case 3:
+        points->AddTestPoint(static_cast<uint8_t>(next(3)), next(grid.Width() + 20) - 10,
+                             next(grid.Height() + 20) - 10);
+        break;
+      case 4:
+        if (next(8) == 0) points->ClearPoints();
+        break;
+      default:
+        break;  // a repaint with nothing changed
+    }
+    ExpectUpdateMatchesRender(("random step " + std::to_string(step)).c_str());
+  }
 }
 
 }  // namespace

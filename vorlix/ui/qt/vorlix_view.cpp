@@ -44,6 +44,8 @@ CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget
       plane(std::make_unique<::CVorlixView>(surface, clock)),
       picture(std::make_unique<PlanePicture>()) {
   setFocusPolicy(Qt::ClickFocus);
+  // Each paint covers the whole widget, so Qt need not clear it before.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   growthTimeout.setSingleShot(true);
   growthTimeout.setInterval(GROWTH_TIMEOUT_MS);
   connect(&growthTimeout, &QTimer::timeout, this, &CVorlixView::FinishGrowth);
@@ -84,22 +86,24 @@ void CVorlixView::initializeGL() {
 }
 
 void CVorlixView::UploadPicture() {
-  picture->Render(plane->Grid(), plane->Points());
+  const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
   pictureChanged = false;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  // Rows are not padded.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int width = picture->Width();
   const int height = picture->Height();
   if (width == 0 || height == 0) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Rows of four-byte pixels are never padded.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, PICTURE_BYTES_PER_PIXEL);
+  const uint8_t* pixels = picture->Pixels().data();
   if (width != textureWidth || height != textureHeight) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture->Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     textureWidth = width;
     textureHeight = height;
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    picture->Pixels().data());
+  } else if (!rows.Empty()) {
+    // The texture keeps the other rows from the last upload.
+    const size_t rowBytes = static_cast<size_t>(width) * PICTURE_BYTES_PER_PIXEL;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.last - rows.first, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(rows.first) * rowBytes);
   }
 }
 
@@ -108,10 +112,13 @@ void CVorlixView::paintGL() {
   // device pixels.
   const qreal scale = devicePixelRatioF();
   glViewport(0, 0, qRound(width() * scale), qRound(height() * scale));
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   if (pictureChanged) UploadPicture();
-  if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) return;
+  if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  // The opaque picture covers the whole viewport, so nothing is cleared.
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   program.bind();
@@ -183,10 +190,13 @@ void CVorlixView::focusInEvent(QFocusEvent* event) {
 }
 
 QImage CVorlixView::PictureImage() {
-  picture->Render(plane->Grid(), plane->Points());
-  if (picture->Width() == 0 || picture->Height() == 0) return QImage();
-  return QImage(picture->Pixels().data(), picture->Width(), picture->Height(),
-                picture->Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+  // A picture of its own, so the one the screen shows keeps track of what it
+  // last uploaded.
+  PlanePicture printed;
+  printed.Render(plane->Grid(), plane->Points());
+  if (printed.Width() == 0 || printed.Height() == 0) return QImage();
+  return QImage(printed.Pixels().data(), printed.Width(), printed.Height(),
+                printed.Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
       .copy();
 }
 

@@ -300,20 +300,29 @@ void VorlixWindowTest::BoostingAnimatesThePlane() {
   dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
   ClickToolbar("loadTrainingSet");
   QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  // A while with no frame, so the run's first repaint is shown at once.
+  QTest::qWait(50);
   int frames = 0;
-  connect(&Plane(), &QOpenGLWidget::frameSwapped, this, [&frames] { ++frames; });
+  int framesBeforeTheEntry = 0;
+  connect(&Plane(), &QOpenGLWidget::frameSwapped, this, [this, &frames, &framesBeforeTheEntry] {
+    ++frames;
+    if (!LogPaneText().contains("Vorlix algorithm --> finihed")) ++framesBeforeTheEntry;
+  });
   ClickToolbar("runBoosting");
   const QString log = LogPaneText();
   const QString stop = "-=iterations stopped at ";
   const qsizetype at = log.indexOf(stop);
   const int iterations = at < 0 ? 400 : log.mid(at + stop.size()).section(' ', 0, 0).toInt() + 1;
   QVERIFY(iterations > 10);
-  // Every tree repaints the plane while the run holds the event loop, and the
-  // screen shows those repaints at most once per display refresh: a run that
-  // ends within one refresh reaches the screen with the next frame alone.
-  QTRY_VERIFY_WITH_TIMEOUT(frames >= 1, 5000);
-  QVERIFY2(frames <= iterations + 1,
-           qPrintable(QString("%1 frames for %2 iterations").arg(frames).arg(iterations)));
+  // The plane is shown while the run holds the event loop, before its entry
+  // reaches the log pane: frames come after the trees, at most one per
+  // display refresh. How many depends on how long the run takes, since a
+  // repaint that changes nothing costs next to nothing.
+  QVERIFY2(framesBeforeTheEntry >= 1 && frames <= iterations + 1,
+           qPrintable(QString("%1 frames, %2 of them before the run's entry, for %3 iterations")
+                          .arg(frames)
+                          .arg(framesBeforeTheEntry)
+                          .arg(iterations)));
 }
 
 void VorlixWindowTest::AClickIntoTheLogPaneLeavesTheToolbarOnThePlane() {
