@@ -90,8 +90,6 @@ class TiledFill {
   TiledFill(const std::vector<Candidate>& candidates, int64_t diagonalSquare, ClassGrid& grid)
       : candidates(candidates), diagonalSquare(diagonalSquare), grid(grid) {
     lists.reserve(candidates.size() * 4);
-    corners.reserve(candidates.size());
-    pieces.reserve(candidates.size());
     for (size_t i = 0; i < candidates.size(); ++i) lists.push_back(static_cast<int>(i));
   }
 
@@ -153,14 +151,12 @@ class TiledFill {
   // Each of these points wins no cell that comes out other than 0, so leaving
   // them all out changes no cell.
   void Keep(const Tile& tile, size_t begin, size_t end) {
-    corners.clear();
     int64_t bound = diagonalSquare;
     // The winners' keys at every corner, one winner per corner.
     std::array<Corners, 4> winners;
     winners.fill(Corners{INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX});
     for (size_t i = begin; i < end; ++i) {
       const Corners k = CornerKeys(candidates[lists[i]], tile);
-      corners.push_back(k);
       bound = std::min(bound, std::max({k[0], k[1], k[2], k[3]}) >> SLOT_BITS);
       for (size_t c = 0; c < 4; ++c) {
         if (k[c] < winners[c][c]) winners[c] = k;
@@ -168,9 +164,10 @@ class TiledFill {
     }
     for (size_t i = begin; i < end; ++i) {
       const int index = lists[i];
-      if (NearestSquare(candidates[index], tile) > bound) continue;
+      const Candidate& c = candidates[index];
+      if (NearestSquare(c, tile) > bound) continue;
       // A point's own keys are not below themselves.
-      const Corners& k = corners[i - begin];
+      const Corners k = CornerKeys(c, tile);
       bool beaten = false;
       for (const Corners& w : winners) {
         beaten = beaten || (w[0] < k[0] && w[1] < k[1] && w[2] < k[2] && w[3] < k[3]);
@@ -258,9 +255,9 @@ class TiledFill {
   const int64_t diagonalSquare;
   ClassGrid& grid;
   // The candidates' indices: the whole list, then each tile's on the way
-  // down to the one being filled.
+  // down to the one being filled. Like `pieces` (the runs of the row being
+  // filled, left to right), it grows a few times in a fill, not per tile.
   std::vector<int> lists;
-  std::vector<Corners> corners;
   std::vector<Piece> pieces;
 };
 
