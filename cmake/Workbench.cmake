@@ -32,3 +32,14 @@ function(add_workbench name)
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# Builds the program's icon, the PNGs its menu entry shows, into `target` as
+# the resources ":/icons/<program>-<side>.png".
+function(add_program_icon target program)
+  set(iconFiles "")
+  foreach(side 16 22 24 32 48 64 128 256)
+    list(APPEND iconFiles ${PROJECT_SOURCE_DIR}/packaging/icons/${program}-${side}.png)
+  endforeach()
+  qt_add_resources(${target} ${program}_icon PREFIX /icons
+    BASE ${PROJECT_SOURCE_DIR}/packaging/icons FILES ${iconFiles})
+endfunction()
