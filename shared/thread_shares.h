@@ -1,8 +1,16 @@
 #pragma once
 
+// WebAssembly built without its thread support (a page that is not
+// cross-origin isolated can have no threads) runs every share in turn.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define WORKBENCH_NO_THREADS 1
+#endif
+
+#ifndef WORKBENCH_NO_THREADS
 #include <system_error>
 #include <thread>
 #include <vector>
+#endif
 
 // Runs work(0) .. work(shareCount - 1) and returns when all are done: share
 // 0 on the calling thread, each other share on a thread of its own, or on
@@ -11,6 +19,9 @@
 // writes, so that where a share runs changes nothing of the result.
 template <typename Work>
 void RunShares(int shareCount, const Work& work) {
+#ifdef WORKBENCH_NO_THREADS
+  for (int share = 0; share < shareCount; ++share) work(share);
+#else
   std::vector<std::jthread> workers;
   for (int share = 1; share < shareCount; ++share) {
     try {
@@ -20,4 +31,5 @@ void RunShares(int shareCount, const Work& work) {
     }
   }
   work(0);
+#endif
 }  // the workers join as they go

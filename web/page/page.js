@@ -1,0 +1,323 @@
+// The plane workbench's web page: hands the plane's mouse clicks, the window's
+// size and the tool bar's commands to the core (web/plane_page.cpp), and shows
+// what the core asks for (web/page_surface.cpp). Built into vorlix.js after
+// emscripten's own script, so Module, FS, HEAPU8 and ccall are in scope.
+//
+// Two URL parameters make runs reproducible: clock=YYYY-MM-DD HH:MM:SS.mmm
+// freezes the clock (time stamps and the random picker), as vorlix-batch's
+// --clock does, and plane=WxH fixes the plane's size, as its --size does.
+
+(function () {
+  'use strict';
+
+  const COMMAND_LOAD = 32773;
+  const COMMAND_SAVE = 32774;
+  const MAX_PLANE_SIDE = 8192;
+  const ICON_GLYPHS = ['\u00d7', '!', 'i'];
+
+  const parameters = new URLSearchParams(window.location.search);
+  const toolbar = document.getElementById('toolbar');
+  const logPane = document.getElementById('log');
+  const planeBox = document.getElementById('plane-box');
+  const canvas = document.getElementById('plane');
+  const context = canvas.getContext('2d', { alpha: false });
+  const picker = document.getElementById('file-picker');
+  const messageBox = document.getElementById('message');
+  const aboutBox = document.getElementById('about-box');
+  const classTwoButton = document.getElementById('class-two');
+
+  let ready = false;
+  let fixedSize = null;
+  let windowSize = null;
+  let planeWidth = -1;
+  let planeHeight = -1;
+  let documentTitle = 'Untitled';
+  let shownLogLength = 0;
+  let classTwoClicks = false;
+  const messages = [];
+  const buttonsByKey = new Map();
+
+  // What the core calls (page_surface.cpp), and what tests read.
+  const vorlixPage = {
+    ready: false,
+    // How many message boxes were shown, and loads done, for tests to wait on.
+    messagesShown: 0,
+    loadsDone: 0,
+    // The plane grows to hold points near its edges; it scrolls in its box.
+    growPlane(width, height) {
+      planeWidth = width;
+      planeHeight = height;
+    },
+    showMessage(text, icon) {
+      messages.push({ text, icon });
+      if (!messageBox.open) showNextMessage();
+    },
+    setTitle(title) {
+      documentTitle = title;
+      document.title = title + ' - Vorlix';
+    },
+    // The whole log text, newest entry first: the entries not yet shown are
+    // its beginning. Each goes in as an element of its own, so that a screen
+    // reader announces only the new one.
+    showLog(wholeText) {
+      const added = wholeText.slice(0, wholeText.length - shownLogLength);
+      shownLogLength = wholeText.length;
+      const entry = document.createElement('span');
+      entry.textContent = added.replace(/\r\n/g, '\n');
+      logPane.prepend(entry);
+      logPane.scrollTop = 0;
+    },
+    // The log pane's text as the core holds it, "\r\n" line ends and all.
+    logText() {
+      return ccall('vorlix_log_text', 'string', [], []);
+    },
+    planeSize() {
+      return { width: planeWidth, height: planeHeight };
+    },
+    messagesWaiting() {
+      return messages.length;
+    },
+  };
+  Module.vorlixPage = vorlixPage;
+  window.vorlixPage = vorlixPage;
+
+  function parsePlaneSize(text) {
+    const match = /^(\d{1,4})x(\d{1,4})$/.exec(text);
+    if (!match) return null;
+    const width = Number(match[1]);
+    const height = Number(match[2]);
+    return width <= MAX_PLANE_SIDE && height <= MAX_PLANE_SIDE ? { width, height } : null;
+  }
+
+  function showNextMessage() {
+    const { text, icon } = messages.shift();
+    document.getElementById('message-text').textContent = text;
+    const glyph = document.getElementById('message-icon');
+    glyph.dataset.icon = String(icon);
+    glyph.textContent = ICON_GLYPHS[icon] || '';
+    messageBox.showModal();
+    ++vorlixPage.messagesShown;
+  }
+  messageBox.addEventListener('close', () => {
+    if (messages.length > 0) showNextMessage();
+  });
+
+  // Draws the rows of the core's picture that changed since the last paint,
+  // pixel for pixel: one cell of the plane is one pixel of the canvas.
+  function paintPlane() {
+    if (!Module._vorlix_paint()) return;
+    const width = Module._vorlix_picture_width();
+    const height = Module._vorlix_picture_height();
+    if (canvas.width !== width || canvas.height !== height) {
+      // A new size: the picture's changed rows are all of them.
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+    }
+    if (width > 0 && height > 0) {
+      const first = Module._vorlix_changed_first();
+      const last = Module._vorlix_changed_last();
+      const pixels = new Uint8ClampedArray(
+        HEAPU8.buffer, Module._vorlix_picture_pixels(), width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, last - first);
+    }
+    const training = Module._vorlix_training_count();
+    const test = Module._vorlix_test_count();
+    canvas.setAttribute('aria-label',
+      `The plane, ${width} by ${height} pixels, with ${training} training and ${test} test points. ` +
+      'A left click adds a class 1 point, a right click or a click with Shift a class 2 point.');
+  }
+
+  // Ends the handling of an input: the plane painted, and the time from the
+  // input to the painted canvas kept for the page's benchmark.
+  function finishInput(event) {
+    paintPlane();
+    if (event && event.timeStamp > 0) {
+      performance.measure('vorlix input', { start: event.timeStamp, end: performance.now() });
+    }
+  }
+
+  function resizePlane(width, height) {
+    if (width === planeWidth && height === planeHeight) return;
+    planeWidth = width;
+    planeHeight = height;
+    Module._vorlix_resize(width, height);
+    paintPlane();
+  }
+
+  // The plane takes the whole of its box, in whole CSS pixels. The box's
+  // border box is watched: scroll bars of a grown plane do not shrink it.
+  new ResizeObserver((entries) => {
+    const size = entries[entries.length - 1].borderBoxSize[0];
+    windowSize = { width: Math.floor(size.inlineSize), height: Math.floor(size.blockSize) };
+    if (ready && !fixedSize) resizePlane(windowSize.width, windowSize.height);
+  }).observe(planeBox, { box: 'border-box' });
+
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // A point goes where the button is released, as in the window program.
+  canvas.addEventListener('pointerup', (event) => {
+    if (!ready || (event.button !== 0 && event.button !== 2)) return;
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    const type = event.button === 2 || modified || classTwoClicks ? 2 : 1;
+    Module._vorlix_button_up(type, Math.floor(event.offsetX), Math.floor(event.offsetY));
+    finishInput(event);
+  });
+
+  function runCommand(command, event) {
+    Module._vorlix_command(command);
+    finishInput(event);
+  }
+
+  function setFileName(path) {
+    ccall('vorlix_set_file_name', null, ['string'], [path]);
+  }
+
+  function fileExists(path) {
+    return FS.analyzePath(path).exists;
+  }
+
+  // A name the memory file system can hold: no folders, never "." or "..".
+  function plainFileName(name) {
+    const plain = String(name).replace(/[/\\\0]/g, '_');
+    return plain === '' || plain === '.' || plain === '..' ? 'training set.txt' : plain;
+  }
+
+  function download(bytes, name) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Load: the file the user picks is put into the memory file system, and
+  // the core's load command reads it from there.
+  picker.addEventListener('change', async (event) => {
+    const file = picker.files[0];
+    if (!file) return;
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      vorlixPage.showMessage('The file ' + file.name + ' could not be read.', 0);
+      return;
+    }
+    const path = '/picked/' + plainFileName(file.name);
+    FS.writeFile(path, bytes);
+    setFileName(path);
+    runCommand(COMMAND_LOAD, event);
+    setFileName('');
+    FS.unlink(path);
+    ++vorlixPage.loadsDone;
+  });
+
+  // Save: the core writes the file into the memory file system, from where
+  // it goes to the browser's downloads; a failed save leaves no file.
+  function save(event) {
+    const name = documentTitle === 'Untitled' ? 'Untitled.txt' : documentTitle;
+    const path = '/saved/' + plainFileName(name);
+    if (fileExists(path)) FS.unlink(path);
+    setFileName(path);
+    runCommand(COMMAND_SAVE, event);
+    setFileName('');
+    if (fileExists(path)) {
+      download(FS.readFile(path), name);
+      FS.unlink(path);
+    }
+  }
+
+  function downloadRunLog() {
+    if (!fileExists('data/log.txt')) {
+      vorlixPage.showMessage('The run log is empty: no classifier has run yet.', 2);
+      return;
+    }
+    download(FS.readFile('data/log.txt'), 'log.txt');
+  }
+
+  // The newest report: their names end in the run's time stamp.
+  function downloadBoostingReport() {
+    const reports = FS.readdir('data').filter((name) => /^logVorlix_.*\.txt$/.test(name)).sort();
+    if (reports.length === 0) {
+      vorlixPage.showMessage('There is no boosting report yet: run boosting first.', 2);
+      return;
+    }
+    const name = reports[reports.length - 1];
+    download(FS.readFile('data/' + name), name);
+  }
+
+  function toggleClassTwoClicks() {
+    classTwoClicks = !classTwoClicks;
+    classTwoButton.setAttribute('aria-pressed', String(classTwoClicks));
+  }
+
+  const actions = {
+    load: () => {
+      picker.value = '';
+      picker.click();
+    },
+    save: (event) => save(event),
+    'class-two': toggleClassTwoClicks,
+    'run-log': downloadRunLog,
+    report: downloadBoostingReport,
+    about: () => aboutBox.showModal(),
+  };
+
+  for (const button of toolbar.querySelectorAll('button')) {
+    buttonsByKey.set(button.dataset.key, button);
+    button.addEventListener('click', (event) => {
+      if (!ready) return;
+      const action = actions[button.id];
+      if (action) {
+        action(event);
+      } else {
+        runCommand(Number(button.dataset.command), event);
+      }
+    });
+  }
+
+  // The tool bar's letters, wherever the focus is, unless a box is open.
+  document.addEventListener('keydown', (event) => {
+    if (!ready || event.ctrlKey || event.metaKey || event.altKey || event.repeat) return;
+    if (messageBox.open || aboutBox.open) return;
+    const button = buttonsByKey.get(event.key.length === 1 ? event.key.toUpperCase() : '');
+    if (!button) return;
+    event.preventDefault();
+    button.click();
+  });
+
+  Module.onAbort = () => {
+    logPane.textContent = 'The plane stopped: the page must be loaded again.';
+  };
+
+  Module.onRuntimeInitialized = () => {
+    FS.mkdir('/vorlix');
+    FS.mkdir('/vorlix/data');
+    FS.mkdir('/picked');
+    FS.mkdir('/saved');
+    FS.chdir('/vorlix');
+    const clockText = parameters.get('clock') || '';
+    if (!ccall('vorlix_start', 'number', ['string'], [clockText])) {
+      Module._vorlix_start(0);
+      vorlixPage.showMessage('The clock "' + clockText +
+        '" is not a time of the form YYYY-MM-DD HH:MM:SS.mmm: the browser\'s clock is used.', 1);
+    }
+    if (parameters.has('plane')) {
+      fixedSize = parsePlaneSize(parameters.get('plane'));
+      if (!fixedSize) {
+        vorlixPage.showMessage('The plane size "' + parameters.get('plane') +
+          '" is not of the form WIDTHxHEIGHT, each 0 to 8192: the plane fills the window.', 1);
+      }
+    }
+    ready = true;
+    const size = fixedSize || windowSize || { width: 0, height: 0 };
+    resizePlane(size.width, size.height);
+    for (const button of toolbar.querySelectorAll('button')) button.disabled = false;
+    vorlixPage.ready = true;
+    performance.mark('vorlix ready');
+  };
+})();

@@ -1,0 +1,147 @@
+// The plane workbench's core for the web page: the functions the page's
+// script calls (page.js), each the counterpart of a window event or a tool
+// bar command of the window program.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "shared/local_clock.h"
+#include "vorlix/ui/core/log_view.h"
+#include "vorlix/ui/core/plane_picture.h"
+#include "vorlix/ui/core/plane_view.h"
+#include "web/browser_clock.h"
+#include "web/page_surface.h"
+
+namespace {
+
+// The tool bar's commands, by the numbers the window program gives them.
+constexpr int COMMAND_BOOSTING = 32772;
+constexpr int COMMAND_LOAD = 32773;
+constexpr int COMMAND_SAVE = 32774;
+constexpr int COMMAND_NEAREST_NEIGHBOUR = 32775;
+constexpr int COMMAND_TREE = 32778;
+constexpr int COMMAND_MAKE_TEST_POINTS = 32779;
+constexpr int COMMAND_CLEAR = 32780;
+
+// Everything the page works on, made once by vorlix_start.
+struct PlanePage {
+  explicit PlanePage(const LocalClock& clock) : logView(surface), view(surface, clock) {
+    surface.AttachView(&view);
+  }
+
+  PageSurface surface;
+  CLogView logView;
+  CVorlixView view;
+  PlanePicture picture;
+  PictureRows changedRows;
+};
+
+BrowserClock browserClock;
+std::unique_ptr<FrozenClock> frozenClock;
+std::unique_ptr<PlanePage> page;
+
+}  // namespace
+
+extern "C" {
+
+// Makes the plane, with the browser's clock or, for reproducible runs, one
+// frozen at `clockText` ("YYYY-MM-DD HH:MM:SS.mmm"; empty for the browser's).
+// Returns 0 when the text is no such time, 1 otherwise. Once only.
+EMSCRIPTEN_KEEPALIVE int vorlix_start(const char* clockText) {
+  if (page) return 1;
+  // Emscripten starts with a mask of 0777, which would make every file the
+  // core writes (a saved training set) one that nobody may read.
+  umask(022);
+  const std::string text = clockText == nullptr ? std::string() : std::string(clockText);
+  const LocalClock* clock = &browserClock;
+  if (!text.empty()) {
+    LocalTime time;
+    if (!ParseClockText(text, &time)) return 0;
+    frozenClock = std::make_unique<FrozenClock>(time);
+    clock = frozenClock.get();
+  }
+  page = std::make_unique<PlanePage>(*clock);
+  return 1;
+}
+
+// The plane became width x height pixels (the window was resized).
+EMSCRIPTEN_KEEPALIVE void vorlix_resize(int width, int height) {
+  page->view.OnSize(width, height);
+  page->surface.RepaintPlane();
+}
+
+// A mouse button released on the plane at (x, y): button 1 the left one,
+// 2 the right one.
+EMSCRIPTEN_KEEPALIVE void vorlix_button_up(int button, int x, int y) {
+  if (button == 1) {
+    page->view.OnLeftButtonUp(x, y);
+  } else {
+    page->view.OnRightButtonUp(x, y);
+  }
+}
+
+// The name the next load or save command takes as the user's choice.
+EMSCRIPTEN_KEEPALIVE void vorlix_set_file_name(const char* path) {
+  page->surface.SetNextFileName(path == nullptr ? std::string() : std::string(path));
+}
+
+// One tool bar command; 0 when there is no such command.
+EMSCRIPTEN_KEEPALIVE int vorlix_command(int command) {
+  CVorlixView& view = page->view;
+  switch (command) {
+    case COMMAND_BOOSTING:
+      view.OnRunBoosting();
+      return 1;
+    case COMMAND_LOAD:
+      view.OnLoadTrainingSet();
+      return 1;
+    case COMMAND_SAVE:
+      view.OnSaveTrainingSet();
+      return 1;
+    case COMMAND_NEAREST_NEIGHBOUR:
+      view.OnRunNearestNeighbour();
+      return 1;
+    case COMMAND_TREE:
+      view.OnRunTree();
+      return 1;
+    case COMMAND_MAKE_TEST_POINTS:
+      view.OnMakeTestPoints();
+      return 1;
+    case COMMAND_CLEAR:
+      view.OnClear();
+      return 1;
+  }
+  return 0;
+}
+
+// Brings the picture up to date when the plane was repainted since the
+// last call; 1 when rows of it changed, which vorlix_changed_first and
+// vorlix_changed_last then give, 0 when the canvas may stay as it is.
+EMSCRIPTEN_KEEPALIVE int vorlix_paint() {
+  if (!page->surface.TakeRepaint()) return 0;
+  page->changedRows = page->picture.Update(page->view.Grid(), page->view.Points());
+  return page->changedRows.Empty() ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int vorlix_changed_first() { return page->changedRows.first; }
+EMSCRIPTEN_KEEPALIVE int vorlix_changed_last() { return page->changedRows.last; }
+
+// The picture: width x height pixels of red, green, blue and alpha bytes,
+// rows from the top.
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_width() { return page->picture.Width(); }
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_height() { return page->picture.Height(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* vorlix_picture_pixels() {
+  return page->picture.Pixels().data();
+}
+
+// The log pane's whole text, as the window program's log pane holds it.
+EMSCRIPTEN_KEEPALIVE const char* vorlix_log_text() { return page->logView.LogText().c_str(); }
+
+// The number of training and test points.
+EMSCRIPTEN_KEEPALIVE int vorlix_training_count() { return page->view.Points().trainingCount; }
+EMSCRIPTEN_KEEPALIVE int vorlix_test_count() { return page->view.Points().testCount; }
+
+}  // extern "C"

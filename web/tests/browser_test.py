@@ -1,0 +1,360 @@
+#!/usr/bin/python3
+"""The plane's web page in a real headless Chromium, held against vorlix-batch:
+the same clicks, commands and files give the canvas the very pixels of
+vorlix-batch's picture, the log pane its log, and the downloads its files.
+
+    browser_test.py --web-dir build-web --batch build/vorlix/vorlix-batch \
+        --samples samples/plane [unittest arguments]
+
+Exits with 77 (skipped) when the page is not built or no browser can drive it.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_driver  # noqa: E402
+from page_driver import FROZEN_CLOCK, first_difference, png_rgba, run_batch  # noqa: E402
+
+SETTINGS = argparse.Namespace()
+HEADER = b"[zoret.quillandex.ek.dor.si.eilute.BUTINAI.turi.buti.training.set.faile]"
+
+# The tool bar's keys and the vorlix-batch commands they stand for.
+BATCH_COMMAND_OF_KEY = {"M": "test", "S": "boost", "1": "nn", "T": "tree", "X": "clear"}
+BATCH_COMMAND_OF_BUTTON = {"test-points": "test", "boosting": "boost",
+                           "nearest-neighbour": "nn", "tree": "tree", "clear": "clear"}
+
+
+class Session:
+    """Steps done on the page, noted as vorlix-batch's commands, so that one
+    run of vorlix-batch replays them and the page can be compared with it."""
+
+    def __init__(self, test, size):
+        self.test = test
+        self.browser = test.browser
+        self.size = size
+        self.commands = []
+        self.shots = []
+        # The class a plain left click adds (2 while "Clicks add class 2" is on).
+        self.left_click_class = 1
+
+    def click(self, *clicks):
+        for button, x, y in self.browser.click_plane(clicks):
+            self.commands += ["add", self.left_click_class if button == "left" else 2, x, y]
+
+    def key(self, key):
+        self.browser.press_keys(key)
+        self.commands.append(BATCH_COMMAND_OF_KEY[key])
+
+    def button(self, button_id):
+        self.browser.press_button(button_id)
+        self.commands.append(BATCH_COMMAND_OF_BUTTON[button_id])
+
+    def load(self, path):
+        self.browser.load_file(path)
+        self.browser.wait_for("return window.vorlixPage.loadsDone > 0 && "
+                              f"window.vorlixPage.loadsDone === {self.loads + 1}")
+        self.commands += ["load", path]
+
+    @property
+    def loads(self):
+        return self.commands.count("load")
+
+    def resized(self, width, height):
+        self.commands += ["resize", width, height]
+
+    def shot(self):
+        """Keeps the canvas's pixels, to be held against vorlix-batch's picture."""
+        self.shots.append(self.browser.canvas_pixels())
+        self.commands += ["picture", f"shot{len(self.shots)}.png"]
+
+    def compare(self):
+        """Replays the steps with vorlix-batch; every shot and the log must match."""
+        folder = self.test.batch_folder
+        log, _ = run_batch(SETTINGS.batch, folder, self.size, self.commands)
+        for number, (width, height, pixels) in enumerate(self.shots, 1):
+            expected_width, expected_height, expected = png_rgba(
+                os.path.join(folder, f"shot{number}.png"))
+            self.test.assertEqual((width, height), (expected_width, expected_height),
+                                  f"size of shot {number}")
+            if pixels != expected:
+                self.test.fail(f"shot {number}: {first_difference(expected, pixels, width)}")
+        self.test.assertEqual(self.browser.log_text(), log)
+        self.test.assertEqual(self.browser.log_pane_text(), log.replace("\r\n", "\n"))
+        return log
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = page_driver.PageServer(SETTINGS.web_dir)
+        cls.browser = page_driver.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="vorlix-page-test-")
+        self.batch_folder = os.path.join(self.folder, "batch")
+        os.makedirs(self.batch_folder)
+        downloads = os.path.join(self.folder, "downloads")
+        os.makedirs(downloads)
+        self.browser.set_download_folder(downloads)
+        self.browser.driver.set_window_size(1024, 768)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def open(self, plane=(300, 200)):
+        self.browser.open(self.server.url, plane=plane)
+        return Session(self, plane)
+
+    def write_file(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def sample(self, name):
+        return os.path.join(SETTINGS.samples, name)
+
+    def test_clicks_and_every_command_paint_what_vorlix_batch_draws(self):
+        session = self.open()
+        session.click(("left", 40, 30), ("left", 60, 150), ("left", 120, 80), ("left", 250, 40),
+                      ("right", 200, 120), ("right", 280, 180), ("shift", 150, 190),
+                      ("right", 20, 100), ("left", 0, 0), ("right", 299, 199))
+        session.shot()
+        session.key("M")
+        session.shot()
+        session.button("nearest-neighbour")
+        session.shot()
+        session.key("T")
+        session.shot()
+        session.button("boosting")
+        session.shot()
+        session.click(("left", 100, 100))
+        session.shot()
+        session.key("S")
+        session.key("1")
+        session.button("tree")
+        session.shot()
+        session.button("test-points")
+        session.key("X")
+        session.shot()
+        session.compare()
+        self.assertEqual(self.browser.run("return document.title;"), "Untitled - Vorlix")
+
+    def test_a_loaded_sample_boosted_saved_and_its_files_downloaded(self):
+        session = self.open(plane=(584, 243))
+        session.load(self.sample("half_moons.txt"))
+        self.assertEqual(self.browser.run("return document.title;"), "half_moons.txt - Vorlix")
+        session.shot()
+        session.key("M")
+        session.key("S")
+        session.shot()
+        session.button("nearest-neighbour")
+        session.shot()
+        self.browser.press_keys("R")
+        saved = self.browser.wait_for_download("half_moons.txt")
+        session.commands += ["save", "saved.txt"]
+        self.browser.press_keys("G")
+        run_log = self.browser.wait_for_download("log.txt")
+        self.browser.press_button("report")
+        report = self.browser.wait_for_download("logVorlix_2004_03_07_09_05_04.txt")
+        session.compare()
+        folder = self.batch_folder
+        with open(os.path.join(folder, "saved.txt"), "rb") as file:
+            self.assertEqual(saved, file.read())
+        with open(os.path.join(folder, "data", "log.txt"), "rb") as file:
+            self.assertEqual(run_log, file.read())
+        with open(os.path.join(folder, "data", "logVorlix_2004_03_07_09_05_04.txt"), "rb") as file:
+            self.assertEqual(report, file.read())
+
+    def test_clicked_points_saved_and_loaded_again(self):
+        session = self.open()
+        session.click(("left", 10, 10), ("right", 290, 190), ("left", 150, 100))
+        self.browser.press_button("save")
+        saved = self.browser.wait_for_download("Untitled.txt")
+        self.assertEqual(saved, HEADER + b"\r\n10,10:1\r\n290,190:2\r\n150,100:1")
+        self.assertEqual(self.browser.run("return document.title;"), "Untitled.txt - Vorlix")
+        session.commands += ["save", "saved.txt"]
+        session.key("X")
+        session.load(os.path.join(self.browser.downloads, "Untitled.txt"))
+        session.key("T")
+        session.shot()
+        session.compare()
+
+    def test_files_the_core_refuses_show_its_messages_and_lose_nothing_else(self):
+        session = self.open()
+        session.click(("left", 50, 50), ("right", 150, 150))
+        cases = [
+            ("no-header.txt", b"[not the header]\r\n1,1:1\r\n"),
+            ("no-coord.txt", HEADER + b"\r\n10,10:1\r\n20 20:2\r\n"),
+            ("no-type.txt", HEADER + b"\r\n10,10:1\r\n20,20\r\n"),
+            ("binary.txt", bytes(range(256)) * 300),
+        ]
+        shown = []
+        for name, data in cases:
+            session.load(self.write_file(name, data))
+            shown += self.browser.messages()
+            session.shot()
+        _, messages = run_batch(SETTINGS.batch, self.batch_folder, session.size, session.commands)
+        self.assertEqual(shown, messages.splitlines())
+        self.assertEqual(shown[:3], ["wrong training set file format",
+                                     "wrong training set file format - no coord",
+                                     "wrong training set file format - no type"])
+        session.compare()
+        self.assertEqual(self.browser.run("return document.title;"), "Untitled - Vorlix")
+
+    def test_saving_no_points_says_so_and_downloads_nothing(self):
+        self.open()
+        self.browser.press_keys("R")
+        self.assertEqual(self.browser.message(), "no points to add")
+        self.browser.close_message()
+        self.browser.press_keys("G")
+        self.assertEqual(self.browser.message(), "The run log is empty: no classifier has run yet.")
+        self.browser.close_message()
+        self.browser.press_keys("B")
+        self.assertEqual(self.browser.message(),
+                         "There is no boosting report yet: run boosting first.")
+        self.browser.close_message()
+        self.assertEqual(os.listdir(self.browser.downloads), [])
+
+    def test_points_beyond_the_plane_grow_it(self):
+        session = self.open(plane=(200, 150))
+        session.click(("left", 20, 20))
+        path = self.write_file("far.txt", HEADER + b"\r\n10,10:1\r\n400,300:2\r\n190,20:1\r\n")
+        session.load(path)
+        self.assertEqual(self.browser.run("return window.vorlixPage.planeSize();"),
+                         {"width": 420, "height": 320})
+        session.shot()
+        session.key("1")
+        session.shot()
+        session.compare()
+
+    def test_the_plane_follows_the_window_and_a_resize_clears_it(self):
+        self.browser.driver.set_window_size(700, 600)
+        self.browser.open(self.server.url, plane=None)
+        first = self.browser.run("return window.vorlixPage.planeSize();")
+        box = self.browser.run("const r = document.getElementById('plane-box')"
+                               ".getBoundingClientRect(); return [r.width, r.height];")
+        self.assertEqual((first["width"], first["height"]), (int(box[0]), int(box[1])))
+        session = Session(self, (first["width"], first["height"]))
+        session.click(("left", 30, 30), ("right", 200, 60), ("left", 400, 20))
+        session.key("1")
+        session.shot()
+        self.browser.driver.set_window_size(900, 650)
+        second = self.browser.wait_for(
+            f"const size = window.vorlixPage.planeSize(); return size.width !== {first['width']}"
+            " && size;")
+        self.assertGreater(second["width"], first["width"])
+        session.resized(second["width"], second["height"])
+        session.shot()
+        session.key("T")
+        session.shot()
+        session.compare()
+
+    def test_one_cell_is_one_css_pixel_at_any_device_pixel_ratio(self):
+        driver = self.browser.driver
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 800, "height": 600, "deviceScaleFactor": 2.5,
+                                "mobile": False})
+        try:
+            session = self.open(plane=(320, 180))
+            self.assertEqual(self.browser.run("return window.devicePixelRatio;"), 2.5)
+            size = self.browser.run(
+                "const c = document.getElementById('plane'); const r = c.getBoundingClientRect();"
+                "return [c.width, c.height, r.width, r.height,"
+                " getComputedStyle(c).imageRendering];")
+            self.assertEqual(size, [320, 180, 320, 180, "pixelated"])
+            session.click(("left", 100, 50), ("right", 200, 120))
+            session.button("boosting")
+            session.shot()
+            session.compare()
+        finally:
+            driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_keys_names_focus_and_the_live_log(self):
+        session = self.open()
+        buttons = self.browser.run("""
+            return [...document.querySelectorAll('#toolbar button')].map((b) => [b.id,
+              b.getAttribute('aria-label'), b.title, b.getAttribute('aria-keyshortcuts'),
+              b.dataset.key]);""")
+        names = {button_id: label for button_id, label, _, _, _ in buttons}
+        for name in ("Load", "Save", "Make Test Points", "Boosting", "Nearest neighbour", "Tree",
+                     "Clear"):
+            self.assertIn(name, names.values())
+        for button_id, label, title, shortcut, key in buttons:
+            self.assertTrue(label and title, button_id)
+            self.assertEqual(shortcut, key, button_id)
+            self.assertIn(f"({key})", title, button_id)
+
+        # Tab reaches the first button and shows where the focus is.
+        self.browser.press_keys("\ue004")
+        focus = self.browser.run("const e = document.activeElement; const s = getComputedStyle(e);"
+                                 "return [e.id, s.outlineStyle, parseFloat(s.outlineWidth)];")
+        self.assertEqual(focus[0], "load")
+        self.assertNotEqual(focus[1], "none")
+        self.assertGreaterEqual(focus[2], 2)
+
+        # L opens the file picker.
+        self.browser.run("window.pickerOpened = 0;"
+                         "document.getElementById('file-picker').click ="
+                         " () => { ++window.pickerOpened; };")
+        self.browser.press_keys("L")
+        self.assertEqual(self.browser.run("return window.pickerOpened;"), 1)
+
+        # 2 makes plain clicks add class 2 points, for touch screens.
+        self.browser.press_keys("2")
+        self.assertEqual(self.browser.run(
+            "return document.getElementById('class-two').getAttribute('aria-pressed');"), "true")
+        session.left_click_class = 2
+        session.click(("left", 80, 80), ("left", 100, 20))
+        self.browser.press_keys("2")
+        session.left_click_class = 1
+        session.click(("left", 200, 150))
+        session.key("1")
+        session.key("T")
+        session.shot()
+        session.compare()
+
+        log = self.browser.run("const pane = document.getElementById('log');"
+                               "return [pane.getAttribute('role'), pane.getAttribute('aria-live'),"
+                               " pane.children.length, pane.firstElementChild.textContent];")
+        self.assertEqual(log[:3], ["log", "polite", 2])
+        self.assertTrue(log[3].startswith("2004/03/07 09:05:04.032"), log[3])
+
+        # ? shows the about box; Esc closes it, and the keys work again.
+        self.browser.press_keys("?")
+        self.assertEqual(self.browser.run(
+            "const box = document.getElementById('about-box');"
+            "return box.open && box.textContent.includes('Vorlix Version 2.0');"), True)
+        self.browser.press_keys("\ue00c")
+        self.assertFalse(self.browser.run("return document.getElementById('about-box').open;"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--web-dir", required=True)
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--samples", required=True)
+    settings, rest = parser.parse_known_args()
+    for name in ("web_dir", "batch", "samples"):
+        setattr(SETTINGS, name, os.path.abspath(getattr(settings, name)))
+    try:
+        page_driver.require_browser(settings.web_dir)
+    except page_driver.Unavailable as reason:
+        print(f"SKIPPED: {reason}")
+        return page_driver.SKIP_STATUS
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
