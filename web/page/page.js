@@ -291,8 +291,14 @@
   });
 
   Module.onAbort = () => {
-    logPane.textContent = 'The plane stopped: the page must be loaded again.';
+    ready = false;
+    logPane.textContent = 'The plane stopped: load the page again to go on.';
   };
+  // A page opened from a file may not fetch its vorlix.wasm.
+  if (window.location.protocol === 'file:') {
+    logPane.textContent = 'The plane cannot start from a file: serve this folder with a web ' +
+      'server (python3 -m http.server, for one) and open its address.';
+  }
 
   Module.onRuntimeInitialized = () => {
     FS.mkdir('/vorlix');

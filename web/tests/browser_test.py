@@ -339,6 +339,18 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.browser.run("return document.getElementById('about-box').open;"))
 
 
+class OpenedFromAFileTest(unittest.TestCase):
+    def test_says_it_needs_a_web_server(self):
+        browser = page_driver.Browser()
+        try:
+            browser.driver.get("file://" + os.path.join(SETTINGS.web_dir, "index.html"))
+            text = browser.wait_for("return document.getElementById('log').textContent;")
+            self.assertIn("serve this folder with a web server", text)
+            self.assertTrue(browser.run("return document.getElementById('save').disabled;"))
+        finally:
+            browser.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--web-dir", required=True)
