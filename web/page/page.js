@@ -195,11 +195,9 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // Load: the file the user picks is put into the memory file system, and
-  // the core's load command reads it from there.
-  picker.addEventListener('change', async (event) => {
-    const file = picker.files[0];
-    if (!file) return;
+  // Load: the file the user picks, or drops on the plane, is put into the
+  // memory file system, and the core's load command reads it from there.
+  async function loadFile(file, event) {
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
@@ -214,6 +212,20 @@
     setFileName('');
     FS.unlink(path);
     ++vorlixPage.loadsDone;
+  }
+  picker.addEventListener('change', (event) => {
+    if (picker.files.length > 0) loadFile(picker.files[0], event);
+  });
+  planeBox.addEventListener('dragover', (event) => {
+    if (!ready || !event.dataTransfer.types.includes('Files')) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  planeBox.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (ready && !messageBox.open && event.dataTransfer.files.length > 0) {
+      loadFile(event.dataTransfer.files[0], event);
+    }
   });
 
   // Save: the core writes the file into the memory file system, from where

@@ -190,6 +190,25 @@ class PageTest(unittest.TestCase):
         session.shot()
         session.compare()
 
+    def test_a_file_dropped_on_the_plane_is_loaded(self):
+        session = self.open()
+        with open(self.sample("rings.txt"), "rb") as file:
+            text = file.read().decode("ascii")
+        self.browser.run("""
+            const data = new DataTransfer();
+            data.items.add(new File([arguments[0]], 'rings.txt', { type: 'text/plain' }));
+            const box = document.getElementById('plane-box');
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+              box.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true,
+                                                      cancelable: true }));
+            }""", text)
+        self.browser.wait_for("return window.vorlixPage.loadsDone === 1")
+        session.commands += ["load", self.sample("rings.txt")]
+        self.assertEqual(self.browser.run("return document.title;"), "rings.txt - Vorlix")
+        session.key("T")
+        session.shot()
+        session.compare()
+
     def test_files_the_core_refuses_show_its_messages_and_lose_nothing_else(self):
         session = self.open()
         session.click(("left", 50, 50), ("right", 150, 150))
