@@ -245,6 +245,22 @@ class PageTest(unittest.TestCase):
         self.browser.close_message()
         self.assertEqual(os.listdir(self.browser.downloads), [])
 
+    def test_a_clock_or_plane_size_the_page_cannot_take_is_said(self):
+        self.browser.driver.get(self.server.url + "?clock=2023-02-29%2000:00:00.000&plane=9000x10")
+        self.browser.wait_for("return window.vorlixPage && window.vorlixPage.ready")
+        self.assertEqual(self.browser.messages(), [
+            'The clock "2023-02-29 00:00:00.000" is not a time of the form '
+            "YYYY-MM-DD HH:MM:SS.mmm: the browser's clock is used.",
+            'The plane size "9000x10" is not of the form WIDTHxHEIGHT, each 0 to 8192: '
+            "the plane fills the window."])
+        box = self.browser.run("const r = document.getElementById('plane-box')"
+                               ".getBoundingClientRect(); return [r.width, r.height];")
+        self.assertEqual(self.browser.run("return window.vorlixPage.planeSize();"),
+                         {"width": int(box[0]), "height": int(box[1])})
+        self.browser.click_plane([("left", 10, 10)])
+        self.browser.press_keys("1")
+        self.assertRegex(self.browser.log_text(), r"^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3} 1-nearest")
+
     def test_points_beyond_the_plane_grow_it(self):
         session = self.open(plane=(200, 150))
         session.click(("left", 20, 20))
