@@ -126,7 +126,8 @@
     const test = Module._vorlix_test_count();
     canvas.setAttribute('aria-label',
       `The plane, ${width} by ${height} pixels, with ${training} training and ${test} test points. ` +
-      'A left click adds a class 1 point, a right click or a click with Shift a class 2 point.');
+      'A left click adds a class 1 point, a right click or a click with Shift a class 2 point; ' +
+      'the arrow keys move the cursor, Enter puts a class 1 point there and Space a class 2 point.');
   }
 
   // Ends the handling of an input: the plane painted, and the time from the
@@ -160,8 +161,54 @@
     if (!ready || (event.button !== 0 && event.button !== 2)) return;
     const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
     const type = event.button === 2 || modified || classTwoClicks ? 2 : 1;
-    Module._vorlix_button_up(type, Math.floor(event.offsetX), Math.floor(event.offsetY));
+    cursor.x = Math.floor(event.offsetX);
+    cursor.y = Math.floor(event.offsetY);
+    cursor.shown = false;
+    Module._vorlix_button_up(type, cursor.x, cursor.y);
     finishInput(event);
+    showCursor();
+  });
+
+  // The keyboard's way to place points: a cursor that the arrow keys move, one
+  // pixel a press or ten with Shift, while the plane has the focus.
+  const cursorMark = document.getElementById('cursor');
+  const cursor = { x: 0, y: 0, shown: false };
+  const CURSOR_STEPS = {
+    ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
+  };
+
+  function showCursor() {
+    cursor.x = Math.min(Math.max(cursor.x, 0), Math.max(planeWidth - 1, 0));
+    cursor.y = Math.min(Math.max(cursor.y, 0), Math.max(planeHeight - 1, 0));
+    cursorMark.style.left = cursor.x + 'px';
+    cursorMark.style.top = cursor.y + 'px';
+    cursorMark.hidden = !cursor.shown || document.activeElement !== canvas;
+    if (!cursorMark.hidden) cursorMark.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  }
+  // Shown when the keyboard brought the focus or moves the cursor, not
+  // after a click.
+  canvas.addEventListener('focus', () => {
+    cursor.shown = canvas.matches(':focus-visible');
+    showCursor();
+  });
+  canvas.addEventListener('blur', () => { cursorMark.hidden = true; });
+  canvas.addEventListener('keydown', (event) => {
+    if (!ready || event.ctrlKey || event.metaKey || event.altKey) return;
+    const step = CURSOR_STEPS[event.key];
+    if (step) {
+      const length = event.shiftKey ? 10 : 1;
+      cursor.x += step[0] * length;
+      cursor.y += step[1] * length;
+      cursor.shown = true;
+      showCursor();
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      const type = event.key === ' ' || classTwoClicks ? 2 : 1;
+      Module._vorlix_button_up(type, cursor.x, cursor.y);
+      finishInput(event);
+    } else {
+      return;
+    }
+    event.preventDefault();
   });
 
   function runCommand(command, event) {

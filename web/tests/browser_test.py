@@ -365,6 +365,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual(log[:3], ["log", "polite", 2])
         self.assertTrue(log[3].startswith("2004/03/07 09:05:04.032"), log[3])
 
+        # With the focus on the plane, the arrow keys move a cursor from the
+        # last click, Enter puts a class 1 point there and Space a class 2 one.
+        self.browser.run("document.getElementById('log').focus();")
+        self.browser.press_keys("\ue004")
+        self.assertEqual(self.browser.run("return document.activeElement.id;"), "plane")
+        self.assertFalse(self.browser.run("return document.getElementById('cursor').hidden;"))
+        right, left, down, up = "\ue014", "\ue012", "\ue015", "\ue013"
+        self.browser.press_keys(right * 3 + down * 2 + "\ue007")
+        session.commands += ["add", 1, 203, 152]
+        self.browser.press_keys_with_shift(up + up)
+        self.browser.press_keys(left + " ")
+        session.commands += ["add", 2, 202, 132]
+        session.key("1")
+        session.shot()
+        session.compare()
+
         # ? shows the about box; Esc closes it, and the keys work again.
         self.browser.press_keys("?")
         self.assertEqual(self.browser.run(

@@ -189,6 +189,12 @@ class Browser:
 
         ActionChains(self.driver).send_keys(keys).perform()
 
+    def press_keys_with_shift(self, keys):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(keys).key_up(Keys.SHIFT).perform()
+
     def press_button(self, button_id):
         self.driver.find_element("id", button_id).click()
 
