@@ -209,7 +209,7 @@ class PageTest(unittest.TestCase):
         session.shot()
         session.compare()
 
-    def test_files_the_core_refuses_show_its_messages_and_lose_nothing_else(self):
+    def test_files_refused_or_cut_short_show_the_cores_message_boxes_in_turn(self):
         session = self.open()
         session.click(("left", 50, 50), ("right", 150, 150))
         cases = [
@@ -217,6 +217,9 @@ class PageTest(unittest.TestCase):
             ("no-coord.txt", HEADER + b"\r\n10,10:1\r\n20 20:2\r\n"),
             ("no-type.txt", HEADER + b"\r\n10,10:1\r\n20,20\r\n"),
             ("binary.txt", bytes(range(256)) * 300),
+            # Two points more than the store holds: a box each, one after the other.
+            ("too-many.txt", HEADER + b"".join(b"\r\n%d,%d:%d" % (i % 290, i % 190, 1 + i % 2)
+                                               for i in range(10002))),
         ]
         shown = []
         for name, data in cases:
@@ -225,11 +228,13 @@ class PageTest(unittest.TestCase):
             session.shot()
         _, messages = run_batch(SETTINGS.batch, self.batch_folder, session.size, session.commands)
         self.assertEqual(shown, messages.splitlines())
-        self.assertEqual(shown[:3], ["wrong training set file format",
-                                     "wrong training set file format - no coord",
-                                     "wrong training set file format - no type"])
+        self.assertEqual(shown, ["wrong training set file format",
+                                 "wrong training set file format - no coord",
+                                 "wrong training set file format - no type",
+                                 "wrong training set file format"] +
+                         ["no more place for new points in points array"] * 2)
         session.compare()
-        self.assertEqual(self.browser.run("return document.title;"), "Untitled - Vorlix")
+        self.assertEqual(self.browser.run("return document.title;"), "too-many.txt - Vorlix")
 
     def test_saving_no_points_says_so_and_downloads_nothing(self):
         self.open()
