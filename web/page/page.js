@@ -155,20 +155,6 @@
     if (ready && !fixedSize) resizePlane(windowSize.width, windowSize.height);
   }).observe(planeBox, { box: 'border-box' });
 
-  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  // A point goes where the button is released, as in the window program.
-  canvas.addEventListener('pointerup', (event) => {
-    if (!ready || (event.button !== 0 && event.button !== 2)) return;
-    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
-    const type = event.button === 2 || modified || classTwoClicks ? 2 : 1;
-    cursor.x = Math.floor(event.offsetX);
-    cursor.y = Math.floor(event.offsetY);
-    cursor.shown = false;
-    Module._vorlix_button_up(type, cursor.x, cursor.y);
-    finishInput(event);
-    showCursor();
-  });
-
   // The keyboard's way to place points: a cursor that the arrow keys move, one
   // pixel a press or ten with Shift, while the plane has the focus.
   const cursorMark = document.getElementById('cursor');
@@ -209,6 +195,20 @@
       return;
     }
     event.preventDefault();
+  });
+
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // A point goes where the button is released, as in the window program.
+  canvas.addEventListener('pointerup', (event) => {
+    if (!ready || (event.button !== 0 && event.button !== 2)) return;
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    const type = event.button === 2 || modified || classTwoClicks ? 2 : 1;
+    cursor.x = Math.floor(event.offsetX);
+    cursor.y = Math.floor(event.offsetY);
+    cursor.shown = false;
+    Module._vorlix_button_up(type, cursor.x, cursor.y);
+    finishInput(event);
+    showCursor();
   });
 
   function runCommand(command, event) {
