@@ -10,11 +10,13 @@ Exits with 77 (skipped) when the page is not built or no browser can drive it.
 """
 
 import argparse
+import datetime
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+import zoneinfo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_driver  # noqa: E402
@@ -265,6 +267,22 @@ class PageTest(unittest.TestCase):
         self.browser.click_plane([("left", 10, 10)])
         self.browser.press_keys("1")
         self.assertRegex(self.browser.log_text(), r"^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3} 1-nearest")
+
+    def test_time_stamps_are_the_browsers_local_time(self):
+        zone = "Asia/Kathmandu"  # 5:45 ahead of UTC: no whole-hour shift passes by chance
+        driver = self.browser.driver
+        driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": zone})
+        try:
+            self.browser.open(self.server.url, plane=(300, 200), clock=None)
+            before = datetime.datetime.now(zoneinfo.ZoneInfo(zone)).replace(tzinfo=None)
+            self.browser.click_plane([("left", 10, 10)])
+            self.browser.press_keys("1")
+            after = datetime.datetime.now(zoneinfo.ZoneInfo(zone)).replace(tzinfo=None)
+        finally:
+            driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+        stamp = datetime.datetime.strptime(self.browser.log_text()[:23], "%Y/%m/%d %H:%M:%S.%f")
+        self.assertLessEqual(before - datetime.timedelta(seconds=1), stamp)
+        self.assertLessEqual(stamp, after + datetime.timedelta(seconds=1))
 
     def test_points_beyond_the_plane_grow_it(self):
         session = self.open(plane=(200, 150))
