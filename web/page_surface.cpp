@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "vorlix/ui/core/plane_view.h"
-
 namespace {
 
 // The page's script (page.js) answers these through its vorlixPage object.

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "vorlix/ui/core/plane_surface.h"
-
-class CVorlixView;
+#include "web/plane_core.h"
 
 // The window as the web page has it. The page's script shows message boxes,
 // the title and the log pane; file names are those the page put in its
@@ -14,7 +13,7 @@ class CVorlixView;
 class PageSurface final : public PlaneSurface {
  public:
   // `planeView` must outlive the surface's use.
-  void AttachView(CVorlixView* planeView) { view = planeView; }
+  void AttachView(PlaneCore* planeView) { view = planeView; }
   // The name the next file dialog answers with.
   void SetNextFileName(const std::string& name) { nextFileName = name; }
   // True when the plane was repainted since the last call.
@@ -34,7 +33,7 @@ class PageSurface final : public PlaneSurface {
  private:
   std::string TakeFileName();
 
-  CVorlixView* view = nullptr;
+  PlaneCore* view = nullptr;
   std::string nextFileName;
   bool repaintWanted = false;
 };

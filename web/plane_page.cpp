@@ -11,8 +11,8 @@
 #include "shared/local_clock.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_picture.h"
-#include "vorlix/ui/core/plane_view.h"
 #include "web/browser_clock.h"
+#include "web/plane_core.h"
 #include "web/page_surface.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct PlanePage {
 
   PageSurface surface;
   CLogView logView;
-  CVorlixView view;
+  PlaneCore view;
   PlanePicture picture;
   PictureRows changedRows;
 };
@@ -90,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE void vorlix_set_file_name(const char* path) {
 
 // One tool bar command; 0 when there is no such command.
 EMSCRIPTEN_KEEPALIVE int vorlix_command(int command) {
-  CVorlixView& view = page->view;
+  PlaneCore& view = page->view;
   switch (command) {
     case COMMAND_BOOSTING:
       view.OnRunBoosting();

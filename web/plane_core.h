@@ -1,0 +1,7 @@
+#pragma once
+
+#include "vorlix/ui/core/plane_view.h"
+
+// The core's class that owns the plane and handles the tool bar's commands,
+// the one name of it that the page's binding uses.
+using PlaneCore = CVorlixView;
