@@ -252,12 +252,16 @@
       vorlixPage.showMessage('The file ' + file.name + ' could not be read.', 0);
       return;
     }
-    const path = '/picked/' + plainFileName(file.name);
-    FS.writeFile(path, bytes);
-    setFileName(path);
+    // The load runs in the folder of the picked file, so that the core's
+    // messages name the file as the user knows it, without a folder.
+    const name = plainFileName(file.name);
+    FS.chdir('/picked');
+    FS.writeFile(name, bytes);
+    setFileName(name);
     runCommand(COMMAND_LOAD, event);
     setFileName('');
-    FS.unlink(path);
+    FS.unlink(name);
+    FS.chdir('/vorlix');
     ++vorlixPage.loadsDone;
   }
   picker.addEventListener('change', (event) => {

@@ -57,10 +57,13 @@ class Session:
         self.commands.append(BATCH_COMMAND_OF_BUTTON[button_id])
 
     def load(self, path):
+        """Picks the file; vorlix-batch loads a copy in its folder, so that its
+        messages name the file as the page's do, without a folder."""
         self.browser.load_file(path)
         self.browser.wait_for("return window.vorlixPage.loadsDone > 0 && "
                               f"window.vorlixPage.loadsDone === {self.loads + 1}")
-        self.commands += ["load", path]
+        shutil.copyfile(path, os.path.join(self.test.batch_folder, os.path.basename(path)))
+        self.commands += ["load", os.path.basename(path)]
 
     @property
     def loads(self):
@@ -205,7 +208,8 @@ class PageTest(unittest.TestCase):
                                                       cancelable: true }));
             }""", text)
         self.browser.wait_for("return window.vorlixPage.loadsDone === 1")
-        session.commands += ["load", self.sample("rings.txt")]
+        shutil.copyfile(self.sample("rings.txt"), os.path.join(self.batch_folder, "rings.txt"))
+        session.commands += ["load", "rings.txt"]
         self.assertEqual(self.browser.run("return document.title;"), "rings.txt - Vorlix")
         session.key("T")
         session.shot()
