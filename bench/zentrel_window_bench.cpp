@@ -105,7 +105,7 @@ OpenDialog Open(const std::string& dir, const LocalClock& clock) {
 }
 
 void ReportClassifyCost(OpenDialog& open) {
-  const SurveyRecord query = open.dialog->Core().queryRecord;
+  const SurveyRecord query = open.dialog->Core().QueryRecord();
   auto start = Clock::now();
   const int found = FindNearest(open.table->slots, open.recordCount, query, nullptr);
   const double bare = SecondsSince(start);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   const int answers[ATTRIBUTE_COUNT] = {0, 2, 4, 2, 6, 7, 6, 2, 4, 2, 1, 2, 8, 1};
   CGridListCtrl* grid = dialog.QueryGrid();
   for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    const auto& list = dialog.Core().answerLists[j];
+    const auto& list = dialog.Core().Answers()[j];
     if (answers[j] < static_cast<int>(list.size())) grid->SetCellText(j, 1, ToQt(list[answers[j]]));
   }
   grid->selectRow(5);

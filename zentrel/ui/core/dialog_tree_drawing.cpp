@@ -1,0 +1,39 @@
+#include "zentrel/ui/core/dialog_tree_drawing.h"
+
+TreeDrawingInput DialogTreeInput(const CDataDlg& dialog) {
+  TreeDrawingInput input;
+  input.answerLists = &dialog.Answers();
+  input.questionTexts = &dialog.QuestionTexts();
+  input.records = dialog.Records();
+  input.recordCount = dialog.RecordCount();
+  input.query = dialog.HasQuery() ? &dialog.QueryRecord() : nullptr;
+  return input;
+}
+
+namespace {
+
+const ClassifierRow* ChosenRow(const CDataDlg& dialog) {
+  const int kind = dialog.ClassifierKind();
+  if (kind < 0 || static_cast<size_t>(kind) >= dialog.Classifiers().size()) return nullptr;
+  return &dialog.Classifiers()[kind];
+}
+
+}  // namespace
+
+TreeDrawing DrawDialogModel(const CDataDlg& dialog) {
+  const ClassifierRow* row = ChosenRow(dialog);
+  if (row == nullptr) return DrawModel(TrainedModel{}, "", DialogTreeInput(dialog));
+  return DrawModel(dialog.Classifier(dialog.ClassifierKind()).Model(), row->name,
+                   DialogTreeInput(dialog));
+}
+
+TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree) {
+  const ClassifierRow* row = ChosenRow(dialog);
+  const TrainedModel model =
+      row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
+  if (tree < 0 || static_cast<size_t>(tree) >= model.trees.size()) {
+    return DrawModel(TrainedModel{}, row == nullptr ? "" : row->name, DialogTreeInput(dialog));
+  }
+  return DrawTree(*model.trees[tree], DialogTreeInput(dialog),
+                  TreeTitle(row->name, model, tree));
+}
