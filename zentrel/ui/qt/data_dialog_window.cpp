@@ -67,6 +67,7 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
   SetUpRecordList();
   ConnectCommands();
   SetTabOrder();
+  CreateViewControls();
   static_cast<QRadioButton*>(Control(IDC_ONE_NEIGHBOUR))->setChecked(true);
 }
 

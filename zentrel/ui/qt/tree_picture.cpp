@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <cmath>
 #include <memory>
 
 #include "shared/file_replacement.h"
@@ -26,16 +27,24 @@ QFont TreeFont(double pixelSize, bool bold) {
 
 }  // namespace
 
-void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing) {
+void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing, const QRectF& visible) {
+  // Generous margins: outlines, line caps and glyphs reach past the points.
+  const QRectF shown = visible.adjusted(-8, -20, 8, 20);
+  const auto outside = [&](const QRectF& box) {
+    return !visible.isEmpty() && !shown.intersects(box);
+  };
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.fillRect(QRectF(0, 0, drawing.width, drawing.height), Qt::white);
   for (const DrawnLine& line : drawing.lines) {
+    const QRectF span = QRectF(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2)).normalized();
+    if (outside(span.adjusted(-line.width, -line.width, line.width, line.width))) continue;
     painter.setPen(QPen(ColourOf(line.colour), line.width));
     painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
   }
   for (const DrawnRect& rect : drawing.rects) {
+    if (outside(QRectF(rect.x, rect.y, rect.width, rect.height))) continue;
     painter.setBrush(ColourOf(rect.fill));
     if (rect.strokeWidth > 0) {
       painter.setPen(QPen(ColourOf(rect.stroke), rect.strokeWidth));
@@ -45,6 +54,8 @@ void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing) {
     painter.drawRect(QRectF(rect.x, rect.y, rect.width, rect.height));
   }
   for (const DrawnText& text : drawing.texts) {
+    // No text runs further than a box is wide.
+    if (outside(QRectF(text.x, text.y - text.pixelSize, 400, text.pixelSize * 1.5))) continue;
     painter.setFont(TreeFont(text.pixelSize, text.bold));
     painter.setPen(ColourOf(text.colour));
     painter.drawText(QPointF(text.x, text.y), QString::fromLatin1(text.text));

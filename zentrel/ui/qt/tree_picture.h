@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <string>
 
 #include "zentrel/ui/core/tree_drawing.h"
@@ -9,8 +10,10 @@ class QPainter;
 
 // Paints the drawing at the painter's current transform, its background
 // included: the tree view and `zentrel-batch tree-picture FILE.png` both
-// paint through here.
-void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing);
+// paint through here. Shapes wholly outside `visible` (in the drawing's
+// coordinates; empty: all of it) are left out, which changes no pixel.
+void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing,
+                      const QRectF& visible = QRectF());
 
 // The drawing at zoom 1 as an image. Needs a QGuiApplication.
 QImage TreePictureImage(const TreeDrawing& drawing);
