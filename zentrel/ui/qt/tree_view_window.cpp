@@ -74,6 +74,24 @@ void CTreeCanvas::FitAll() {
   update();
 }
 
+void CTreeCanvas::CenterOn(QPointF point) {
+  origin = QPointF(std::round(point.x() - width() / (2 * zoom)),
+                   std::round(point.y() - height() / (2 * zoom)));
+  update();
+}
+
+bool CTreeCanvas::PathLeafCentre(QPointF* centre) const {
+  // The path's boxes have the thick outline; its leaf is the lowest.
+  bool found = false;
+  for (const DrawnRect& rect : drawing.rects) {
+    if (rect.strokeWidth > 2 && (!found || rect.y > centre->y())) {
+      *centre = QPointF(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      found = true;
+    }
+  }
+  return found;
+}
+
 void CTreeCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
@@ -142,12 +160,14 @@ CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
   previous = new QPushButton(QStringLiteral("< &Previous tree"), this);
   next = new QPushButton(QStringLiteral("&Next tree >"), this);
   fit = new QPushButton(QStringLiteral("&Fit"), this);
+  leaf = new QPushButton(QStringLiteral("Query's &leaf"), this);
   title = new QLabel(this);
   canvas = new CTreeCanvas(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(previous);
   bar->addWidget(next);
   bar->addWidget(title, 1);
+  bar->addWidget(leaf);
   bar->addWidget(fit);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
@@ -155,6 +175,10 @@ CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
   connect(previous, &QPushButton::clicked, this, [this] { ShowTree(shownTree - 1); });
   connect(next, &QPushButton::clicked, this, [this] { ShowTree(shownTree + 1); });
   connect(fit, &QPushButton::clicked, canvas, &CTreeCanvas::FitAll);
+  connect(leaf, &QPushButton::clicked, this, [this] {
+    QPointF centre;
+    if (canvas->PathLeafCentre(&centre)) canvas->CenterOn(centre);
+  });
 }
 
 void CTreeViewWindow::Refresh() {
@@ -182,4 +206,6 @@ void CTreeViewWindow::UpdateControls() {
   next->setVisible(treeCount > 1);
   previous->setEnabled(shownTree > 0);
   next->setEnabled(shownTree + 1 < treeCount);
+  QPointF centre;
+  leaf->setEnabled(canvas->PathLeafCentre(&centre));
 }

@@ -30,6 +30,10 @@ class CTreeCanvas final : public QWidget {
   void ShowRoot();
   // The whole drawing in view.
   void FitAll();
+  // The drawing's point in the middle of the view, the zoom kept.
+  void CenterOn(QPointF point);
+  // The box where the query's path ends, if a path is drawn.
+  bool PathLeafCentre(QPointF* centre) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,6 +69,7 @@ class CTreeViewWindow final : public QWidget {
   CTreeCanvas* Canvas() const { return canvas; }
   QPushButton* PreviousButton() const { return previous; }
   QPushButton* NextButton() const { return next; }
+  QPushButton* LeafButton() const { return leaf; }
   QLabel* TitleLabel() const { return title; }
 
  private:
@@ -75,6 +80,7 @@ class CTreeViewWindow final : public QWidget {
   QPushButton* previous = nullptr;
   QPushButton* next = nullptr;
   QPushButton* fit = nullptr;
+  QPushButton* leaf = nullptr;
   QLabel* title = nullptr;
   int shownTree = 0;
   int treeCount = 0;
