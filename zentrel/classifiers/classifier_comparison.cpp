@@ -6,23 +6,9 @@
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/error_evaluation.h"
+#include "zentrel/classifiers/silent_feedback.h"
 
 namespace {
-
-class SilentProgress final : public ProgressBar {
- public:
-  void SetStep(int) override {}
-  void SetRange(int, int) override {}
-  void SetPos(int) override {}
-  void Step() override {}
-};
-
-class SilentFeedback final : public BoostingFeedback {
- public:
-  void TrainingStarted() override {}
-  void IterationStarting(int) override {}
-  void TrainingAborted(int, double) override {}
-};
 
 float ErrorOf(SurveyClassifier& classifier, const SurveyRecord* records, int recordCount,
               uint8_t wanted, ProgressBar& progress) {

@@ -8,26 +8,12 @@
 #include <vector>
 
 #include "shared/test_support/test_files.h"
+#include "zentrel/classifiers/silent_feedback.h"
 #include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/tests/random_survey.h"
 #include "zentrel/tests/same_bits.h"
 
 namespace {
-
-class QuietProgress final : public ProgressBar {
- public:
-  void SetStep(int) override {}
-  void SetRange(int, int) override {}
-  void SetPos(int) override {}
-  void Step() override {}
-};
-
-class QuietFeedback final : public BoostingFeedback {
- public:
-  void TrainingStarted() override {}
-  void IterationStarting(int) override {}
-  void TrainingAborted(int, double) override {}
-};
 
 // One classifier of a row on tables of its own.
 struct Trained {
@@ -43,8 +29,8 @@ struct Trained {
     classifier = factory(workspace);
     ResetTree(tables->classificationTree, workspace.totalTreeNodes);
   }
-  QuietProgress progress;
-  QuietFeedback feedback;
+  SilentProgress progress;
+  SilentFeedback feedback;
   std::unique_ptr<ClassifierTables> tables;
   ClassifierWorkspace workspace;
   std::unique_ptr<SurveyClassifier> classifier;
