@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -64,10 +65,15 @@ void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing, const QRect
 }
 
 QImage TreePictureImage(const TreeDrawing& drawing) {
-  QImage image(static_cast<int>(std::ceil(drawing.width)),
-               static_cast<int>(std::ceil(drawing.height)), QImage::Format_RGB32);
+  const double pixels = std::max(1.0, drawing.width * drawing.height);
+  const double scale = std::min(1.0, std::sqrt(TREE_PICTURE_MAX_PIXELS / pixels));
+  QImage image(std::max(1, static_cast<int>(std::ceil(drawing.width * scale))),
+               std::max(1, static_cast<int>(std::ceil(drawing.height * scale))),
+               QImage::Format_RGB32);
+  if (image.isNull()) return image;
   image.fill(Qt::white);
   QPainter painter(&image);
+  painter.scale(scale, scale);
   PaintTreeDrawing(painter, drawing);
   return image;
 }

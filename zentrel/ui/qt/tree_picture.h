@@ -15,10 +15,16 @@ class QPainter;
 void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing,
                       const QRectF& visible = QRectF());
 
-// The drawing at zoom 1 as an image. Needs a QGuiApplication.
+// The most pixels a picture gets (128 MB at 4 bytes a pixel): a larger
+// drawing, such as boosting's ten wide trees one below the other, is
+// scaled down to fit.
+inline constexpr double TREE_PICTURE_MAX_PIXELS = 32e6;
+
+// The drawing at zoom 1 as an image, or scaled down to the most pixels.
+// Needs a QGuiApplication.
 QImage TreePictureImage(const TreeDrawing& drawing);
 
-// Writes the drawing as a PNG at zoom 1, starting an application on the
+// Writes TreePictureImage as a PNG, starting an application on the
 // offscreen platform when the process has none. False when it could not
 // be written.
 bool SaveTreePicture(const TreeDrawing& drawing, const std::string& path);
