@@ -247,4 +247,21 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
   }
 }
 
+TEST(DialogTreePictureTest, PicturesBeyondTheMostPixelsAreScaledDownKeepingTheirShape) {
+  SKIP_WITHOUT_DISPLAY();
+  TreeDrawing drawing;
+  drawing.width = 40000;
+  drawing.height = 12000;
+  drawing.rects.push_back({0, 0, 20000, 6000, 0xFF0000, 0, 0});
+  const QImage image = TreePictureImage(drawing);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_LE(static_cast<double>(image.width()) * image.height(), TREE_PICTURE_MAX_PIXELS * 1.001);
+  EXPECT_NEAR(static_cast<double>(image.width()) / image.height(), 40000.0 / 12000, 0.01);
+  EXPECT_EQ(image.pixel(image.width() / 4, image.height() / 4), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(image.width() * 3 / 4, image.height() * 3 / 4), qRgb(255, 255, 255));
+  drawing.width = 300;
+  drawing.height = 200;
+  EXPECT_EQ(TreePictureImage(drawing).size(), QSize(300, 200));
+}
+
 }  // namespace
