@@ -78,7 +78,8 @@ class CDataDlg : private BoostingFeedback {
   int TotalTreeNodes() const { return workspace.totalTreeNodes; }
   int ClassifierKind() const { return classifierKind; }
   const ClassifierTable& Classifiers() const { return classifierTable; }
-  const SurveyClassifier& Classifier(int kind) const { return *classifiers.at(kind); }
+  // `kind` must be a row of the table.
+  const SurveyClassifier& Classifier(int kind) const { return *classifiers[kind]; }
   // Of the last Calculate Test Error or Calculate Training Error.
   const ErrorRunConfusion& LastConfusion() const { return lastConfusion; }
   // Of the last OnCompare; empty before it.

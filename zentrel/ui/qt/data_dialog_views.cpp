@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <set>
 
 #include "zentrel/ui/qt/data_dialog_template.h"
@@ -11,6 +13,25 @@
 #include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/tree_view_window.h"
+
+namespace {
+
+// A view opens beside the dialog, right of it where the screen has room,
+// so that both can be seen; the user's later moves are kept.
+void PlaceBeside(QWidget& view, const QWidget& dialog) {
+  const QRect frame = dialog.frameGeometry();
+  QPoint place = frame.topRight() + QPoint(8, 0);
+  if (const QScreen* screen = dialog.screen()) {
+    const QRect room = screen->availableGeometry();
+    if (place.x() + view.width() > room.right()) {
+      place.setX(std::max(room.left(), room.right() - view.width()));
+    }
+    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - view.height())));
+  }
+  view.move(place);
+}
+
+}  // namespace
 
 void CDataDlgWindow::CreateViewControls() {
   for (const ViewControl& control : DATA_DIALOG_VIEW_CONTROLS) {
@@ -43,7 +64,10 @@ void CDataDlgWindow::RefreshViews() {
 }
 
 void CDataDlgWindow::OnTreeView() {
-  if (treeView == nullptr) treeView = new CTreeViewWindow(core, this);
+  if (treeView == nullptr) {
+    treeView = new CTreeViewWindow(core, this);
+    PlaceBeside(*treeView, *this);
+  }
   treeView->show();
   treeView->raise();
   treeView->Refresh();
@@ -52,6 +76,7 @@ void CDataDlgWindow::OnTreeView() {
 void CDataDlgWindow::OnConfusionMatrix() {
   if (confusionView == nullptr) {
     confusionView = new CTableWindow(QStringLiteral("Confusion Matrix"), this);
+    PlaceBeside(*confusionView, *this);
   }
   confusionView->show();
   confusionView->raise();
@@ -64,6 +89,7 @@ void CDataDlgWindow::OnCompareAll() {
   QApplication::restoreOverrideCursor();
   if (comparisonView == nullptr) {
     comparisonView = new CTableWindow(QStringLiteral("Compare All"), this);
+    PlaceBeside(*comparisonView, *this);
   }
   const std::vector<std::vector<std::string>> cells = ComparisonCells(core.LastComparison());
   std::set<int> best;

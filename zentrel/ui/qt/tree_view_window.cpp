@@ -175,6 +175,8 @@ CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
   connect(previous, &QPushButton::clicked, this, [this] { ShowTree(shownTree - 1); });
   connect(next, &QPushButton::clicked, this, [this] { ShowTree(shownTree + 1); });
   connect(fit, &QPushButton::clicked, canvas, &CTreeCanvas::FitAll);
+  // The keys zoom and pan from the start.
+  setFocusProxy(canvas);
   connect(leaf, &QPushButton::clicked, this, [this] {
     QPointF centre;
     if (canvas->PathLeafCentre(&centre)) canvas->CenterOn(centre);
