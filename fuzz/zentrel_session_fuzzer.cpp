@@ -19,7 +19,9 @@
 #include "zentrel/data/record_table.h"
 #include "zentrel/tests/recording_surface.h"
 #include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/core/tree_svg.h"
 
 namespace {
 
@@ -33,6 +35,26 @@ class SteppingClock final : public LocalClock {
 RecordTable& Table() {
   static const auto table = std::make_unique<RecordTable>();
   return *table;
+}
+
+// The chosen classifier's trees drawn with every box inside the picture.
+void CheckTreeDrawing(const CDataDlg& dialog) {
+  const TreeDrawing drawing = DrawDialogModel(dialog);
+  for (const DrawnRect& rect : drawing.rects) {
+    FUZZ_CHECK(rect.x >= 0 && rect.x + rect.width <= drawing.width + 1e-9);
+    FUZZ_CHECK(rect.y >= 0 && rect.y + rect.height <= drawing.height + 1e-9);
+  }
+  FUZZ_CHECK(TreeSvg(drawing).ends_with("</svg>\n"));
+}
+
+// An error run's matrix counts every record of its side of the split.
+void CheckConfusion(const CDataDlg& dialog, uint8_t wanted) {
+  const ErrorRunConfusion& confusion = dialog.LastConfusion();
+  FUZZ_CHECK(confusion.measured && confusion.forTest == (wanted == 0));
+  int side = 0;
+  for (int i = 0; i < dialog.RecordCount(); ++i) side += dialog.Records()[i].enabled == wanted;
+  FUZZ_CHECK(confusion.matrix.Total() == side);
+  FUZZ_CHECK(!ConfusionText(confusion, dialog.Answers()).empty());
 }
 
 void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surface,
@@ -72,14 +94,15 @@ void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surfa
         }
         break;
       case 5: dialog.OnClassify(); break;
-      case 6: dialog.OnCalculateTestError(); break;
-      case 7: dialog.OnCalculateTrainingError(); break;
+      case 6: dialog.OnCalculateTestError(); CheckConfusion(dialog, 0); break;
+      case 7: dialog.OnCalculateTrainingError(); CheckConfusion(dialog, 1); break;
       case 8: clock.time.millisecond = static_cast<uint16_t>(controls.Below(1000)); break;
     }
     // Reports go on top of the output, which is never shortened.
     FUZZ_CHECK(dialog.OutputText().ends_with(before));
     FUZZ_CHECK(surface.shownOutput == dialog.OutputText());
   }
+  CheckTreeDrawing(dialog);
 }
 
 // The traces: the output field, the node dump and the calls to the window.
