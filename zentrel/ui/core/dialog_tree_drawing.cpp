@@ -18,13 +18,25 @@ const ClassifierRow* ChosenRow(const CDataDlg& dialog) {
   return &dialog.Classifiers()[kind];
 }
 
+// Why the chosen classifier shows no tree.
+std::string NoTreeNote(const CDataDlg& dialog) {
+  const ClassifierRow* row = ChosenRow(dialog);
+  if (row == nullptr) return "no classifier chosen";
+  const SurveyClassifier& classifier = dialog.Classifier(dialog.ClassifierKind());
+  if (!classifier.Ready()) return "no tree grown yet";
+  // Ready with no tree: one that keeps none, or boosting whose first tree
+  // ended the training without a vote.
+  return "no tree to show";
+}
+
 }  // namespace
 
 TreeDrawing DrawDialogModel(const CDataDlg& dialog) {
   const ClassifierRow* row = ChosenRow(dialog);
-  if (row == nullptr) return DrawModel(TrainedModel{}, "", DialogTreeInput(dialog));
-  return DrawModel(dialog.Classifier(dialog.ClassifierKind()).Model(), row->name,
-                   DialogTreeInput(dialog));
+  const TrainedModel model =
+      row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
+  return DrawModel(model, row == nullptr ? "" : row->name, DialogTreeInput(dialog),
+                   NoTreeNote(dialog));
 }
 
 TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree) {
@@ -32,7 +44,8 @@ TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree) {
   const TrainedModel model =
       row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
   if (tree < 0 || static_cast<size_t>(tree) >= model.trees.size()) {
-    return DrawModel(TrainedModel{}, row == nullptr ? "" : row->name, DialogTreeInput(dialog));
+    return DrawModel(TrainedModel{}, row == nullptr ? "" : row->name, DialogTreeInput(dialog),
+                     NoTreeNote(dialog));
   }
   return DrawTree(*model.trees[tree], DialogTreeInput(dialog),
                   TreeTitle(row->name, model, tree));

@@ -263,13 +263,13 @@ std::string TreeTitle(const std::string& classifierName, const TrainedModel& mod
 }
 
 TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
-                      const TreeDrawingInput& input) {
+                      const TreeDrawingInput& input, const std::string& noTreeNote) {
   TreeDrawing drawing;
   if (model.trees.empty()) {
     drawing.width = 400;
     drawing.height = kTitleHeight + 2 * kMargin;
     drawing.texts.push_back({kMargin, kMargin + 14, 14, true, kText,
-                             classifierName + ": no tree grown"});
+                             classifierName + ": " + noTreeNote});
     return drawing;
   }
   for (size_t t = 0; t < model.trees.size(); ++t) {

@@ -67,9 +67,11 @@ TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title);
 
 // Every tree of a model, one below the other, each titled as the tree view
-// titles it (`TreeTitle`); a note alone when the model has no tree.
+// titles it (`TreeTitle`); the title and `noTreeNote` alone when the model
+// has no tree.
 TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
-                      const TreeDrawingInput& input);
+                      const TreeDrawingInput& input,
+                      const std::string& noTreeNote = "no tree grown yet");
 
 // "Classification Tree", or "Vorlix: tree 3 of 10, weight 0.847" for one
 // of several trees.
