@@ -1,7 +1,9 @@
 // zentrel-batch: the survey workbench's commands without a window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,14 +43,15 @@ struct BatchExtras {
 
 void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtras& extras) {
   const TreeDrawing drawing = DrawDialogModel(dialog);
-  bool written = false;
-  if (path.ends_with(".svg")) {
-    written = ReplaceFileContents(path, {TreeSvg(drawing)});
-  } else {
-    written = WriteTreePng(drawing, path);
-  }
+  errno = 0;
+  const bool written = path.ends_with(".svg") ? ReplaceFileContents(path, {TreeSvg(drawing)})
+                                              : WriteTreePng(drawing, path);
   if (!written) {
-    std::fprintf(stderr, "zentrel-batch: tree picture could not be written: %s\n", path.c_str());
+    // A picture that could not be made (no painter in this build, no
+    // memory for the image) leaves errno as it was.
+    const char* reason = errno != 0 ? std::strerror(errno) : "no picture could be made";
+    std::fprintf(stderr, "zentrel-batch: tree picture could not be written: %s: %s\n",
+                 path.c_str(), reason);
     extras.fileFailed = true;
   }
 }

@@ -194,7 +194,9 @@ TEST_F(BatchTest, ConfusionCompareAndTreePictureComeAfterTheOutputFieldUnchanged
                    {"confusion", "compare", "tree-picture", "tree.svg", "tree-picture",
                     "/no/such/folder/tree.svg"}}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "zentrel-batch: tree picture could not be written: /no/such/folder/tree.svg\n");
+  EXPECT_EQ(run.err,
+            "zentrel-batch: tree picture could not be written: /no/such/folder/tree.svg: "
+            "No such file or directory\n");
   ASSERT_EQ(run.out.rfind(plain.out, 0), 0u);
   const std::string tables = run.out.substr(plain.out.size());
   EXPECT_EQ(tables.rfind("Confusion matrix of Classification Tree, 2 test records (rows true, "

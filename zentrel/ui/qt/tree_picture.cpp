@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -91,12 +92,17 @@ bool SaveTreePicture(const TreeDrawing& drawing, const std::string& path) {
     static char* argv[] = {name, platformOption, platform, nullptr};
     application = std::make_unique<QGuiApplication>(argc, argv);
   }
+  // errno tells the caller why the file could not be written, and only that:
+  // the toolkit leaves it as it pleases.
   const QImage image = TreePictureImage(drawing);
-  if (image.isNull()) return false;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return false;
+  if (image.isNull() || !image.save(&buffer, "PNG")) {
+    errno = 0;
+    return false;
+  }
+  errno = 0;
   return ReplaceFileContents(path, {std::string_view(bytes.constData(),
                                                      static_cast<size_t>(bytes.size()))});
 }
