@@ -48,7 +48,7 @@ void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtr
                                               : WriteTreePng(drawing, path);
   if (!written) {
     // A picture that could not be made (no painter in this build, no
-    // memory for the image) leaves errno as it was.
+    // memory for the image) leaves errno at 0.
     const char* reason = errno != 0 ? std::strerror(errno) : "no picture could be made";
     std::fprintf(stderr, "zentrel-batch: tree picture could not be written: %s: %s\n",
                  path.c_str(), reason);
