@@ -147,7 +147,14 @@ TEST_F(ClassifierViewsTest, TreeDrawingHasABoxPerNodeInUseAndTheQuerysPath) {
   std::vector<SurveyRecord> records = Survey(200);
   const auto dialog = Open(records);
   EXPECT_EQ(Boxes(DrawDialogModel(*dialog), false), 0);
+  surface.queryAnswers[1] = "2. Female";
+  surface.queryAnswers[2] = "1. One";
+  dialog->OnClassify();
+  EXPECT_EQ(DrawDialogModel(*dialog).texts.at(0).text,
+            "One-neighbour: no tree to show; the last Classify found record " +
+                std::to_string(dialog->Classifier(0).Model().neighbour) + " nearest");
   dialog->OnChooseClassifier(1);
+  EXPECT_EQ(DrawDialogModel(*dialog).texts.at(0).text, "Classification Tree: no tree grown yet");
   surface.queryAnswers[1] = "2. Female";
   surface.queryAnswers[2] = "1. One";
   dialog->OnClassify();

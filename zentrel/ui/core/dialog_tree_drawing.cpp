@@ -1,5 +1,7 @@
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 
+#include "shared/c_format.h"
+
 TreeDrawingInput DialogTreeInput(const CDataDlg& dialog) {
   TreeDrawingInput input;
   input.answerLists = &dialog.Answers();
@@ -26,6 +28,10 @@ std::string NoTreeNote(const CDataDlg& dialog) {
   if (!classifier.Ready()) return "no tree grown yet";
   // Ready with no tree: one that keeps none, or boosting whose first tree
   // ended the training without a vote.
+  const int neighbour = classifier.Model().neighbour;
+  if (neighbour >= 0) {
+    return CFormat("no tree to show; the last Classify found record %d nearest", neighbour);
+  }
   return "no tree to show";
 }
 
