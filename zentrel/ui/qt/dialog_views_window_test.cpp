@@ -171,6 +171,20 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(260, 230));
   EXPECT_NEAR(canvas->Origin().x(), panned.x() - 60 / canvas->Zoom(), 1e-6);
   EXPECT_NEAR(canvas->Origin().y(), panned.y() - 30 / canvas->Zoom(), 1e-6);
+  // And the keys: + zooms in, an arrow pans.
+  const double zoom = canvas->Zoom();
+  QTest::keyClick(canvas, Qt::Key_Plus);
+  EXPECT_NEAR(canvas->Zoom(), zoom * 1.25, 1e-9);
+  const QPointF keyed = canvas->Origin();
+  QTest::keyClick(canvas, Qt::Key_Left);
+  EXPECT_LT(canvas->Origin().x(), keyed.x());
+  // Query's leaf brings the leaf the report names to the middle.
+  ASSERT_TRUE(view->LeafButton()->isEnabled());
+  QTest::mouseClick(view->LeafButton(), Qt::LeftButton);
+  QPointF leaf;
+  ASSERT_TRUE(canvas->PathLeafCentre(&leaf));
+  const QPointF middle = canvas->Origin() + QPointF(canvas->width(), canvas->height()) / (2 * canvas->Zoom());
+  EXPECT_NEAR(middle.x(), leaf.x(), 1 / canvas->Zoom() + 1e-6);
 }
 
 TEST_F(DialogViewsTest, TreeViewStepsThroughTheBoostedTreesWithTheirWeights) {
