@@ -282,7 +282,9 @@
   // Save: the core writes the file into the memory file system, from where
   // it goes to the browser's downloads; a failed save leaves no file.
   function save(event) {
-    const name = documentTitle === 'Untitled' ? 'Untitled.txt' : documentTitle;
+    // A set imported from a table is saved as a training set, not as a table.
+    const name = documentTitle === 'Untitled'
+      ? 'Untitled.txt' : documentTitle.replace(/\.(csv|arff)$/i, '.txt');
     const path = '/saved/' + plainFileName(name);
     if (fileExists(path)) FS.unlink(path);
     setFileName(path);
