@@ -148,7 +148,7 @@ void OneNeighbourTrainingError(Survey& survey, Kind kind) {
   const int n = static_cast<int>(survey.records.size());
   const DialogAlgorithms& algorithms =
       kind == Kind::Fast ? FastAlgorithms() : ReferenceAlgorithms();
-  const auto findNearest = algorithms.nearestSearchForRun(records, n, 1);
+  const auto findNearest = algorithms.nearestSearchForRun(records, n, 1, nullptr);
   benchmark::DoNotOptimize(ErrorPercent(records, n, 1, progress, [&](const SurveyRecord& r) {
                              return records[findNearest(r)].code[0];
                            }).percent);

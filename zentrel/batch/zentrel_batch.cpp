@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -62,6 +63,7 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
 }
 
 int Run(const BatchCommandLine& commandLine) {
+  CatchInterrupt();
   if (!commandLine.directory.empty() && chdir(commandLine.directory.c_str()) != 0) {
     std::fprintf(stderr, "zentrel-batch: cannot change into %s\n", commandLine.directory.c_str());
     return kUsageStatus;
@@ -88,8 +90,10 @@ int Run(const BatchCommandLine& commandLine) {
   for (const BatchCommand& command : commandLine.commands) {
     RunCommand(command, dialog, surface);
     progress.EndCommand();
+    if (InterruptRequested()) return INTERRUPTED_STATUS;
   }
 
+  if (InterruptRequested()) return INTERRUPTED_STATUS;
   std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

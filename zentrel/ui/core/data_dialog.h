@@ -52,8 +52,11 @@ class CDataDlg : private BoostingFeedback {
   void MarkAllEnabled();
   // Holds out `percent` of the records; returns how many (0 on failure).
   int HoldOutRecords(int percent);
-  // Misclassified share of the test (0) or training (1) records.
+  // Misclassified share of the test (0) or training (1) records; after a
+  // stop request 100, and StopRequested() tells so.
   float ErrorPercent(uint8_t wanted);
+  // The user asked the command that runs to stop (the surface's request).
+  bool StopRequested() override { return surface.StopRequested(); }
 
   uint8_t treeReady = 0;
   uint8_t boostingReady = 0;
@@ -80,6 +83,8 @@ class CDataDlg : private BoostingFeedback {
   void TrainingStarted() override;
   void IterationStarting(int c) override;
   void TrainingAborted(int c, double error) override;
+  // Ends a stopped command: its report says so.
+  void ReportStopped();
 
   void ShowMembers();
   TreeTrainingSet TrainingSet() const;

@@ -39,7 +39,8 @@ uint8_t CDataDlg::PredictByBoosting(const SurveyRecord& record) {
   const uint8_t res =
       algorithms->trainBoosting(record, tables->boosting, tables->classificationTree,
                                 tables->recordWeights.data(), TrainingSet(), totalTreeNodes, *this);
-  boostingReady = 1;
+  // A stopped training leaves a store that the next use resets.
+  if (!StopRequested()) boostingReady = 1;
   return res;
 }
 
@@ -84,7 +85,11 @@ void CDataDlg::OnClassify() {
       break;
     case 2: {
       const uint8_t res = PredictByBoosting(queryRecord);
-      PrependReport(BoostingReport(res, recordCount, totalTreeNodes));
+      if (StopRequested()) {
+        ReportStopped();
+      } else {
+        PrependReport(BoostingReport(res, recordCount, totalTreeNodes));
+      }
       break;
     }
     default:
@@ -125,15 +130,20 @@ int CDataDlg::PredictForErrorRun(const SurveyRecord& record, ErrorRun& run) {
   }
 }
 
+void CDataDlg::ReportStopped() { PrependReport(RunStoppedReport()); }
+
 float CDataDlg::ErrorPercent(uint8_t wanted) {
   ResetStaleModels();
   ErrorRun run;
   if (classifierKind == 0) {
-    run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount, wanted);
+    run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount, wanted, &progress);
+    if (StopRequested()) return 100.0f;
   }
   const ErrorPercentResult result =
       ::ErrorPercent(recordTable, recordCount, wanted, progress,
                      [&](const SurveyRecord& record) { return PredictForErrorRun(record, run); });
+  // Stopped: the markers met and the box belong to a run that did not end.
+  if (result.stopped || StopRequested()) return 100.0f;
   if (!run.markers.empty()) {
     PrependReport(PrependedTreeMarkerTexts(run.markers));
   }
@@ -143,12 +153,14 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
 
 void CDataDlg::OnCalculateTestError() {
   const float percent = ErrorPercent(0);
+  if (StopRequested()) return ReportStopped();
   const std::string report = ErrorReport(classifierKind, true, percent);
   if (!report.empty()) PrependReport(report);
 }
 
 void CDataDlg::OnCalculateTrainingError() {
   const float percent = ErrorPercent(1);
+  if (StopRequested()) return ReportStopped();
   const std::string report = ErrorReport(classifierKind, false, percent);
   if (!report.empty()) PrependReport(report);
 }

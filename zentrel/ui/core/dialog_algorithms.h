@@ -21,10 +21,13 @@ struct DialogAlgorithms {
                      ProgressBar* progress);
   // The one-neighbour search of an error run over the records whose enabled
   // byte is `wanted`, each asked in turn, over the records as they are
-  // enabled when the run starts (no record changes while it runs).
+  // enabled when the run starts (no record changes while it runs). Work it
+  // does before the first question tells `progress` (which may be null) and
+  // ends early on its stop request; the search is then not to be asked.
   std::function<int(const SurveyRecord& query)> (*nearestSearchForRun)(const SurveyRecord* records,
                                                                        int recordCount,
-                                                                       uint8_t wanted);
+                                                                       uint8_t wanted,
+                                                                       ProgressBar* progress);
   void (*growTree)(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes);
   uint8_t (*trainBoosting)(const SurveyRecord& q, BoostingStore& store,
                            TreeTable& classificationTree, double* weights,

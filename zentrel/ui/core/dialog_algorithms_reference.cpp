@@ -8,7 +8,7 @@ namespace {
 
 // Every query scans the whole table.
 std::function<int(const SurveyRecord&)> ScanningSearch(const SurveyRecord* records, int recordCount,
-                                                       uint8_t) {
+                                                       uint8_t, ProgressBar*) {
   return [records, recordCount](const SurveyRecord& query) {
     return reference::FindNearest(records, recordCount, query, nullptr);
   };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
@@ -33,6 +34,10 @@ constexpr int ANSWER_COLUMN_WIDTH = 140;
 constexpr int RECORD_LIST_SPARE_WIDTH = 20;
 // Tab stops of the output field, in dialog units.
 constexpr int OUTPUT_TAB_UNITS = 32;
+// The group box's caption starts this far in from the frame's left edge.
+constexpr int GROUP_CAPTION_INDENT_UNITS = 3;
+// Smallest point size the output field is made to fit its lines with.
+constexpr double OUTPUT_SMALLEST_POINTS = 6.0;
 
 // The output text as the field shows it: its "\r\n" line ends as lines.
 QString DisplayText(const std::string& text) {
@@ -51,6 +56,30 @@ QMessageBox::Icon BoxIconOf(BoxIcon icon) {
       break;
   }
   return QMessageBox::NoIcon;
+}
+
+// The lines the output field must show unwrapped: the separator and the
+// longest first lines of the reports.
+bool FitsOnOneLine(const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  for (const char* line :
+       {SEPARATOR_LINE, "One nearest neigbour classifier training error calculation finished",
+        "Classification Tree classifier training error calculation finished"}) {
+    if (metrics.horizontalAdvance(QString::fromLatin1(line)) > width) return false;
+  }
+  return true;
+}
+
+// The dialog's font where the lines fit the field's width, else its
+// condensed face, else that a little smaller until they do.
+QFont OutputFont(const QFont& dialogFont, int width) {
+  if (FitsOnOneLine(dialogFont, width)) return dialogFont;
+  QFont font = dialogFont;
+  font.setStretch(QFont::Condensed);
+  while (!FitsOnOneLine(font, width) && font.pointSizeF() > OUTPUT_SMALLEST_POINTS) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  return font;
 }
 
 int ListRowHeight(const QFont& font) { return std::max(16, QFontMetrics(font).height() + 3); }
@@ -102,6 +131,16 @@ QWidget* CDataDlgWindow::CreateControl(const DialogControl& control) {
       auto* box = new QGroupBox(text, this);
       // Drawn behind the radio buttons it frames, which come before it.
       box->lower();
+      // The frame starts at the middle of the caption, which sits on its
+      // top line, as the template places a group: a style's own group box
+      // puts its frame below the caption, and twenty units are too few for
+      // that and the buttons.
+      box->setStyleSheet(QStringLiteral(
+          "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: %1px; }"
+          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+          " left: %2px; padding: 0px 1px; }")
+                             .arg(QFontMetrics(dialogFont).height() / 2)
+                             .arg(units.ToPixelsX(GROUP_CAPTION_INDENT_UNITS)));
       return box;
     }
     case ControlKind::Static: {
@@ -120,10 +159,22 @@ void CDataDlgWindow::CreateControls() {
     if (control.id != IDC_STATIC) controls[control.id] = widget;
   }
   progress = std::make_unique<ProgressPainter>(*progressBar);
+  // Over Exit, which waits like every other control while a run goes on.
+  stopButton = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton->setGeometry(Control(IDC_EXIT)->geometry());
+  stopButton->setFocusPolicy(Qt::NoFocus);
+  stopButton->setToolTip(QStringLiteral("Stop the run (Esc)"));
+  runGate = std::make_unique<RunInputGate>(stopButton);
+  connect(stopButton, &QPushButton::clicked, this, [this] { runGate->RequestStop(); });
   outputField->setReadOnly(true);
   outputField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   outputField->setTabStopDistance(units.ToPixelsX(OUTPUT_TAB_UNITS));
   outputField->setUndoRedoEnabled(false);
+  // The text's width: the field less its frame, scroll bar and margins.
+  const int scrollBar = outputField->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int textWidth = outputField->width() - 2 * outputField->frameWidth() - scrollBar -
+                        2 * static_cast<int>(outputField->document()->documentMargin()) - 2;
+  outputField->setFont(OutputFont(dialogFont, textWidth));
   progressBar->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -158,6 +209,8 @@ void CDataDlgWindow::SetUpRecordList() {
   recordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   recordList->setShowGrid(true);
   recordList->setWordWrap(false);
+  // One stop of the tab order; the arrows move inside the list.
+  recordList->setTabKeyNavigation(false);
   recordList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Fixed rows keep a million of them cheap to lay out.
   recordList->verticalHeader()->hide();
@@ -174,19 +227,34 @@ void CDataDlgWindow::ConnectCommands() {
   const auto button = [this](int id) { return static_cast<QAbstractButton*>(Control(id)); };
   connect(button(IDC_EXIT), &QAbstractButton::clicked, this, [this] { OnOK(); });
   connect(button(IDC_CANCEL), &QAbstractButton::clicked, this, [this] { reject(); });
-  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this, [this] { core.OnClassify(); });
+  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this,
+          [this] { RunCommand(&CDataDlg::OnClassify); });
   connect(button(IDC_MAKE_TEST_DATA), &QAbstractButton::clicked, this,
-          [this] { core.OnMakeTestData(); });
+          [this] { RunCommand(&CDataDlg::OnMakeTestData); });
   connect(button(IDC_TEST_ERROR), &QAbstractButton::clicked, this,
-          [this] { core.OnCalculateTestError(); });
+          [this] { RunCommand(&CDataDlg::OnCalculateTestError); });
   connect(button(IDC_TRAINING_ERROR), &QAbstractButton::clicked, this,
-          [this] { core.OnCalculateTrainingError(); });
+          [this] { RunCommand(&CDataDlg::OnCalculateTrainingError); });
   connect(button(IDC_ONE_NEIGHBOUR), &QAbstractButton::clicked, this,
           [this] { core.OnOneNeighbour(); });
   connect(button(IDC_CLASSIFICATION_TREE), &QAbstractButton::clicked, this,
           [this] { core.OnClassificationTree(); });
   connect(button(IDC_BOOSTING), &QAbstractButton::clicked, this, [this] { core.OnBoosting(); });
 }
+
+void CDataDlgWindow::RunCommand(void (CDataDlg::*command)()) {
+  // A message box of the run takes input of its own: the gate is not open
+  // then (ShowMessageBox).
+  runGate->Open();
+  (core.*command)();
+  runGate->Close();
+}
+
+void CDataDlgWindow::ShowSearchProgress(int done, int total) {
+  progress->ShowSearchProgress(done, total);
+}
+
+bool CDataDlgWindow::StopRequested() { return runGate->StopRequested(); }
 
 void CDataDlgWindow::SetTabOrder() {
   QWidget* previous = nullptr;
@@ -310,7 +378,10 @@ std::string CDataDlgWindow::QueryAnswerText(int row) const {
 
 void CDataDlgWindow::ShowMessageBox(const std::string& text, BoxIcon icon) {
   QMessageBox box(BoxIconOf(icon), QStringLiteral("Zentrel"), ToQt(text), QMessageBox::Ok, this);
+  // The box is answered by the user: its input passes the run's gate.
+  runGate->Pause();
   box.exec();
+  runGate->Resume();
   // The failed field gets the focus, its text selected, as after any
   // failed check of a dialog's fields.
   if (text == PERCENT_FIELD_MESSAGE) {

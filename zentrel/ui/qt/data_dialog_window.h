@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shared/local_clock.h"
+#include "shared/qt/run_input_gate.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/core/dialog_surface.h"
 #include "zentrel/ui/qt/dialog_units.h"
@@ -67,6 +68,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::string PercentFieldText() const override;
   std::string QueryAnswerText(int row) const override;
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+  void ShowSearchProgress(int done, int total) override;
+  bool StopRequested() override;
+
+  // The control that stops a run, shown only while one goes on.
+  QPushButton* StopButton() const { return stopButton; }
 
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
@@ -80,6 +86,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void SetUpRecordList();
   void SetUpQueryGrid();
   void ConnectCommands();
+  // Runs a command of the core with the run's input gate open: the window
+  // repaints, input waits, Esc or the Stop button stop the run.
+  void RunCommand(void (CDataDlg::*command)());
   void SetTabOrder();
   void ShowOutput(const std::string& outputText);
   bool FocusInQueryGrid() const;
@@ -96,6 +105,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   QLabel* counterLabel = nullptr;
   QProgressBar* progressBar = nullptr;
   std::unique_ptr<ProgressPainter> progress;
+  QPushButton* stopButton = nullptr;
+  std::unique_ptr<RunInputGate> runGate;
   // What the output field shows, to put a new report in front of it
   // without setting the whole text again.
   std::string shownOutput;

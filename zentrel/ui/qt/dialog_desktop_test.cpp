@@ -1,0 +1,290 @@
+// The Data dialog as a desktop user meets it: the keyboard alone, a long
+// run that keeps painting and can be stopped, and the output field's lines.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <fstream>
+#include <memory>
+
+#include "shared/test_support/test_files.h"
+#include "zentrel/classifiers/report_texts.h"
+#include "zentrel/data/record_table.h"
+#include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/qt/cell_combo.h"
+#include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/grid_list_ctrl.h"
+#include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/window_test_support.h"
+
+namespace {
+
+const std::string kClock = "2024-01-02 03:04:05.678";
+
+class DialogDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    dir = MakeTempDir("window_desktop");
+    working = std::make_unique<WorkingFolder>(dir);
+  }
+
+  // The sample survey's codebook with its records, the table repeated
+  // `copies` times.
+  void WriteSurvey(int copies) {
+    const std::string sample = SAMPLE_SURVEY_DIR;
+    WriteFileBytes(dir + "/data/info.txt", ReadFileBytes(sample + "/info.txt"));
+    const std::string records = ReadFileBytes(sample + "/data.txt");
+    std::string data;
+    for (int i = 0; i < copies; ++i) data += records;
+    WriteFileBytes(dir + "/data/data.txt", data);
+  }
+
+  void Open() {
+    table = std::make_unique<RecordTable>();
+    dialog = std::make_unique<CDataDlgWindow>(clock);
+    const LoadedRecords loaded = LoadData(*table, *dialog);
+    ASSERT_TRUE(loaded.opened);
+    recordCount = loaded.recordCount;
+    ASSERT_TRUE(dialog->Initialise(table->slots, loaded.recordCount));
+    ShowActive(dialog.get());
+    grid = dialog->QueryGrid();
+  }
+
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = Focused();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    Settle();
+  }
+
+  std::string Output() const {
+    std::string text = FromQt(dialog->OutputField()->toPlainText());
+    std::string withCr;
+    for (const char c : text) {
+      if (c == '\n') withCr += '\r';
+      withCr += c;
+    }
+    return withCr;
+  }
+
+  std::string dir;
+  std::unique_ptr<WorkingFolder> working;
+  FrozenClock clock{LocalTime{2024, 1, 2, 3, 4, 5, 678}};
+  std::unique_ptr<RecordTable> table;
+  std::unique_ptr<CDataDlgWindow> dialog;
+  CGridListCtrl* grid = nullptr;
+  int recordCount = 0;
+};
+
+TEST_F(DialogDesktopTest, TabWalksEveryStopOnceFromExitAndBack) {
+  WriteSurvey(1);
+  Open();
+  ASSERT_EQ(Focused(), dialog->Control(IDC_EXIT));
+  const std::vector<QWidget*> stops = {
+      dialog->Control(IDC_EXIT),          dialog->Control(IDC_RECORD_LIST),
+      dialog->Control(IDC_CLASSIFY),      dialog->Control(IDC_QUERY_GRID),
+      dialog->Control(IDC_MAKE_TEST_DATA), dialog->Control(IDC_TEST_ERROR),
+      dialog->Control(IDC_OUTPUT),        dialog->Control(IDC_TEST_PERCENT),
+      dialog->Control(IDC_TRAINING_ERROR), dialog->Control(IDC_ONE_NEIGHBOUR)};
+  for (size_t i = 1; i <= stops.size(); ++i) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), stops[i % stops.size()]) << "Tab " << i;
+  }
+  // The same way back; into the radio group on the ticked button.
+  QTest::mouseClick(dialog->Control(IDC_BOOSTING), Qt::LeftButton);
+  dialog->Control(IDC_EXIT)->setFocus(Qt::OtherFocusReason);
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(Focused(), dialog->Control(IDC_BOOSTING));
+  for (size_t i = stops.size() - 2; i > 0; --i) {
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), stops[i]) << "Shift+Tab to stop " << i;
+  }
+}
+
+TEST_F(DialogDesktopTest, QueryFilledFromTheKeyboardAloneClassifiesAsTheBatchTool) {
+  WriteSurvey(1);
+  Open();
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), grid);
+  // Row 1 with F4, row 2 with Alt+Down, row 3 with Enter, row 4 with Space;
+  // in the drop-down the arrows, a prefix letter, Enter.
+  const int openKeys[] = {Qt::Key_F4, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space};
+  for (int j = 1; j <= 4; ++j) {
+    Key(Qt::Key_Down);
+    ASSERT_EQ(grid->currentRow(), j);
+    Key(openKeys[j - 1], j == 2 ? Qt::AltModifier : Qt::NoModifier);
+    CCellCombo* combo = GetCellCombo();
+    ASSERT_TRUE(combo->HasWindow()) << j;
+    ASSERT_EQ(Focused(), combo) << j;
+    if (j == 3) {
+      Key(Qt::Key_2);
+    } else {
+      Key(Qt::Key_Down);
+      Key(Qt::Key_Down);
+    }
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Focused(), grid) << j;
+    EXPECT_NE(grid->CellText(j, 1), QStringLiteral("NA")) << j;
+    EXPECT_TRUE(dialog->isVisible());
+  }
+  EXPECT_TRUE(grid->CellText(3, 1).startsWith(QStringLiteral("2.")));
+  Key(Qt::Key_Backtab);
+  ASSERT_EQ(Focused(), dialog->Control(IDC_CLASSIFY));
+  Key(Qt::Key_Space);
+  std::vector<std::string> steps = {"query"};
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    const std::string text = FromQt(grid->CellText(j, 1));
+    const size_t stop = text.find('.');
+    steps.push_back(stop == std::string::npos ? "NA" : text.substr(0, stop));
+  }
+  steps.push_back("classify");
+  EXPECT_EQ(Output(), RunBatch(dir, kClock, steps));
+  ASSERT_FALSE(Output().empty());
+}
+
+// A one-neighbour test error on a table large enough that its search takes
+// a while: the window is covered and uncovered while it runs.
+TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch) {
+  WriteSurvey(80);
+  Open();
+  ASSERT_GE(recordCount, 100000);
+  QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
+  Settle();
+  auto* bar = static_cast<QProgressBar*>(dialog->Control(IDC_PROGRESS));
+
+  QWidget cover;
+  cover.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  cover.setStyleSheet(QStringLiteral("background: rgb(255, 0, 0)"));
+  const QRect field(dialog->OutputField()->mapToGlobal(QPoint(0, 0)), dialog->OutputField()->size());
+  cover.setGeometry(field);
+  std::vector<int> values;
+  bool coveredThenShown = false;
+  QColor afterUncovering;
+  QElapsedTimer clock;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    values.push_back(bar->value());
+    if (values.size() == 3) cover.show();
+    if (values.size() == 6) cover.hide();
+    if (values.size() == 10) {
+      const QPoint middle = field.center();
+      afterUncovering =
+          QColor(dialog->screen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixel(0, 0));
+      coveredThenShown = true;
+    }
+  });
+  clock.start();
+  sampler.start(50);
+  QTest::mouseClick(dialog->Control(IDC_TEST_ERROR), Qt::LeftButton);
+  sampler.stop();
+  const qint64 runMs = clock.elapsed();
+  Settle();
+  // The run took long enough to cover and uncover the window, and the
+  // bar moved while the search went on.
+  ASSERT_TRUE(coveredThenShown) << "the run took " << runMs << " ms; " << values.size() << " samples";
+  EXPECT_NE(afterUncovering, QColor(255, 0, 0));
+  int rises = 0;
+  for (size_t i = 1; i < values.size(); ++i) rises += values[i] > values[i - 1] ? 1 : 0;
+  EXPECT_GE(rises, 3);
+  EXPECT_EQ(Output().rfind("One nearest neigbour classifier test error calculation finished", 0), 0u);
+}
+
+TEST_F(DialogDesktopTest, EscStopsALongRunKeepsNothingAndThenClosesTheDialog) {
+  WriteSurvey(80);
+  Open();
+  QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
+  Settle();
+  const std::string before = Output();
+  bool stopShown = false;
+  QTimer::singleShot(300, [&] {
+    stopShown = dialog->StopButton()->isVisible();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  });
+  QTest::mouseClick(dialog->Control(IDC_TEST_ERROR), Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(stopShown);
+  EXPECT_FALSE(dialog->StopButton()->isVisible());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Output(), RunStoppedReport() + before);
+
+  // Boosting stopped in its training stays untrained.
+  QTest::mouseClick(dialog->Control(IDC_BOOSTING), Qt::LeftButton);
+  QTimer::singleShot(200, [&] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); });
+  QTest::mouseClick(dialog->Control(IDC_CLASSIFY), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(dialog->Core().boostingReady, 0);
+  EXPECT_EQ(Output().rfind(RunStoppedReport(), 0), 0u);
+
+  // With no run going on, Esc closes the dialog as before.
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogDesktopTest, EveryReportLineOfTheOutputFieldShowsOnOneLine) {
+  WriteSurvey(1);
+  Open();
+  MessageBoxCloser boxes;
+  for (int id : {IDC_MAKE_TEST_DATA, IDC_CLASSIFY, IDC_TEST_ERROR, IDC_TRAINING_ERROR}) {
+    QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
+    Settle();
+  }
+  QTest::mouseClick(dialog->Control(IDC_CLASSIFICATION_TREE), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control(IDC_TRAINING_ERROR), Qt::LeftButton);
+  Settle();
+  QTextDocument* document = dialog->OutputField()->document();
+  int separators = 0;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block.text().isEmpty()) continue;
+    ASSERT_NE(block.layout(), nullptr);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << FromQt(block.text());
+    separators += block.text() == QString::fromLatin1(SEPARATOR_LINE) ? 1 : 0;
+  }
+  EXPECT_EQ(separators, 5);
+}
+
+TEST_F(DialogDesktopTest, ClassifierGroupFramesItsThreeButtonsWithItsCaptionOnTheFrame) {
+  WriteSurvey(1);
+  Open();
+  QGroupBox* group = dialog->findChild<QGroupBox*>();
+  ASSERT_NE(group, nullptr);
+  // The frame and the caption as the style draws them.
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect frame = group->style()
+                          ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group)
+                          .translated(group->pos());
+  const QRect caption = group->style()
+                            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group)
+                            .translated(group->pos());
+  EXPECT_LE(caption.top(), frame.top());
+  EXPECT_GE(caption.bottom(), frame.top());
+  for (int id : {IDC_ONE_NEIGHBOUR, IDC_CLASSIFICATION_TREE, IDC_BOOSTING}) {
+    const QRect button = dialog->Control(id)->geometry();
+    // The radio circle lies inside the frame, clear of its lines.
+    EXPECT_GT(button.top(), frame.top()) << id;
+    EXPECT_LT(button.bottom(), frame.bottom()) << id;
+    EXPECT_GT(button.left(), frame.left()) << id;
+    EXPECT_LT(button.right(), frame.right()) << id;
+  }
+}
+
+}  // namespace
