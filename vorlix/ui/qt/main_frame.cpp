@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/lock_keys.h"
@@ -88,25 +89,37 @@ void CMainFrame::CreateToolBar() {
   about->setObjectName("about");
   about->setToolTip("About");
   about->setStatusTip("Display program information, version number and copyright");
-  // The plane's commands have no prompt, so their buttons show no tool tip.
+  // The letters alone do not say what the plane's commands do: each
+  // button says it in its tool tip and in the status bar.
   const struct {
     const char* image;
     const char* name;
     void (CVorlixView::*command)();
     bool separatorAfter;
+    const char* tip;
+    const char* prompt;
   } buttons[] = {
-      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false},
-      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true},
-      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true},
-      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true},
-      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false},
-      {"Tr", "runTree", &CVorlixView::OnRunTree, true},
-      {"X", "clear", &CVorlixView::OnClear, false},
+      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false, "Load a training set",
+       "Load a training set from a file, in place of the points on the plane"},
+      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true, "Save the training set",
+       "Save the training points to a file"},
+      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true, "Make test points",
+       "Hold out a quarter of the training points, at random, as test points"},
+      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true, "Run boosting",
+       "Run boosting of classification trees and paint the plane by its vote (Esc stops it)"},
+      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false,
+       "Run one nearest neighbour", "Paint the plane by the class of the nearest training point"},
+      {"Tr", "runTree", &CVorlixView::OnRunTree, true, "Run the classification tree",
+       "Grow a classification tree and paint the plane by its classes"},
+      {"X", "clear", &CVorlixView::OnClear, false, "Clear the plane",
+       "Remove every point and the classification from the plane"},
   };
   toolBar->addSeparator();
   for (const auto& button : buttons) {
     QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
     action->setObjectName(button.name);
+    action->setToolTip(button.tip);
+    action->setStatusTip(button.prompt);
     const auto command = button.command;
     connect(action, &QAction::triggered, this, [this, command] { RouteToPlane(command); });
     if (button.separatorAfter) toolBar->addSeparator();
@@ -122,6 +135,14 @@ void CMainFrame::CreateStatusBar() {
   statusBar()->addPermanentWidget(capsIndicator);
   statusBar()->addPermanentWidget(numIndicator);
   statusBar()->addPermanentWidget(scrollIndicator);
+  // Shown only while a run goes on; Esc does the same.
+  auto* stop = new QPushButton("Stop", statusBar());
+  stop->setObjectName("stopRun");
+  stop->setFocusPolicy(Qt::NoFocus);
+  stop->setToolTip("Stop the run (Esc)");
+  statusBar()->addPermanentWidget(stop);
+  surface.AttachStopControl(stop);
+  connect(stop, &QPushButton::clicked, this, [this] { surface.RunGate()->RequestStop(); });
   UpdateLockIndicators();
   connect(&lockPoll, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   lockPoll.start(LOCK_POLL_MS);
@@ -172,6 +193,7 @@ void CMainFrame::CreateAccelerators() {
   accelerator(QKeySequence("Ctrl+S"), "saveDocument",
               [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
   accelerator(QKeySequence("Ctrl+P"), "print", [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
+  accelerator(QKeySequence("Ctrl+Z"), "undoPoint", [this] { RouteToPlane(&CVorlixView::OnUndoPoint); });
   accelerator(QKeySequence("F6"), "nextPane", [this] { ActivateNextPane(1); });
   accelerator(QKeySequence("Shift+F6"), "previousPane", [this] { ActivateNextPane(-1); });
 }

@@ -44,6 +44,8 @@ CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget
       plane(std::make_unique<::CVorlixView>(surface, clock)),
       picture(std::make_unique<PlanePicture>()) {
   setFocusPolicy(Qt::ClickFocus);
+  setStatusTip("Left button: a point of class 1 (green); right button: class 2 (blue); "
+               "Ctrl+Z takes the last one back");
   // Each paint covers the whole widget, so Qt need not clear it before.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   growthTimeout.setSingleShot(true);
@@ -146,6 +148,10 @@ void CVorlixView::RepaintNow() {
 void CVorlixView::resizeEvent(QResizeEvent* event) {
   QOpenGLWidget::resizeEvent(event);
   const QSize size = event->size();
+  if (sizeHeld) {
+    heldSize = size;
+    return;
+  }
   plane->OnSize(size.width(), size.height());
   pictureChanged = true;
   update();
@@ -153,6 +159,18 @@ void CVorlixView::resizeEvent(QResizeEvent* event) {
     // Goes on from the event loop, once the window is laid out anew.
     QMetaObject::invokeMethod(this, &CVorlixView::FinishGrowth, Qt::QueuedConnection);
   }
+}
+
+void CVorlixView::HoldSize(bool hold) {
+  sizeHeld = hold;
+  if (hold || !heldSize.isValid()) return;
+  const QSize size = std::exchange(heldSize, QSize());
+  if (size == QSize(static_cast<int>(plane->ViewWidth()), static_cast<int>(plane->ViewHeight()))) {
+    return;
+  }
+  // The new size empties the cells, as any resize does.
+  QResizeEvent resize(size, size);
+  resizeEvent(&resize);
 }
 
 void CVorlixView::ExpectGrowth(QSize planeSize) {

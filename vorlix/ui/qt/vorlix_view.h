@@ -33,6 +33,9 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The window was asked to grow so the plane becomes this size; the plane
   // answers the core once it has it, or once it is clear that it will not.
   void ExpectGrowth(QSize planeSize);
+  // While held, a new size of the widget waits and reaches the plane when
+  // the hold ends: a run works on the plane's cells at one size.
+  void HoldSize(bool hold);
   // The plane as the screen shows it, for printing.
   QImage PictureImage();
 
@@ -44,6 +47,7 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void OnRunNearestNeighbour() { plane->OnRunNearestNeighbour(); }
   void OnRunTree() { plane->OnRunTree(); }
   void OnRunBoosting() { plane->OnRunBoosting(); }
+  void OnUndoPoint() { plane->OnUndoPoint(); }
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();
@@ -70,6 +74,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   GLuint texture = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  bool sizeHeld = false;
+  QSize heldSize;
   bool growing = false;
   QSize growthTarget;
   QTimer growthTimeout;

@@ -110,6 +110,9 @@ class VorlixWindowTest : public QObject {
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
+  void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
+  void ButtonsAndThePlaneSayWhatTheyDo();
+  void CtrlZTakesBackTheLastPointsPlaced();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -380,6 +383,88 @@ void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
   QVERIFY(SameRgb(page.copy(0, top, page.width(), shown.height() * 2),
                   shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+}
+
+void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("runNearestNeighbour");
+  const QImage nearest = Plane().PictureImage().convertToFormat(QImage::Format_RGB888);
+  QVERIFY(ScreenShows(nearest));
+  const std::string runLog = ReadFileBytes(folder->File("window/data/log.txt"));
+  auto* stop = Frame().findChild<QWidget*>("stopRun");
+  QVERIFY(stop != nullptr);
+  QVERIFY(!stop->isVisible());
+  // As soon as the run lets the window turn, with the Stop button shown,
+  // the user presses Esc.
+  QTest::qWait(50);
+  bool pressed = false;
+  QTimer press;
+  connect(&press, &QTimer::timeout, this, [&] {
+    if (pressed || !stop->isVisible()) return;
+    pressed = true;
+    QTest::keyClick(&Frame(), Qt::Key_Escape);
+  });
+  press.start(0);
+  ClickToolbar("runBoosting");
+  press.stop();
+  QVERIFY(pressed);
+  QVERIFY(!stop->isVisible());
+  QVERIFY(LogPaneText().startsWith("run stopped before it finished"));
+  QVERIFY(!LogPaneText().contains("Vorlix algorithm"));
+  QVERIFY(ScreenShows(nearest));
+  QCOMPARE(ReadFileBytes(folder->File("window/data/log.txt")), runLog);
+  // No report of the stopped run, and the next run is a whole one.
+  QCOMPARE(QDir(QString::fromStdString(folder->File("window/data")))
+               .entryList({"logVorlix_*"}, QDir::Files)
+               .size(),
+           0);
+  ClickToolbar("runBoosting");
+  QVERIFY(LogPaneText().section("run stopped", 0, 0).contains("Vorlix algorithm"));
+}
+
+void VorlixWindowTest::ButtonsAndThePlaneSayWhatTheyDo() {
+  const struct {
+    const char* name;
+    const char* tip;
+  } buttons[] = {{"loadTrainingSet", "Load a training set"}, {"runBoosting", "Run boosting"},
+                 {"runNearestNeighbour", "Run one nearest neighbour"}, {"clear", "Clear the plane"}};
+  for (const auto& button : buttons) {
+    auto* action = Frame().ToolBar()->findChild<QAction*>(button.name);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->toolTip(), QString(button.tip));
+    QWidget* face = Frame().ToolBar()->widgetForAction(action);
+    QTest::mouseMove(face, face->rect().center());
+    QTRY_COMPARE(Frame().statusBar()->currentMessage(), action->statusTip());
+    QVERIFY(!action->statusTip().isEmpty());
+  }
+  QTest::mouseMove(&Plane(), QPoint(40, 40));
+  QTRY_VERIFY(Frame().statusBar()->currentMessage().contains("class 1 (green)"));
+  QVERIFY(Frame().statusBar()->currentMessage().contains("class 2 (blue)"));
+}
+
+void VorlixWindowTest::CtrlZTakesBackTheLastPointsPlaced() {
+  const BatchResult batch = RunBatch({"--size", QString("%1x%2").arg(Plane().width()).arg(Plane().height()),
+                                      "add", "1", "30", "40", "picture", "p0.png", "clear",
+                                      "picture", "p1.png"},
+                                     2);
+  QCOMPARE(batch.pictures.size(), 2);
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(90, 70));
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 1);
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  // Nothing left to take back; a test split is not taken back either.
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  for (int i = 0; i < 8; ++i) QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(20 + 9 * i, 30));
+  ClickToolbar("makeTestPoints");
+  const int training = Plane().Plane().Points().trainingCount;
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, training);
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,9 @@ namespace window {
 
 namespace {
 
+// Longest time a run goes without letting the window repaint.
+constexpr qint64 RUN_EVENTS_INTERVAL_MS = 50;
+
 std::string LocalPath(const QString& path) {
   return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
 }
@@ -30,7 +33,32 @@ void WindowSurface::Attach(QWidget* mainFrame, CLogView* logPane, CVorlixView* p
 
 void WindowSurface::RepaintPlane() {
   if (plane != nullptr) plane->RepaintNow();
+  // A run lets the rest of the window repaint, and Esc through, now and then.
+  if (runGate != nullptr && runGate->IsOpen() &&
+      (!sinceRepaintLetGo.isValid() || sinceRepaintLetGo.elapsed() >= RUN_EVENTS_INTERVAL_MS)) {
+    LetWindowRepaint();
+    sinceRepaintLetGo.start();
+  }
 }
+
+void WindowSurface::AttachStopControl(QWidget* stopControl) {
+  runGate = std::make_unique<RunInputGate>(stopControl);
+}
+
+void WindowSurface::RunStarting() {
+  if (plane != nullptr) plane->HoldSize(true);
+  if (runGate != nullptr) runGate->Open();
+  // The run's first repaint lets the window turn.
+  sinceRepaintLetGo.invalidate();
+}
+
+void WindowSurface::RunFinished() {
+  if (runGate != nullptr) runGate->Close();
+  // A size the window got meanwhile reaches the plane now.
+  if (plane != nullptr) plane->HoldSize(false);
+}
+
+bool WindowSurface::StopRequested() { return runGate != nullptr && runGate->StopRequested(); }
 
 void WindowSurface::RepaintMainWindow() {
   if (plane != nullptr) plane->RepaintNow();
@@ -50,7 +78,10 @@ void WindowSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
 }
 
 void WindowSurface::ShowMessageBox(const std::string& text, MessageIcon icon) {
+  // The box takes the user's input even while a run goes on.
+  if (runGate != nullptr) runGate->Pause();
   dialogs.ShowMessageBox(frame, QString::fromStdString(text), icon);
+  if (runGate != nullptr) runGate->Resume();
 }
 
 std::string WindowSurface::AskOpenFileName() {
