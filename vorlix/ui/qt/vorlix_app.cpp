@@ -1,6 +1,7 @@
 #include "vorlix/ui/qt/vorlix_app.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -61,13 +62,16 @@ bool CVorlixApp::InitInstance(const QString& trainingSetFile, const LocalClock& 
   mainFrame = std::make_unique<window::CMainFrame>(
       document, clock, dialogs, [this](const QString& path) { AddToRecentFiles(path); });
   // The outer size, whatever the previous run had; a window manager's frame
-  // counts, once it is known.
-  mainFrame->resize(START_WIDTH, START_HEIGHT);
+  // counts, once it is known. A screen too small for it (a small one, or a
+  // large scale) gets a window that it holds whole.
+  QSize start(START_WIDTH, START_HEIGHT);
+  if (const QScreen* screen = mainFrame->screen()) {
+    start = start.boundedTo(screen->availableGeometry().size());
+  }
+  mainFrame->resize(start);
   mainFrame->show();
   const QSize frameExtra = mainFrame->frameGeometry().size() - mainFrame->size();
-  if (!frameExtra.isEmpty()) {
-    mainFrame->resize(START_WIDTH - frameExtra.width(), START_HEIGHT - frameExtra.height());
-  }
+  if (!frameExtra.isEmpty()) mainFrame->resize(start - frameExtra);
   mainFrame->LayOutPanes();
   if (!trainingSetFile.isEmpty()) {
     mainFrame->Surface().AnswerNextOpenWith(trainingSetFile);

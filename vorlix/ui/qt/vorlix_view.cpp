@@ -1,6 +1,8 @@
 #include "vorlix/ui/qt/vorlix_view.h"
 
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 #include <QOpenGLContext>
 #include <QResizeEvent>
 
@@ -109,12 +111,40 @@ void CVorlixView::UploadPicture() {
   }
 }
 
+int CVorlixView::CellScale() const {
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QSize CVorlixView::PlaneCells() const { return PlaneCellsFor(size()); }
+
+QSize CVorlixView::PlaneCellsFor(QSize widgetSize) const {
+  const qreal cellsPerPixel = devicePixelRatioF() / CellScale();
+  return QSize(static_cast<int>(std::floor(widgetSize.width() * cellsPerPixel + 1e-6)),
+               static_cast<int>(std::floor(widgetSize.height() * cellsPerPixel + 1e-6)));
+}
+
+QSize CVorlixView::WidgetSizeFor(QSize cells) const {
+  const qreal pixelsPerCell = CellScale() / devicePixelRatioF();
+  return QSize(static_cast<int>(std::ceil(cells.width() * pixelsPerCell - 1e-6)),
+               static_cast<int>(std::ceil(cells.height() * pixelsPerCell - 1e-6)));
+}
+
 void CVorlixView::paintGL() {
-  // One plane pixel is one widget pixel; on a scaled screen it covers several
-  // device pixels.
-  const qreal scale = devicePixelRatioF();
-  glViewport(0, 0, qRound(width() * scale), qRound(height() * scale));
+  // A cell is CellScale() device pixels each way, from the top left corner;
+  // at a fractional scale a strip of less than a cell may be left at the
+  // right and bottom edges, and it stays black.
   if (pictureChanged) UploadPicture();
+  const int scale = CellScale();
+  const int deviceHeight = qRound(height() * devicePixelRatioF());
+  const int deviceWidth = qRound(width() * devicePixelRatioF());
+  const QSize cells(picture->Width(), picture->Height());
+  if (cells.width() * scale < deviceWidth || cells.height() * scale < deviceHeight) {
+    glViewport(0, 0, deviceWidth, deviceHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glViewport(0, deviceHeight - cells.height() * scale, cells.width() * scale,
+             cells.height() * scale);
   if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -147,7 +177,7 @@ void CVorlixView::RepaintNow() {
 
 void CVorlixView::resizeEvent(QResizeEvent* event) {
   QOpenGLWidget::resizeEvent(event);
-  const QSize size = event->size();
+  const QSize size = PlaneCells();
   if (sizeHeld) {
     heldSize = size;
     return;
@@ -169,7 +199,7 @@ void CVorlixView::HoldSize(bool hold) {
     return;
   }
   // The new size empties the cells, as any resize does.
-  QResizeEvent resize(size, size);
+  QResizeEvent resize(this->size(), this->size());
   resizeEvent(&resize);
 }
 
@@ -187,10 +217,15 @@ void CVorlixView::FinishGrowth() {
 }
 
 void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  // The cell under the pointer: the device pixel it is on, in whole cells.
+  // Rounding the position instead would put the right half of a cell of
+  // two device pixels into the next cell.
+  const qreal cellsPerPixel = devicePixelRatioF() / CellScale();
+  const QPoint at(static_cast<int>(std::floor(event->position().x() * cellsPerPixel + 1e-6)),
+                  static_cast<int>(std::floor(event->position().y() * cellsPerPixel + 1e-6)));
   // Qt sends the release to the pane that had the press, wherever the mouse
   // is by then; a point is placed only where the button is released on the plane.
-  if (!rect().contains(at)) {
+  if (!QRect(QPoint(0, 0), PlaneCells()).contains(at)) {
     QOpenGLWidget::mouseReleaseEvent(event);
     return;
   }

@@ -36,6 +36,17 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // While held, a new size of the widget waits and reaches the plane when
   // the hold ends: a run works on the plane's cells at one size.
   void HoldSize(bool hold);
+  // Device pixels per cell side: the screen's whole scale, at least 1, so
+  // that at a fractional scale every cell is as large as every other.
+  int CellScale() const;
+  // The plane's size in cells for the widget's present size.
+  QSize PlaneCells() const;
+  // The cells a widget of this size holds.
+  QSize PlaneCellsFor(QSize widgetSize) const;
+  // The growth asked for is over now, whatever the window got.
+  void FinishGrowthNow() { FinishGrowth(); }
+  // The widget size, in its own pixels, that holds this many cells.
+  QSize WidgetSizeFor(QSize cells) const;
   // The plane as the screen shows it, for printing.
   QImage PictureImage();
 

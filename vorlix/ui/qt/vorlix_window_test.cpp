@@ -3,6 +3,9 @@
 // byte, with vorlix-batch's picture of the same steps.
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <cmath>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -113,6 +116,11 @@ class VorlixWindowTest : public QObject {
   void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
   void ButtonsAndThePlaneSayWhatTheyDo();
   void CtrlZTakesBackTheLastPointsPlaced();
+  // Run by vorlix.window.scaled, at a scale of 2 on a 1600 x 1000 screen, and
+  // by vorlix.window.fractional at 1.5; skipped at other scales.
+  void AtScale2EveryDevicePixelOfACellPlacesThePointInIt();
+  void AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen();
+  void AtAFractionalScaleEveryCellIsTheSameSize();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -465,6 +473,87 @@ void VorlixWindowTest::CtrlZTakesBackTheLastPointsPlaced() {
   const int training = Plane().Plane().Points().trainingCount;
   QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Plane().Plane().Points().trainingCount, training);
+}
+
+void VorlixWindowTest::AtScale2EveryDevicePixelOfACellPlacesThePointInIt() {
+  if (Plane().devicePixelRatioF() != 2.0) QSKIP("needs QT_SCALE_FACTOR=2 (vorlix.window.scaled)");
+  const QPoint cells[] = {{10, 10}, {57, 33}, {200, 101}};
+  for (const QPoint& cell : cells) {
+    for (int dy = 0; dy < 2; ++dy) {
+      for (int dx = 0; dx < 2; ++dx) {
+        // The device pixel's top left corner, as the screen reports a
+        // pointer on it.
+        const QPointF at((2 * cell.x() + dx) / 2.0, (2 * cell.y() + dy) / 2.0);
+        const int before = Plane().Plane().Points().trainingCount;
+        QMouseEvent press(QEvent::MouseButtonPress, at, Plane().mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Plane().mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plane(), &press);
+        QApplication::sendEvent(&Plane(), &release);
+        QCOMPARE(Plane().Plane().Points().trainingCount, before + 1);
+        const PlanePoint& placed = Plane().Plane().Points().trainingPoints[before];
+        QCOMPARE(QPoint(placed.x, placed.y), cell);
+      }
+    }
+  }
+  QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
+}
+
+void VorlixWindowTest::AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen() {
+  if (Plane().devicePixelRatioF() != 2.0) QSKIP("needs QT_SCALE_FACTOR=2 (vorlix.window.scaled)");
+  const std::string set = folder->File("far.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) + "\r\n6000,300:1\r\n30,30:2");
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  const QRect screen = Frame().screen()->availableGeometry();
+  QVERIFY2(screen.contains(Frame().frameGeometry()),
+           qPrintable(QString("frame %1x%2 on a screen of %3x%4")
+                          .arg(Frame().frameGeometry().width())
+                          .arg(Frame().frameGeometry().height())
+                          .arg(screen.width())
+                          .arg(screen.height())));
+  const QRect statusBar(Frame().statusBar()->mapToGlobal(QPoint(0, 0)), Frame().statusBar()->size());
+  QVERIFY(screen.contains(statusBar));
+  // The run that follows still works on the plane the window holds.
+  ClickToolbar("runNearestNeighbour");
+  QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));
+  QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
+}
+
+void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {
+  const qreal scale = Plane().devicePixelRatioF();
+  if (scale == std::floor(scale)) QSKIP("needs a fractional QT_SCALE_FACTOR (vorlix.window.fractional)");
+  // One device pixel a cell: the plane has as many cells as device pixels,
+  // and the screen shows the batch tool's picture of that plane exactly.
+  const QSize cells(Plane().Plane().Grid().Width(), Plane().Plane().Grid().Height());
+  QCOMPARE(cells.width(), static_cast<int>(std::floor(Plane().width() * scale + 1e-6)));
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(130, 70));
+  ClickToolbar("runNearestNeighbour");
+  QStringList steps{"--size", QString("%1x%2").arg(cells.width()).arg(cells.height())};
+  for (int i = 0; i < Plane().Plane().Points().trainingCount; ++i) {
+    const PlanePoint& p = Plane().Plane().Points().trainingPoints[i];
+    steps << "add" << QString::number(p.type) << QString::number(p.x) << QString::number(p.y);
+  }
+  steps << "nn" << "picture" << "p0.png";
+  const BatchResult batch = RunBatch(steps, 1);
+  QCOMPARE(batch.pictures.size(), 1);
+  QImage shown;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QCoreApplication::processEvents();
+    const QPoint at = Plane().mapTo(&Frame(), QPoint(0, 0));
+    shown = Frame()
+                .screen()
+                ->grabWindow(Frame().winId(), at.x(), at.y(), Plane().width(), Plane().height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB888)
+                .copy(0, 0, cells.width(), cells.height());
+    if (SameRgb(shown, batch.pictures[0])) break;
+    QTest::qWait(20);
+  }
+  QVERIFY2(SameRgb(shown, batch.pictures[0]), qPrintable(FirstDifference(shown, batch.pictures[0])));
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "vorlix/ui/qt/window_surface.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QWidget>
 #include <utility>
 
@@ -70,10 +71,27 @@ void WindowSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
     if (plane != nullptr) plane->Plane().OnWindowGrown();
     return;
   }
-  // The plane takes all of the frame's growth (the log pane keeps its height).
-  plane->ExpectGrowth(QSize(planeWidth, planeHeight));
-  const QSize growth(planeWidth - plane->width(), planeHeight - plane->height());
-  frame->resize(frame->size() + growth);
+  // The plane takes all of the frame's growth (the log pane keeps its height),
+  // but the frame grows no further than its screen holds: its status bar and
+  // tool bar stay in reach, and the plane gets less than it asked.
+  const QSize asked =
+      (plane->WidgetSizeFor(QSize(planeWidth, planeHeight)) - plane->size()).expandedTo(QSize(0, 0));
+  QSize room = asked;
+  if (const QScreen* screen = frame->screen()) {
+    const QSize decoration = frame->frameGeometry().size() - frame->size();
+    const QSize most = screen->availableGeometry().size() - decoration;
+    room = room.boundedTo((most - frame->size()).expandedTo(QSize(0, 0)));
+  }
+  const QSize reachable = room == asked ? QSize(planeWidth, planeHeight)
+                                        : QSize(planeWidth, planeHeight)
+                                              .boundedTo(plane->PlaneCellsFor(plane->size() + room));
+  plane->ExpectGrowth(reachable);
+  if (room.isNull()) {
+    // Nothing to wait for: the command goes on from the event loop.
+    QMetaObject::invokeMethod(plane, [this] { plane->FinishGrowthNow(); }, Qt::QueuedConnection);
+    return;
+  }
+  frame->resize(frame->size() + room);
   frame->show();
 }
 

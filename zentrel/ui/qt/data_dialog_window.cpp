@@ -10,11 +10,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -90,7 +93,7 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
     : QDialog(parent), dialogFont(DialogFont()), units(dialogFont), core(*this, clock) {
   setWindowTitle(QStringLiteral("Data"));
   setFont(dialogFont);
-  setFixedSize(units.ToPixelsX(DATA_DIALOG_WIDTH), units.ToPixelsY(DATA_DIALOG_HEIGHT));
+  CreatePage();
   CreateControls();
   SetUpQueryGrid();
   SetUpRecordList();
@@ -101,34 +104,66 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
 
 CDataDlgWindow::~CDataDlgWindow() = default;
 
+void CDataDlgWindow::CreatePage() {
+  const QSize templateSize(units.ToPixelsX(DATA_DIALOG_WIDTH), units.ToPixelsY(DATA_DIALOG_HEIGHT));
+  page = new QWidget;
+  page->setFixedSize(templateSize);
+  scrollArea = new QScrollArea(this);
+  scrollArea->setFrameShape(QFrame::NoFrame);
+  // Not a stop of the tab order: the controls on it are.
+  scrollArea->setFocusPolicy(Qt::NoFocus);
+  scrollArea->setWidget(page);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scrollArea);
+  // The template's size where the screen holds it; on a smaller screen (or
+  // at a large scale) the dialog takes what the screen has, less its title
+  // bar, and scrolls, so that every control stays in reach.
+  QSize room = templateSize;
+  if (const QScreen* shown = screen()) {
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    room = shown->availableGeometry().size() - QSize(0, titleBar);
+  }
+  if (room.width() >= templateSize.width() && room.height() >= templateSize.height()) {
+    setFixedSize(templateSize);
+    return;
+  }
+  setMaximumSize(templateSize);
+  resize(templateSize.boundedTo(room));
+  // The control that takes the focus comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && page->isAncestorOf(now)) scrollArea->ensureWidgetVisible(now);
+  });
+}
+
 QWidget* CDataDlgWindow::CreateControl(const DialogControl& control) {
   const QString text = QString::fromLatin1(control.text);
   switch (control.kind) {
     case ControlKind::DefaultButton: {
-      auto* button = new QPushButton(text, this);
+      auto* button = new QPushButton(text, page);
       button->setDefault(true);
       return button;
     }
     case ControlKind::Button:
-      return new QPushButton(text, this);
+      return new QPushButton(text, page);
     case ControlKind::HiddenButton: {
-      auto* button = new QPushButton(text, this);
+      auto* button = new QPushButton(text, page);
       button->hide();
       return button;
     }
     case ControlKind::ListView:
-      if (control.id == IDC_QUERY_GRID) return queryGrid = new CGridListCtrl(this);
-      return recordList = new QTableView(this);
+      if (control.id == IDC_QUERY_GRID) return queryGrid = new CGridListCtrl(page);
+      return recordList = new QTableView(page);
     case ControlKind::Edit:
-      return percentField = new QLineEdit(this);
+      return percentField = new QLineEdit(page);
     case ControlKind::OutputEdit:
-      return outputField = new QPlainTextEdit(this);
+      return outputField = new QPlainTextEdit(page);
     case ControlKind::ProgressBar:
-      return progressBar = new QProgressBar(this);
+      return progressBar = new QProgressBar(page);
     case ControlKind::RadioButton:
-      return new QRadioButton(text, this);
+      return new QRadioButton(text, page);
     case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, this);
+      auto* box = new QGroupBox(text, page);
       // Drawn behind the radio buttons it frames, which come before it.
       box->lower();
       // The frame starts at the middle of the caption, which sits on its
@@ -144,7 +179,7 @@ QWidget* CDataDlgWindow::CreateControl(const DialogControl& control) {
       return box;
     }
     case ControlKind::Static: {
-      auto* label = new QLabel(text, this);
+      auto* label = new QLabel(text, page);
       if (control.id == IDC_COUNTER) counterLabel = label;
       return label;
     }
@@ -160,7 +195,7 @@ void CDataDlgWindow::CreateControls() {
   }
   progress = std::make_unique<ProgressPainter>(*progressBar);
   // Over Exit, which waits like every other control while a run goes on.
-  stopButton = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton = new QPushButton(QStringLiteral("Stop"), page);
   stopButton->setGeometry(Control(IDC_EXIT)->geometry());
   stopButton->setFocusPolicy(Qt::NoFocus);
   stopButton->setToolTip(QStringLiteral("Stop the run (Esc)"));

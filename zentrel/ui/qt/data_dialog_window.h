@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 
 // The Data dialog's window: dialog resource 130 laid out in dialog units,
@@ -81,6 +82,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
  private:
   // Exit and Enter: the program ends with status 0; nothing is saved.
   void OnOK();
+  // The controls' parent, in a scroll area that shows all of it where the
+  // screen is large enough.
+  void CreatePage();
   void CreateControls();
   QWidget* CreateControl(const struct DialogControl& control);
   void SetUpRecordList();
@@ -96,6 +100,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   const QFont dialogFont;
   const DialogUnits units;
   CDataDlg core;
+  QWidget* page = nullptr;
+  QScrollArea* scrollArea = nullptr;
   std::map<int, QWidget*> controls;
   CGridListCtrl* queryGrid = nullptr;
   QTableView* recordList = nullptr;

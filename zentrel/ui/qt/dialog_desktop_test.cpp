@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "shared/test_support/test_files.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -285,6 +286,53 @@ TEST_F(DialogDesktopTest, ClassifierGroupFramesItsThreeButtonsWithItsCaptionOnTh
     EXPECT_GT(button.left(), frame.left()) << id;
     EXPECT_LT(button.right(), frame.right()) << id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Run by zentrel.window.Scaled, at a scale of 2 on a 1600 x 1000 screen.
+class ScaledDialogTest : public DialogDesktopTest {};
+
+TEST_F(ScaledDialogTest, EveryControlComesIntoReachOnASmallScreenAtScale2) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2 (zentrel.window.Scaled)";
+  WriteSurvey(1);
+  Open();
+  const QRect screen = dialog->screen()->availableGeometry();
+  ASSERT_TRUE(screen.contains(dialog->frameGeometry()))
+      << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " on "
+      << screen.width() << "x" << screen.height();
+  // What of a control the dialog shows on the screen.
+  const auto shownPart = [&](QWidget* control) {
+    const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QRect dialogArea(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+    return onScreen.intersected(dialogArea).intersected(screen);
+  };
+  // Tab brings each stop into view, the Calculate buttons and the output
+  // field at the right among them.
+  std::set<QWidget*> reached;
+  for (int i = 0; i < 12; ++i) {
+    QWidget* focused = Focused();
+    ASSERT_NE(focused, nullptr);
+    const QRect shown = shownPart(focused);
+    EXPECT_GE(shown.width(), std::min(focused->width(), 40)) << i;
+    EXPECT_GE(shown.height(), std::min(focused->height(), 20)) << i;
+    reached.insert(focused);
+    Key(Qt::Key_Tab);
+  }
+  for (int id : {IDC_TEST_ERROR, IDC_TRAINING_ERROR, IDC_OUTPUT, IDC_MAKE_TEST_DATA}) {
+    EXPECT_TRUE(reached.count(dialog->Control(id)) == 1) << id;
+  }
+  // A click on a Calculate button, once in view, runs it.
+  MessageBoxCloser boxes;
+  Key(Qt::Key_Tab);
+  while (Focused() != dialog->Control(IDC_TRAINING_ERROR)) Key(Qt::Key_Tab);
+  QWidget* button = dialog->Control(IDC_TRAINING_ERROR);
+  const QRect shown = shownPart(button);
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFromGlobal(shown.center()));
+  Settle();
+  EXPECT_EQ(Output().rfind("One nearest neigbour classifier training error calculation finished", 0), 0u);
 }
 
 }  // namespace
