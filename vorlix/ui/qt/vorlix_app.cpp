@@ -1,13 +1,14 @@
 #include "vorlix/ui/qt/vorlix_app.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSettings>
 #include <clocale>
 #include <string>
 
+#include "shared/qt/leak_check.h"
 #include "shared/qt/window_start.h"
 #include "shared/standard_options.h"
 
@@ -96,7 +97,12 @@ int RunVorlix(int argc, char** argv) {
   QApplication::setOrganizationName(SETTINGS_ORGANISATION);
   const SystemClock clock;
   WindowDialogs dialogs;
-  CVorlixApp app;
-  if (!app.InitInstance(QFile::decodeName(trainingSetFile.c_str()), clock, dialogs)) return 0;
-  return QApplication::exec();
+  int status = 0;
+  {
+    CVorlixApp app;
+    if (!app.InitInstance(QFile::decodeName(trainingSetFile.c_str()), clock, dialogs)) return 0;
+    status = QApplication::exec();
+  }
+  LookForLeaksWhileDriversAreLoaded();
+  return status;
 }
