@@ -85,6 +85,7 @@ int RunVorlix(int argc, char** argv) {
   if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Vorlix))) {
     return *status;
   }
+  window::ReturnLargeBuffersWhenFreed();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("vorlix");
   // Qt took the user's locale; the C library's numbers stay in the "C" one.

@@ -1,5 +1,7 @@
 #include "vorlix/ui/qt/vorlix_view.h"
 
+#include <malloc.h>
+
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,9 @@ namespace {
 // A window manager that gives less than asked, or nothing, answers no more
 // after this long.
 constexpr int GROWTH_TIMEOUT_MS = 500;
+// A size kept this long is where a drag of the window's edge or of the
+// splitter ended.
+constexpr int RESIZES_SETTLED_MS = 300;
 
 const char* const VERTEX_SHADER = R"(
 attribute vec2 position;
@@ -39,7 +44,13 @@ void main() { gl_FragColor = texture2D(picture, texel); }
 const GLfloat QUAD_POSITIONS[] = {-1, 1, 1, 1, -1, -1, 1, -1};
 const GLfloat QUAD_TEXELS[] = {0, 0, 1, 0, 0, 1, 1, 1};
 
+// The C library's own threshold moves up to 32 MB as large blocks are freed:
+// a fixed one keeps every buffer of a frame's size out of the heap.
+constexpr int LARGE_BUFFER_BYTES = 256 * 1024;
+
 }  // namespace
+
+void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES); }
 
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
@@ -53,6 +64,14 @@ CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget
   growthTimeout.setSingleShot(true);
   growthTimeout.setInterval(GROWTH_TIMEOUT_MS);
   connect(&growthTimeout, &QTimer::timeout, this, &CVorlixView::FinishGrowth);
+  // Every size gets buffers of its own, from Qt (the widget's frame buffer),
+  // the driver (the texture, its colour buffers) and the picture; the C
+  // library keeps the freed ones of all the sizes a drag went through. Once
+  // the size settles they go back to the system, so memory after any number
+  // of resizes is what the last size needs.
+  resizesSettled.setSingleShot(true);
+  resizesSettled.setInterval(RESIZES_SETTLED_MS);
+  connect(&resizesSettled, &QTimer::timeout, this, [] { malloc_trim(0); });
 }
 
 CVorlixView::~CVorlixView() {
@@ -177,6 +196,7 @@ void CVorlixView::RepaintNow() {
 
 void CVorlixView::resizeEvent(QResizeEvent* event) {
   QOpenGLWidget::resizeEvent(event);
+  resizesSettled.start();
   const QSize size = PlaneCells();
   if (sizeHeld) {
     heldSize = size;

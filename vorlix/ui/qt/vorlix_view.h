@@ -14,6 +14,12 @@
 
 namespace window {
 
+// Buffers of a quarter megabyte and more (a frame buffer, a texture, the picture of
+// a large plane) come from the system and go back to it when freed, rather
+// than staying in the C library's heap, where the buffers of every size a
+// drag went through would stay. Called once at the start, before any window.
+void ReturnLargeBuffersWhenFreed();
+
 // The plane pane: the core's plane view on an OpenGL widget. Every paint shows
 // the core's picture of the plane as one texture, one texel a pixel, so the
 // screen holds exactly the picture's bytes.
@@ -90,6 +96,7 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   bool growing = false;
   QSize growthTarget;
   QTimer growthTimeout;
+  QTimer resizesSettled;
 };
 
 }  // namespace window
