@@ -16,6 +16,8 @@
 
 class CGridListCtrl;
 class CRecordsModel;
+class CTableWindow;
+class CTreeViewWindow;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,6 +77,17 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // The control that stops a run, shown only while one goes on.
   QPushButton* StopButton() const { return stopButton; }
 
+  // The views of what the classifiers learned (data_dialog_views.cpp):
+  // each opens its window, or brings it up, and the open ones follow every
+  // command.
+  void OnTreeView();
+  void OnConfusionMatrix();
+  void OnCompareAll();
+  // Null until first opened.
+  CTreeViewWindow* TreeView() const { return treeView; }
+  CTableWindow* ConfusionView() const { return confusionView; }
+  CTableWindow* ComparisonView() const { return comparisonView; }
+
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
   void OnGridCellChanged(int gridId, const CellEditRecord& record) override;
@@ -94,6 +107,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // repaints, input waits, Esc or the Stop button stop the run.
   void RunCommand(void (CDataDlg::*command)());
   void SetTabOrder();
+  void CreateViewControls();
+  void RefreshViews();
   void ShowOutput(const std::string& outputText);
   bool FocusInQueryGrid() const;
 
@@ -118,4 +133,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::string shownOutput;
   bool outputRefreshPosted = false;
   int markedRow = -1;
+  CTreeViewWindow* treeView = nullptr;
+  CTableWindow* confusionView = nullptr;
+  CTableWindow* comparisonView = nullptr;
 };

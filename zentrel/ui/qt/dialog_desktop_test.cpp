@@ -27,6 +27,7 @@
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
 #include "zentrel/ui/qt/window_test_support.h"
@@ -99,7 +100,9 @@ TEST_F(DialogDesktopTest, TabWalksEveryStopOnceFromExitAndBack) {
   ASSERT_EQ(Focused(), dialog->Control(IDC_EXIT));
   const std::vector<QWidget*> stops = {
       dialog->Control(IDC_EXIT),          dialog->Control(IDC_RECORD_LIST),
-      dialog->Control(IDC_CLASSIFY),      dialog->Control(IDC_QUERY_GRID),
+      dialog->Control(IDC_CLASSIFY),      dialog->Control(IDC_TREE_VIEW),
+      dialog->Control(IDC_CONFUSION),     dialog->Control(IDC_COMPARE),
+      dialog->Control(IDC_QUERY_GRID),
       dialog->Control(IDC_MAKE_TEST_DATA), dialog->Control(IDC_TEST_ERROR),
       dialog->Control(IDC_OUTPUT),        dialog->Control(IDC_TEST_PERCENT),
       dialog->Control(IDC_TRAINING_ERROR), dialog->Control(IDC_ONE_NEIGHBOUR)};
@@ -121,7 +124,7 @@ TEST_F(DialogDesktopTest, TabWalksEveryStopOnceFromExitAndBack) {
 TEST_F(DialogDesktopTest, QueryFilledFromTheKeyboardAloneClassifiesAsTheBatchTool) {
   WriteSurvey(1);
   Open();
-  for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
+  while (Focused() != grid && Focused() != dialog->Control(IDC_TEST_PERCENT)) Key(Qt::Key_Tab);
   ASSERT_EQ(Focused(), grid);
   // Row 1 with F4, row 2 with Alt+Down, row 3 with Enter, row 4 with Space;
   // in the drop-down the arrows, a prefix letter, Enter.
@@ -145,7 +148,9 @@ TEST_F(DialogDesktopTest, QueryFilledFromTheKeyboardAloneClassifiesAsTheBatchToo
     EXPECT_TRUE(dialog->isVisible());
   }
   EXPECT_TRUE(grid->CellText(3, 1).startsWith(QStringLiteral("2.")));
-  Key(Qt::Key_Backtab);
+  while (Focused() != dialog->Control(IDC_CLASSIFY) && Focused() != dialog->Control(IDC_EXIT)) {
+    Key(Qt::Key_Backtab);
+  }
   ASSERT_EQ(Focused(), dialog->Control(IDC_CLASSIFY));
   Key(Qt::Key_Space);
   std::vector<std::string> steps = {"query"};
@@ -229,7 +234,7 @@ TEST_F(DialogDesktopTest, EscStopsALongRunKeepsNothingAndThenClosesTheDialog) {
   QTimer::singleShot(200, [&] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); });
   QTest::mouseClick(dialog->Control(IDC_CLASSIFY), Qt::LeftButton);
   Settle();
-  EXPECT_EQ(dialog->Core().boostingReady, 0);
+  EXPECT_FALSE(dialog->Core().Classifier(2).Ready());
   EXPECT_EQ(Output().rfind(RunStoppedReport(), 0), 0u);
 
   // With no run going on, Esc closes the dialog as before.
