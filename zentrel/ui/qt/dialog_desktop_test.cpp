@@ -75,15 +75,7 @@ class DialogDesktopTest : public ::testing::Test {
     Settle();
   }
 
-  std::string Output() const {
-    std::string text = FromQt(dialog->OutputField()->toPlainText());
-    std::string withCr;
-    for (const char c : text) {
-      if (c == '\n') withCr += '\r';
-      withCr += c;
-    }
-    return withCr;
-  }
+  std::string Output() const { return OutputFieldText(*dialog); }
 
   std::string dir;
   std::unique_ptr<WorkingFolder> working;
