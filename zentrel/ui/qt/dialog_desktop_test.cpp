@@ -179,6 +179,8 @@ TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     values.push_back(bar->value());
     if (values.size() == 3) cover.show();
+    // A click meanwhile waits for the run's end, and then has its effect.
+    if (values.size() == 4) QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
     if (values.size() == 6) cover.hide();
     if (values.size() == 10) {
       const QPoint middle = field.center();
@@ -200,7 +202,10 @@ TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch
   int rises = 0;
   for (size_t i = 1; i < values.size(); ++i) rises += values[i] > values[i - 1] ? 1 : 0;
   EXPECT_GE(rises, 3);
-  EXPECT_EQ(Output().rfind("One nearest neigbour classifier test error calculation finished", 0), 0u);
+  const std::string afterRun = Output();
+  EXPECT_EQ(afterRun.rfind("Data disabled for test:", 0), 0u);
+  EXPECT_NE(afterRun.find("^\r\nOne nearest neigbour classifier test error calculation finished"),
+            std::string::npos);
 }
 
 TEST_F(DialogDesktopTest, EscStopsALongRunKeepsNothingAndThenClosesTheDialog) {
