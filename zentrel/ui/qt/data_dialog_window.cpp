@@ -99,6 +99,7 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
   SetUpRecordList();
   ConnectCommands();
   SetTabOrder();
+  SetToolTips();
   CreateViewControls();
   static_cast<QRadioButton*>(Control(IDC_ONE_NEIGHBOUR))->setChecked(true);
 }
@@ -279,6 +280,27 @@ void CDataDlgWindow::ConnectCommands() {
     connect(radio, &QAbstractButton::clicked, this,
             [this, kind] { core.OnChooseClassifier(static_cast<int>(kind)); });
   }
+}
+
+void CDataDlgWindow::SetToolTips() {
+  // What each control does, which its label alone does not say.
+  const struct {
+    int id;
+    const char* tip;
+  } tips[] = {
+      {IDC_EXIT, "End the program (Enter)"},
+      {IDC_CLASSIFY, "Predict the annual income of the query above with the chosen classifier"},
+      {IDC_MAKE_TEST_DATA, "Hold out the percentage of the records at the left as test records"},
+      {IDC_TEST_PERCENT, "The percentage of the records Make Test Data holds out (0 to 100)"},
+      {IDC_TEST_ERROR, "Classify every test record and report the share misclassified"},
+      {IDC_TRAINING_ERROR, "Classify every training record and report the share misclassified"},
+      {IDC_ONE_NEIGHBOUR, "The class of the most similar training record"},
+      {IDC_CLASSIFICATION_TREE, "A classification tree grown on the training records"},
+      {IDC_BOOSTING, "Boosting of ten classification trees"},
+      {IDC_QUERY_GRID, "Pick an answer per question: a click, or F4, Enter or Space on a row"},
+      {IDC_RECORD_LIST, "Every record; its box is ticked while it is a training record"},
+  };
+  for (const auto& tip : tips) Control(tip.id)->setToolTip(QString::fromLatin1(tip.tip));
 }
 
 void CDataDlgWindow::RunCommand(void (CDataDlg::*command)()) {

@@ -107,6 +107,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // repaints, input waits, Esc or the Stop button stop the run.
   void RunCommand(void (CDataDlg::*command)());
   void SetTabOrder();
+  void SetToolTips();
   void CreateViewControls();
   void RefreshViews();
   void ShowOutput(const std::string& outputText);

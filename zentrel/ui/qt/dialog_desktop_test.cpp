@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -260,6 +261,23 @@ TEST_F(DialogDesktopTest, EveryReportLineOfTheOutputFieldShowsOnOneLine) {
     separators += block.text() == QString::fromLatin1(SEPARATOR_LINE) ? 1 : 0;
   }
   EXPECT_EQ(separators, 5);
+}
+
+TEST_F(DialogDesktopTest, TheButtonsSayWhatTheyDoInTheirToolTips) {
+  WriteSurvey(1);
+  Open();
+  for (int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR, IDC_EXIT}) {
+    QWidget* button = dialog->Control(id);
+    // As the pointer resting on the button asks for it.
+    const QPoint middle = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, middle, button->mapToGlobal(middle));
+    QApplication::sendEvent(button, &help);
+    EXPECT_TRUE(QToolTip::isVisible()) << id;
+    EXPECT_EQ(QToolTip::text(), button->toolTip()) << id;
+    EXPECT_FALSE(button->toolTip().isEmpty()) << id;
+    QToolTip::hideText();
+  }
+  EXPECT_TRUE(dialog->Control(IDC_CLASSIFY)->toolTip().contains(QStringLiteral("annual income")));
 }
 
 TEST_F(DialogDesktopTest, ClassifierGroupFramesItsThreeButtonsWithItsCaptionOnTheFrame) {
