@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/lock_keys.h"
@@ -39,7 +40,14 @@ CMainFrame::CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDial
   splitter = new QSplitter(Qt::Vertical, this);
   setCentralWidget(splitter);
   logView = new CLogView(surface, splitter);
-  planeView = new CVorlixView(surface, clock, splitter);
+  // The plane fills its pane; it is larger, and the pane scrolls, only when
+  // far points asked for more than the screen holds.
+  planeScroll = new QScrollArea(splitter);
+  planeScroll->setFrameShape(QFrame::NoFrame);
+  planeScroll->setWidgetResizable(true);
+  planeScroll->setFocusPolicy(Qt::NoFocus);
+  planeView = new CVorlixView(surface, clock, nullptr);
+  planeScroll->setWidget(planeView);
   OnCreateClient();
   surface.Attach(
       this, logView, planeView, [&document](const QString& title) { document.SetTitle(title); },
@@ -56,7 +64,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::OnCreateClient() {
   splitter->addWidget(logView);
-  splitter->addWidget(planeView);
+  splitter->addWidget(planeScroll);
   // The log pane keeps its height; the plane takes all the rest.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);

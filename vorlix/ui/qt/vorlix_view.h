@@ -49,8 +49,6 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   QSize PlaneCells() const;
   // The cells a widget of this size holds.
   QSize PlaneCellsFor(QSize widgetSize) const;
-  // The growth asked for is over now, whatever the window got.
-  void FinishGrowthNow() { FinishGrowth(); }
   // The widget size, in its own pixels, that holds this many cells.
   QSize WidgetSizeFor(QSize cells) const;
   // The plane as the screen shows it, for printing.

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
@@ -516,10 +518,23 @@ void VorlixWindowTest::AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen() {
                           .arg(screen.height())));
   const QRect statusBar(Frame().statusBar()->mapToGlobal(QPoint(0, 0)), Frame().statusBar()->size());
   QVERIFY(screen.contains(statusBar));
-  // The run that follows still works on the plane the window holds.
+  // The plane got all it asked for, and its pane scrolls to the far point.
+  QCOMPARE(Plane().Plane().Grid().Width(), 6020);
+  auto* pane = qobject_cast<QScrollArea*>(Plane().parentWidget()->parentWidget());
+  QVERIFY(pane != nullptr);
+  QScrollBar* across = pane->horizontalScrollBar();
+  QVERIFY(across->isVisible());
+  QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(across->width() - 4, across->height() / 2));
+  across->setValue(across->maximum());
+  pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+  QTest::qWait(50);
+  const QPoint farPoint = Plane().mapTo(pane->viewport(), QPoint(6000, 300));
+  QVERIFY2(pane->viewport()->rect().contains(farPoint),
+           qPrintable(QString("the far point at %1,%2 of the pane").arg(farPoint.x()).arg(farPoint.y())));
+  // The run that follows classifies the whole plane.
   ClickToolbar("runNearestNeighbour");
   QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));
-  QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
+  QCOMPARE(Plane().Plane().Grid().Width(), 6020);
 }
 
 void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {

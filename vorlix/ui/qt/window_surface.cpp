@@ -82,16 +82,12 @@ void WindowSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
     const QSize most = screen->availableGeometry().size() - decoration;
     room = room.boundedTo((most - frame->size()).expandedTo(QSize(0, 0)));
   }
-  const QSize reachable = room == asked ? QSize(planeWidth, planeHeight)
-                                        : QSize(planeWidth, planeHeight)
-                                              .boundedTo(plane->PlaneCellsFor(plane->size() + room));
-  plane->ExpectGrowth(reachable);
-  if (room.isNull()) {
-    // Nothing to wait for: the command goes on from the event loop.
-    QMetaObject::invokeMethod(plane, [this] { plane->FinishGrowthNow(); }, Qt::QueuedConnection);
-    return;
+  plane->ExpectGrowth(QSize(planeWidth, planeHeight));
+  if (room != asked) {
+    // The rest the plane gets in its pane, which then scrolls.
+    plane->setMinimumSize(plane->WidgetSizeFor(QSize(planeWidth, planeHeight)));
   }
-  frame->resize(frame->size() + room);
+  if (!room.isNull()) frame->resize(frame->size() + room);
   frame->show();
 }
 
