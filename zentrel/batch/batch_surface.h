@@ -29,6 +29,7 @@ class BatchSurface final : public DialogSurface {
   std::string PercentFieldText() const override { return percentFieldText; }
   std::string QueryAnswerText(int row) const override;
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+  void ShowSearchProgress(int done, int total) override { progress.ShowSearch(done, total); }
   // Ctrl+C stops the run.
   bool StopRequested() override { return InterruptRequested(); }
 
