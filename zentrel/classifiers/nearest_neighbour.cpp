@@ -184,10 +184,15 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
   std::atomic<int> workersDone{0};
   std::atomic<bool> stop{false};
   using Clock = std::chrono::steady_clock;
-  Clock::time_point lastReport = Clock::now();
+  // The first report comes with the first record, so a stop asked before the
+  // search began ends it at once.
+  Clock::time_point lastReport = Clock::time_point::min();
   // On the calling thread only.
   const auto reportWhenDue = [&] {
-    if (progress == nullptr || Clock::now() - lastReport < SEARCH_REPORT_INTERVAL) return;
+    if (progress == nullptr) return;
+    if (lastReport != Clock::time_point::min() && Clock::now() - lastReport < SEARCH_REPORT_INTERVAL) {
+      return;
+    }
     progress->ShowSearchProgress(recordsDone.load(std::memory_order_relaxed), recordCount);
     if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
     lastReport = Clock::now();
