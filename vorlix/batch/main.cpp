@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -99,11 +100,13 @@ int main(int argc, char** argv) {
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 
+  CatchInterrupt();
   bool allWritten = true;
   for (const BatchCommand& command : arguments.commands) {
     if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
     allWritten = RunCommand(command, *view, surface) && allWritten;
     progress.RunEnded();
+    if (InterruptRequested()) return INTERRUPTED_STATUS;
   }
   const std::string& log = logView.LogText();
   // A log pane that did not reach standard output (a full disk) fails the run.
