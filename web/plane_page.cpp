@@ -83,6 +83,9 @@ EMSCRIPTEN_KEEPALIVE void vorlix_button_up(int button, int x, int y) {
   }
 }
 
+// Ctrl+Z: takes back the last point placed with the mouse or the keyboard.
+EMSCRIPTEN_KEEPALIVE void vorlix_undo_point() { page->view.OnUndoPoint(); }
+
 // The name the next load or save command takes as the user's choice.
 EMSCRIPTEN_KEEPALIVE void vorlix_set_file_name(const char* path) {
   page->surface.SetNextFileName(path == nullptr ? std::string() : std::string(path));

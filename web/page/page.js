@@ -326,6 +326,10 @@
       picker.click();
     },
     save: (event) => save(event),
+    undo: (event) => {
+      Module._vorlix_undo_point();
+      finishInput(event);
+    },
     'class-two': toggleClassTwoClicks,
     'run-log': downloadRunLog,
     report: downloadBoostingReport,
@@ -345,11 +349,15 @@
     });
   }
 
-  // The tool bar's letters, wherever the focus is, unless a box is open.
+  // The tool bar's letters, wherever the focus is, unless a box is open; and
+  // Ctrl+Z (Cmd+Z) as in the window program.
   document.addEventListener('keydown', (event) => {
-    if (!ready || event.ctrlKey || event.metaKey || event.altKey || event.repeat) return;
-    if (messageBox.open || aboutBox.open) return;
-    const button = buttonsByKey.get(event.key.length === 1 ? event.key.toUpperCase() : '');
+    if (!ready || event.altKey || event.repeat || messageBox.open || aboutBox.open) return;
+    const key = event.key.length === 1 ? event.key.toUpperCase() : '';
+    if (event.ctrlKey || event.metaKey) {
+      if (key !== 'Z' || event.shiftKey) return;
+    }
+    const button = buttonsByKey.get(key);
     if (!button) return;
     event.preventDefault();
     button.click();

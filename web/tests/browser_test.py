@@ -12,6 +12,7 @@ Exits with 77 (skipped) when the page is not built or no browser can drive it.
 import argparse
 import datetime
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -47,6 +48,13 @@ class Session:
     def click(self, *clicks):
         for button, x, y in self.browser.click_plane(clicks):
             self.commands += ["add", self.left_click_class if button == "left" else 2, x, y]
+
+    def take_back_points(self, count):
+        """The last `count` points added go, as an undo takes them back (no
+        shot may have been taken since)."""
+        for _ in range(count):
+            last = len(self.commands) - 1 - self.commands[::-1].index("add")
+            del self.commands[last:last + 4]
 
     def key(self, key):
         self.browser.press_keys(key)
@@ -180,6 +188,25 @@ class PageTest(unittest.TestCase):
             self.assertEqual(run_log, file.read())
         with open(os.path.join(folder, "data", "logVorlix_2004_03_07_09_05_04.txt"), "rb") as file:
             self.assertEqual(report, file.read())
+
+    def test_ctrl_z_and_z_take_back_the_last_points_placed(self):
+        session = self.open()
+        session.click(("left", 30, 40), ("right", 200, 100))
+        session.key("1")
+        session.click(("left", 120, 60), ("right", 250, 150), ("left", 90, 180))
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("z").key_up(
+            Keys.CONTROL).perform()
+        self.browser.press_keys("z")
+        self.browser.press_button("undo")
+        session.take_back_points(3)
+        session.shot()
+        # A test split moves the points: there is nothing left to take back.
+        session.key("M")
+        self.browser.press_keys("z")
+        session.shot()
+        session.compare()
 
     def test_clicked_points_saved_and_loaded_again(self):
         session = self.open()
@@ -354,8 +381,8 @@ class PageTest(unittest.TestCase):
             self.assertIn(name, names.values())
         for button_id, label, title, shortcut, key in buttons:
             self.assertTrue(label and title, button_id)
-            self.assertEqual(shortcut, key, button_id)
-            self.assertIn(f"({key})", title, button_id)
+            self.assertEqual(shortcut.split(" ")[0], key, button_id)
+            self.assertRegex(title, rf"\({re.escape(key)}[,)]", button_id)
 
         # Tab reaches the first button and shows where the focus is.
         self.browser.press_keys("\ue004")
