@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/batch_messages.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -76,7 +77,8 @@ int Run(const BatchCommandLine& commandLine) {
   BatchSurface surface(progress);
   const auto recordTable = std::make_unique<RecordTable>();
   const LoadedRecords loaded = LoadData(*recordTable, surface);
-  if (!loaded.opened) return 0;
+  // The program ends here with 0 and no window; the tool says why, and fails.
+  if (!loaded.opened) return TellFileProblems("zentrel-batch") ? 0 : 1;
 
   CDataDlg dialog(surface, clock);
   dialog.recordCount = loaded.recordCount;
@@ -85,18 +87,26 @@ int Run(const BatchCommandLine& commandLine) {
 
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.answerLists, &error)) return Usage(error);
+  bool allFilesDone = TellFileProblems("zentrel-batch");
   for (const BatchCommand& command : commandLine.commands) {
     RunCommand(command, dialog, surface);
     progress.EndCommand();
+    allFilesDone = TellFileProblems("zentrel-batch") && allFilesDone;
   }
 
-  std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // Messages first, as they came before the output when they went out at once.
+  FlushBatchMessages();
+  const bool printed =
+      std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout) ==
+          dialog.outputText.size() &&
+      std::fflush(stdout) == 0;
+  return allFilesDone && printed ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  BufferBatchMessages();
   if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
   const std::vector<std::string> args(argv + 1, argv + argc);
   BatchCommandLine commandLine;
