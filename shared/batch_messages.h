@@ -15,7 +15,3 @@ void FlushBatchMessages();
 // standard error as one line, "TOOL: cannot write FILE: REASON". True when
 // there was none.
 bool TellFileProblems(const char* tool);
-
-// `text` with every byte below 32 and 127 written as "\n", "\t", "\r" or
-// "\xHH", so that a message echoing a word or a file name stays one line.
-std::string PrintableText(std::string_view text);

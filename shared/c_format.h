@@ -17,6 +17,10 @@ std::string CFormat(const char* format, ...) __attribute__((format(printf, 1, 2)
 // keep the low bits they need ("%d" itself keeps the low 32).
 bool ScanDecimal(std::string_view text, int64_t* value);
 
+// `text` with every byte below 32 and 127 written as "\n", "\t", "\r" or
+// "\xHH", so that a message echoing a word or a file name stays one line.
+std::string PrintableText(std::string_view text);
+
 // ScanDecimal narrowed to int, as "%d" stores it.
 bool ScanInt(std::string_view text, int32_t* value);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,11 @@ void ReadPlanFromEnvironment() {
   }
 }
 
+std::atomic<void (*)(FileCall)> observer{nullptr};
+
 // True when this call of `kind` is the one to fail; errno is set then.
 bool Strikes(FileCall kind) {
+  if (const auto watch = observer.load()) watch(kind);
   const std::lock_guard<std::mutex> hold(planLock);
   if (!planRead) ReadPlanFromEnvironment();
   if (!plan.armed || plan.kind != kind || --plan.remaining > 0) return false;
@@ -119,6 +123,8 @@ bool FileFaultStruck() {
   const std::lock_guard<std::mutex> hold(planLock);
   return plan.struck;
 }
+
+void SetFileCallObserver(void (*callback)(FileCall kind)) { observer = callback; }
 
 const char* FileCallName(FileCall kind) { return kCallNames[static_cast<int>(kind)]; }
 

@@ -31,6 +31,10 @@ void InjectFileFault(FileCall kind, long nth, int error);
 // Whether the armed fault has struck.
 bool FileFaultStruck();
 
+// Calls `observer` (nullptr: none) before every call of the seam, with its
+// kind: a test may end the process there, as a kill would.
+void SetFileCallObserver(void (*observer)(FileCall kind));
+
 // The name of a call kind as the environment gives it.
 const char* FileCallName(FileCall kind);
 

@@ -201,7 +201,14 @@ bool ReplaceFileContents(const std::string& path, std::initializer_list<std::str
 }
 
 bool AppendFileContents(const std::string& path, std::string_view bytes) {
-  const int fd = OpenFile(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  // A file made here and left empty by a failure is removed again.
+  bool created = true;
+  int fd = OpenFile(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = OpenFile(path.c_str(), kFlags);
+  }
   if (fd < 0) return false;
   struct stat status;
   const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -221,6 +228,7 @@ bool AppendFileContents(const std::string& path, std::string_view bytes) {
       const off_t end = lseek(fd, 0, SEEK_CUR);
       if (end >= written) (void)TruncateFile(fd, end - written);
     }
+    if (created && regular) unlink(path.c_str());
     errno = error;
   }
   return CloseKeepingError(fd, done);

@@ -15,7 +15,8 @@ struct ShellRun {
 std::string ShellQuoted(const std::string& word);
 
 // Runs `command` with /bin/sh, no standard input, its standard output and
-// error caught in files under `folder`.
+// error caught in files of a temporary folder of their own, never in the
+// folder the command works in. `folder` is kept for the callers' sake.
 ShellRun RunShell(const std::string& command, const std::string& folder);
 
 // Runs `tool` with `args`, each word quoted, from `folder`: RunShell with

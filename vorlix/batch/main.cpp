@@ -79,7 +79,10 @@ void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
 
 int main(int argc, char** argv) {
   BufferBatchMessages();
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--size", "--clock"})) {
+    return *status;
+  }
   BatchArguments arguments;
   std::string problem;
   if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {

@@ -107,7 +107,10 @@ int Run(const BatchCommandLine& commandLine) {
 
 int main(int argc, char** argv) {
   BufferBatchMessages();
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--dir", "--clock"})) {
+    return *status;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   BatchCommandLine commandLine;
   std::string error;
