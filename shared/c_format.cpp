@@ -87,6 +87,8 @@ void ScanPrefix::Add(std::string_view part) {
   constexpr int kSignificantDigits = 21;
   constexpr size_t kTailBytes = 4;
   for (const char c : part) {
+    // What follows the first bytes after the number changes nothing.
+    if (phase == Phase::Tail && length >= kTailBytes) return;
     const bool digit = c >= '0' && c <= '9';
     switch (phase) {
       case Phase::Lead:
