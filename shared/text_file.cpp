@@ -65,6 +65,14 @@ void TextBlockReader::Fill() {
 bool TextBlockReader::TakePart(std::string_view* part) {
   const char* start = block.get() + begin;
   const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', end - begin));
+  if (lineFeed == nullptr && !fileEnded) {
+    // Only the unread rest is searched again once the block is filled.
+    const size_t searched = end - begin;
+    Fill();
+    start = block.get() + begin;
+    lineFeed = static_cast<const char*>(
+        std::memchr(start + searched, '\n', end - begin - searched));
+  }
   if (lineFeed != nullptr) {
     size_t length = static_cast<size_t>(lineFeed - start);
     begin += length + 1;
@@ -87,7 +95,7 @@ bool TextBlockReader::NextLine(std::string_view* line, bool* whole) {
   std::string_view rest;
   while (insideLine) NextPart(&rest);
   if (fd < 0) return false;
-  if (std::memchr(block.get() + begin, '\n', end - begin) == nullptr) Fill();
+  if (begin == end) Fill();
   if (begin == end) return false;
   *whole = TakePart(line);
   return true;
@@ -98,7 +106,6 @@ bool TextBlockReader::NextPart(std::string_view* part) {
     *part = std::string_view();
     return true;
   }
-  if (std::memchr(block.get() + begin, '\n', end - begin) == nullptr) Fill();
   return TakePart(part);
 }
 

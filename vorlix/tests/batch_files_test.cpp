@@ -59,8 +59,8 @@ TEST_F(VorlixBatchFilesTest, AGridWriteThatFailsHalfWayLeavesTheOldImage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("plane.pgm"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFileBytes(folder.File("plane.pgm")), "the old image");
-  // plane.pgm and the two files of the tool's output: no half-written copy.
-  EXPECT_EQ(EntriesIn(folder.Path()), 3);
+  // plane.pgm alone: no half-written copy.
+  EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
 
 TEST_F(VorlixBatchFilesTest, AGridWrittenThroughALinkReplacesTheLinkedImage) {

@@ -10,6 +10,7 @@
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/batch/batch_command_line.h"
 #include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
@@ -75,7 +76,7 @@ int Run(const BatchCommandLine& commandLine) {
   TerminalLine statusLine(stderr);
   DialogProgressLine progress(statusLine);
   BatchSurface surface(progress);
-  const auto recordTable = std::make_unique<RecordTable>();
+  const auto recordTable = MakeZeroed<RecordTable>();
   const LoadedRecords loaded = LoadData(*recordTable, surface);
   // The program ends here with 0 and no window; the tool says why, and fails.
   if (!loaded.opened) return TellFileProblems("zentrel-batch") ? 0 : 1;

@@ -64,20 +64,27 @@ void ParseRecordLine(std::string_view text, SurveyRecord& record) {
   const char* cursor = text.data();
   const char* const end = cursor + text.size();
   for (int i = 0; i < ATTRIBUTE_COUNT; ++i) {
-    const auto* space = static_cast<const char*>(std::memchr(cursor, ' ', end - cursor));
-    const char* fieldEnd = space == nullptr ? end : space;
-    const size_t length = static_cast<size_t>(fieldEnd - cursor);
-    // The common field, one or two plain digits, needs no general scan.
-    if (length == 1 && cursor[0] >= '0' && cursor[0] <= '9') {
-      record.code[i] = static_cast<uint8_t>(cursor[0] - '0');
-    } else if (length == 2 && cursor[0] >= '0' && cursor[0] <= '9' && cursor[1] >= '0' &&
-               cursor[1] <= '9') {
-      record.code[i] = static_cast<uint8_t>((cursor[0] - '0') * 10 + (cursor[1] - '0'));
-    } else {
-      StoreField(std::string_view(cursor, length), record.code[i]);
+    // The common fields, up to three plain digits or "NA", are read as they
+    // are passed over; any other goes through the general rules.
+    const char* at = cursor;
+    unsigned value = 0;
+    while (at < end && at - cursor < 3 && static_cast<unsigned>(*at - '0') < 10) {
+      value = value * 10 + static_cast<unsigned>(*at - '0');
+      ++at;
     }
-    if (space == nullptr) break;
-    cursor = space + 1;
+    if (at > cursor && (at == end || *at == ' ')) {
+      record.code[i] = static_cast<uint8_t>(value);
+    } else if (end - cursor >= 2 && cursor[0] == 'N' && cursor[1] == 'A' &&
+               (end - cursor == 2 || cursor[2] == ' ')) {
+      record.code[i] = NA_CODE;
+      at = cursor + 2;
+    } else {
+      const auto* space = static_cast<const char*>(std::memchr(at, ' ', end - at));
+      at = space == nullptr ? end : space;
+      StoreField(std::string_view(cursor, static_cast<size_t>(at - cursor)), record.code[i]);
+    }
+    if (at == end) break;
+    cursor = at + 1;
   }
 }
 

@@ -13,7 +13,7 @@ CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock)
     : randomPicker(clock),
       surface(surface),
       progress(surface),
-      tables(std::make_unique<ClassifierTables>()) {}
+      tables(MakeZeroed<ClassifierTables>()) {}
 
 CDataDlg::~CDataDlg() = default;
 

@@ -7,6 +7,7 @@
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/ui/core/surface_progress.h"
@@ -97,5 +98,5 @@ class CDataDlg : private BoostingFeedback {
   DialogSurface& surface;
   SurfaceProgress progress;
   // Large fixed tables, allocated once with the dialog.
-  std::unique_ptr<ClassifierTables> tables;
+  ZeroedPtr<ClassifierTables> tables;
 };

@@ -8,7 +8,7 @@
 #include "zentrel/ui/qt/data_dialog_window.h"
 
 CZentrelView::CZentrelView(const LocalClock& clock, QWidget* parent)
-    : QWidget(parent), clock(clock), recordTable(std::make_unique<RecordTable>()) {}
+    : QWidget(parent), clock(clock), recordTable(MakeZeroed<RecordTable>()) {}
 
 CZentrelView::~CZentrelView() = default;
 
