@@ -131,6 +131,10 @@ TEST_F(ShellTest, ProgramFileMissingDataEndsAtOnceWithZero) {
   const ShellRun run = RunShell(command, dir);
   ASSERT_NE(run.status, -1);
   EXPECT_EQ(run.status, 0);
+  // The status stays 0, and the terminal is told why nothing opened.
+  EXPECT_NE(run.err.find("zentrel: cannot read data/data.txt: No such file or directory\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(ShellFrameTest, HoldsTheToolbarMenuAndStatusBarHidden) {
