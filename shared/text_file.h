@@ -29,7 +29,7 @@ int OpenRegularFile(const std::string& path);
 // more than one block.
 class TextBlockReader {
  public:
-  static constexpr size_t DEFAULT_BLOCK_SIZE = size_t{1} << 20;
+  static constexpr size_t DEFAULT_BLOCK_SIZE = size_t{1} << 18;
   // `blockSize` is at least 2.
   explicit TextBlockReader(size_t blockSize = DEFAULT_BLOCK_SIZE);
   TextBlockReader(const TextBlockReader&) = delete;
