@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QStatusBar>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -110,6 +112,7 @@ class VorlixWindowTest : public QObject {
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
+  void ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -380,6 +383,23 @@ void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
   QVERIFY(SameRgb(page.copy(0, top, page.width(), shown.height() * 2),
                   shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+}
+
+void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
+  // The window works in a folder whose data/ is there: its log is a device
+  // that refuses every write.
+  QVERIFY(QFile::link("/dev/full", "data/log.txt"));
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  ClickToolbar("runNearestNeighbour");
+  QCOMPARE(Frame().statusBar()->currentMessage(),
+           QString("cannot write data/log.txt: No space left on device"));
+  QVERIFY(dialogs->boxes.isEmpty());
+  // Told once: the next run that meets it says nothing more.
+  Frame().statusBar()->clearMessage();
+  ClickToolbar("runTree");
+  QCOMPARE(Frame().statusBar()->currentMessage(), QString());
+  QVERIFY(LogPaneText().contains("Real classification tree algorithm --> finished"));
 }
 
 int main(int argc, char** argv) {
