@@ -35,6 +35,17 @@ ShellRun RunTool(const std::string& folder, const std::string& tool,
   return RunShell(command, folder);
 }
 
+ShellRun RunToolLimited(const std::string& folder, const std::string& tool,
+                        const std::vector<std::string>& args, int limitBytes) {
+  std::string command = "cd " + ShellQuoted(folder) + " && ";
+  if (limitBytes > 0) {
+    command += "trap '' XFSZ; ulimit -f " + std::to_string(limitBytes / 512) + "; ";
+  }
+  command += "exec timeout 20 " + ShellQuoted(tool);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  return RunShell(command, folder);
+}
+
 bool HaveTerminalRunner() {
   return std::system("command -v script >/dev/null 2>&1") == 0;
 }

@@ -24,6 +24,12 @@ ShellRun RunShell(const std::string& command, const std::string& folder);
 ShellRun RunTool(const std::string& folder, const std::string& tool,
                  const std::vector<std::string>& args);
 
+// RunTool with the files it writes limited to `limitBytes` (0: no limit), as
+// a full disk would limit them (a write beyond fails with EFBIG), and with a
+// guard against a hang: a run that waits 20 seconds is ended with status 124.
+ShellRun RunToolLimited(const std::string& folder, const std::string& tool,
+                        const std::vector<std::string>& args, int limitBytes = 0);
+
 // Whether script(1) is there to give a command a terminal of its own.
 bool HaveTerminalRunner();
 

@@ -18,15 +18,10 @@ namespace {
 const std::string kSample = std::string(VORLIX_SAMPLES_DIR) + "/half_moons.txt";
 const std::string kClock = "2024-01-02 03:04:05.678";
 
-// The tool in `folder` with files limited to `limitBytes` (0: no limit), as
-// a full disk would limit them, and a guard against a hang.
-ShellRun RunLimited(const std::string& folder, const std::vector<std::string>& args,
+ShellRun RunLimited(const std::string& folder, std::vector<std::string> args,
                     int limitBytes = 0) {
-  std::string command = "cd " + ShellQuoted(folder) + " && ";
-  if (limitBytes > 0) command += "trap '' XFSZ; ulimit -f " + std::to_string(limitBytes / 512) + "; ";
-  command += "exec timeout 20 " + ShellQuoted(VORLIX_BATCH_PATH) + " --clock " + ShellQuoted(kClock);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  return RunShell(command, folder);
+  args.insert(args.begin(), {"--clock", kClock});
+  return RunToolLimited(folder, VORLIX_BATCH_PATH, args, limitBytes);
 }
 
 TEST(VorlixBatchFullDiskTest, ARunLogEntryThatDoesNotFitIsLeftOutWholeAndFailsTheRun) {

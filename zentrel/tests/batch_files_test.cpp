@@ -20,16 +20,9 @@ std::string Records() {
   return text;
 }
 
-// The tool in `folder` with files limited to `limitBytes` (0: no limit), as
-// a full disk would limit them, and a guard against a hang: a run that waits
-// 20 seconds is ended and fails the test.
 ShellRun RunLimited(const std::string& folder, const std::vector<std::string>& args,
                     int limitBytes = 0) {
-  std::string command = "cd " + ShellQuoted(folder) + " && ";
-  if (limitBytes > 0) command += "trap '' XFSZ; ulimit -f " + std::to_string(limitBytes / 512) + "; ";
-  command += "exec timeout 20 " + ShellQuoted(ZENTREL_BATCH_PATH);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  return RunShell(command, folder);
+  return RunToolLimited(folder, ZENTREL_BATCH_PATH, args, limitBytes);
 }
 
 TEST(ZentrelBatchFilesTest, ANodeDumpThatDoesNotFitTheDiskLeavesTheOldOneAndFailsTheRun) {
