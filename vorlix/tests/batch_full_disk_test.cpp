@@ -2,6 +2,7 @@
 // disk under the run log, the boosting report and a save, a device that
 // refuses writes, and every kind of input in place of a training set.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +77,19 @@ TEST(VorlixBatchFullDiskTest, ASaveThatFailsSaysWhyAndFailsTheRun) {
   }
   EXPECT_EQ(ReadFileBytes(folder.File("old.txt")), "old");
   EXPECT_FALSE(HasTemporaryFile(folder.Path()));
+
+  // Root may write in any folder; the suite runs this once more as a user.
+  if (geteuid() == 0) return;
+  std::filesystem::create_directories(folder.File("read-only"));
+  WriteFileBytes(folder.File("read-only/set.txt"), "old");
+  chmod(folder.File("read-only").c_str(), 0555);
+  const ShellRun run = RunLimited(folder.Path(), {"load", kSample, "save", "read-only/set.txt"});
+  chmod(folder.File("read-only").c_str(), 0755);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "training set could not be saved\nvorlix-batch: cannot write read-only/set.txt: "
+            "Permission denied\n");
+  EXPECT_EQ(ReadFileBytes(folder.File("read-only/set.txt")), "old");
 }
 
 TEST(VorlixBatchFullDiskTest, EveryKindOfInputIsLoadedOrRefusedAtOnce) {

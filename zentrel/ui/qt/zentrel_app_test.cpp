@@ -15,8 +15,10 @@
 #include <QToolBar>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "shared/test_support/input_kinds.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/ui/qt/about_box.h"
@@ -70,6 +72,27 @@ TEST_F(ShellTest, MissingDataFileEndsWithZeroAndShowsNoWindow) {
   EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0);
   QTest::qWait(50);
   EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ShellTest, NoFileInPlaceOfTheSurveysFilesIsWaitedFor) {
+  std::filesystem::create_directories(dir + "/data");
+  for (const InputKind& kind : InputKinds()) {
+    if (kind.isFile) continue;
+    // In place of the data file: no window, status 0.
+    shown.clear();
+    std::filesystem::remove_all(dir + "/data/info.txt");
+    WriteFileBytes(dir + "/data/info.txt", kCodebook);
+    ASSERT_TRUE(MakeInput(kind.name, dir + "/data/data.txt", "")) << kind.name;
+    EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0) << kind.name;
+    EXPECT_TRUE(shown.empty()) << kind.name;
+    // In place of the codebook: the dialog opens with no questions.
+    shown.clear();
+    std::filesystem::remove_all(dir + "/data/data.txt");
+    WriteFileBytes(dir + "/data/data.txt", "1 1\r\n");
+    ASSERT_TRUE(MakeInput(kind.name, dir + "/data/info.txt", "")) << kind.name;
+    EXPECT_EQ(Run([](CDataDlgWindow& d) { d.reject(); }), 0) << kind.name;
+    EXPECT_FALSE(shown.empty()) << kind.name;
+  }
 }
 
 TEST_F(ShellTest, CodebookFormatErrorShowsItsBoxAndEndsWith255) {
