@@ -122,9 +122,18 @@ void RemoveLeftTemporaries(const std::string& target) {
   while (const dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    char* end = nullptr;
-    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-    if (pid <= 0 || end == nullptr || *end != '-') continue;
+    // Only "PID-N" after the prefix, digits alone: no file of the user's.
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    const auto digits = [](const std::string& text) {
+      return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(rest.substr(0, dash)) ||
+        !digits(rest.substr(dash + 1)) || dash > 9) {
+      continue;
+    }
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    if (pid <= 0) continue;
     if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
       unlinkat(dirfd(folder), name.c_str(), 0);
     }
@@ -206,8 +215,9 @@ bool AppendFileContents(const std::string& path, std::string_view bytes) {
   bool created = true;
   int fd = OpenFile(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
   if (fd < 0 && errno == EEXIST) {
+    // There, or a link to a file yet to be made, which a plain append makes.
     created = false;
-    fd = OpenFile(path.c_str(), kFlags);
+    fd = OpenFile(path.c_str(), kFlags | O_CREAT, 0666);
   }
   if (fd < 0) return false;
   struct stat status;

@@ -209,8 +209,13 @@ TEST(ReplaceFileContentsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndNothingEl
       EXPECT_EQ(name.rfind(std::string("set.txt") + TEMPORARY_INFIX, 0), 0u) << context;
       EXPECT_EQ(ReadFileBytes(folder.File(name)), "new") << context;
     }
+    // A file of the user's that only looks like one is kept.
+    WriteFileBytes(folder.File("set.txt.tmp-1-notes"), "mine");
     ASSERT_TRUE(ReplaceFileContents(path, {"again"})) << context;
-    EXPECT_TRUE(OtherFiles(folder.Path(), "set.txt").empty()) << context;
+    EXPECT_EQ(OtherFiles(folder.Path(), "set.txt"),
+              std::vector<std::string>{"set.txt.tmp-1-notes"})
+        << context;
+    std::filesystem::remove(folder.File("set.txt.tmp-1-notes"));
   }
   EXPECT_GE(killed, 5);
 }
