@@ -256,7 +256,7 @@ TEST(FileFaultTest, EveryFailedCallLeavesTheOldBytesOrTheNewOnes) {
       }
     }
   }
-  std::printf("file faults injected and survived whole: %d\n", struck);
+  std::printf("file faults injected into a replacement and an append: %d\n", struck);
   EXPECT_GT(struck, 20);
 }
 
