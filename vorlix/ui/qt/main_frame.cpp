@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/lock_keys.h"
 #include "vorlix/ui/qt/log_view.h"
@@ -85,6 +87,11 @@ void CMainFrame::SetActiveView(QWidget* view) { activeView = view; }
 
 void CMainFrame::RouteToPlane(void (CVorlixView::*command)()) {
   if (activeView == planeView && planeView != nullptr) (planeView->*command)();
+  // A run log, a report or a file that could not be written or read is told
+  // in the status bar, once.
+  for (const std::string& problem : TakeFileProblems()) {
+    statusBar()->showMessage(QString::fromStdString(PrintableText(problem)));
+  }
 }
 
 void CMainFrame::CreateToolBar() {
