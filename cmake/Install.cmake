@@ -91,6 +91,9 @@ if(WORKBENCH_TESTS)
     COMMAND ${packagingTests}/desktop-entries-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.debian_packages
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
+  # The README's runnable blocks on a fresh clone: scripts/run's release
+  # build of the batch tools and its session.
+  add_test(NAME packaging.readme COMMAND ${packagingTests}/readme-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.package_version
     COMMAND ${packagingTests}/package-version-test ${PROJECT_SOURCE_DIR})
   # Builds the packages twice and compares their bytes: some minutes, so it
@@ -99,7 +102,7 @@ if(WORKBENCH_TESTS)
   add_test(NAME packaging.reproducible
     COMMAND ${packagingTests}/reproducible-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reproducible-test)
   set_tests_properties(packaging.desktop_entries packaging.debian_packages
-    packaging.package_version packaging.reproducible PROPERTIES SKIP_RETURN_CODE 77)
+    packaging.package_version packaging.reproducible packaging.readme PROPERTIES SKIP_RETURN_CODE 77)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
     PROPERTIES ENVIRONMENT "${toolEnvironment}")
