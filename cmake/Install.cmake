@@ -94,6 +94,8 @@ if(WORKBENCH_TESTS)
   # The README's runnable blocks on a fresh clone: scripts/run's release
   # build of the batch tools and its session.
   add_test(NAME packaging.readme COMMAND ${packagingTests}/readme-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.install_deps
+    COMMAND ${packagingTests}/install-deps-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.package_version
     COMMAND ${packagingTests}/package-version-test ${PROJECT_SOURCE_DIR})
   # Builds the packages twice and compares their bytes: some minutes, so it
@@ -102,7 +104,7 @@ if(WORKBENCH_TESTS)
   add_test(NAME packaging.reproducible
     COMMAND ${packagingTests}/reproducible-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reproducible-test)
   set_tests_properties(packaging.desktop_entries packaging.debian_packages
-    packaging.package_version packaging.reproducible packaging.readme PROPERTIES SKIP_RETURN_CODE 77)
+    packaging.package_version packaging.reproducible packaging.readme packaging.install_deps PROPERTIES SKIP_RETURN_CODE 77)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
     PROPERTIES ENVIRONMENT "${toolEnvironment}")
