@@ -1,11 +1,14 @@
 #include "zentrel/classifiers/nearest_neighbour.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 
 #include "shared/thread_shares.h"
+#include "zentrel/classifiers/nearest_neighbour_exact_match.h"
 #include "zentrel/data/survey_record.h"
 
 // The fast searches give the record that the literal scan of
@@ -24,9 +27,12 @@ namespace {
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
 
-// Tables with fewer records are answered on one thread: starting threads
-// would cost more than it saves.
-constexpr int PARALLEL_RECORDS = 2048;
+// Fewer searches than this are made on one thread: starting threads would
+// cost more than it saves.
+constexpr int PARALLEL_SEARCHES = 64;
+// Searches handed to a thread at a time: small enough that threads finish
+// together and that a report or a stop comes soon.
+constexpr int SEARCH_CHUNK = 16;
 constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -163,22 +169,48 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 }
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
-                                   int recordCount, uint8_t wanted) {
-  std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
-  // Each thread answers a range of records; every answer is the index's own.
-  const auto answerRange = [&](int first, int last) {
-    for (int i = first; i < last; ++i) {
-      if (records[i].enabled == wanted) nearest[i] = index.FindNearest(records[i]);
+                                   int recordCount, uint8_t wanted,
+                                   const NearestSearchProgress* progress) {
+  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted);
+  // What the exact matches leave is searched, in small chunks handed out as
+  // threads become free: the records a split holds out need not be spread
+  // evenly over the table, so equal shares would leave threads idle.
+  std::vector<int> searched;
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
+  }
+  const int total = static_cast<int>(searched.size());
+  std::atomic<int> nextChunk{0};
+  std::atomic<int> done{0};
+  std::atomic<bool> stopped{false};
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastReport = Clock::now();
+  const auto searchChunks = [&](int share) {
+    for (;;) {
+      if (stopped.load(std::memory_order_relaxed)) return;
+      const int first = nextChunk.fetch_add(SEARCH_CHUNK);
+      if (first >= total) return;
+      const int last = std::min(first + SEARCH_CHUNK, total);
+      for (int q = first; q < last; ++q) {
+        const int i = searched[static_cast<size_t>(q)];
+        nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
+      }
+      const int doneNow = done.fetch_add(last - first) + last - first;
+      // Only the calling thread reports, so the caller sees its calls on
+      // the thread it called from.
+      if (share != 0 || progress == nullptr) continue;
+      const Clock::time_point now = Clock::now();
+      if (now - lastReport < progress->interval) continue;
+      lastReport = now;
+      if (!progress->report(doneNow, total)) stopped = true;
     }
   };
   const int threads =
-      recordCount < PARALLEL_RECORDS
+      total < PARALLEL_SEARCHES
           ? 1
           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-  RunShares(threads, [&](int t) {
-    answerRange(static_cast<int>(int64_t{recordCount} * t / threads),
-                static_cast<int>(int64_t{recordCount} * (t + 1) / threads));
-  });
+  RunShares(threads, searchChunks);
+  if (stopped) nearest.clear();
   return nearest;
 }
 
