@@ -1,6 +1,7 @@
 #include "zentrel/classifiers/classification_tree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -21,9 +22,14 @@
 //   its way at the parent's test: splitting the parent's list in two, each
 //   half kept in table order, gives each child its list.
 // - A weighted class sum is a floating-point sum, so its value depends on the
-//   order of the additions. Each candidate has its own accumulators, and the
-//   pass adds each record into every candidate's sums, in table order: every
-//   sum sees the same additions in the same order as in the literal search.
+//   order of the additions; only the labels read the sums, each taking the
+//   class of the largest. The pass adds each record's weight into one sum
+//   per code and class, in table order, and a candidate's sums are those
+//   added up over the codes of each side. They differ from the literal
+//   in-order sums by less than a bound that grows with the number of
+//   additions (see LabelIsCertain); where two classes' sums lie closer than
+//   that, the candidate's sums are added up again in table order, so the
+//   label is always the literal one.
 // - Counts are integers, so they are gathered once per node as histograms
 //   over codes and read off per candidate.
 // - When every record weighs the same (the single tree's 1.0, boosting's
@@ -43,8 +49,8 @@ constexpr int LABEL_SLOTS = CLASS_SUM_COUNT + 2;
 // Nodes with fewer records are searched on one thread: starting threads
 // would cost more than it saves.
 constexpr size_t PARALLEL_NODE_RECORDS = 32768;
-// More threads than this would find too few questions to share.
-constexpr unsigned MAX_THREADS = 6;
+// More threads than this gain little: the passes are bound by memory.
+constexpr unsigned MAX_THREADS = 8;
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -70,7 +76,8 @@ struct ActiveQuestion {
   // How many of them, from the first on, are placeholders: never judged,
   // so their sums are not kept (a question coded from 1 has one at 0).
   int placeholdersFirst;
-  // Start of its sums: one row of pointCount doubles per class.
+  // Start of its weight sums: pointCount + 2 buckets, as the counts have
+  // them, of CLASS_SUM_COUNT sums.
   int sumsBase;
   // Start of its histogram: pointCount + 2 buckets of LABEL_SLOTS counts.
   // Bucket 0 holds codes below lo, bucket i codes lo + i - 1, the last one
@@ -165,8 +172,7 @@ class FastGrowth {
     SetUpQuestions(bounds);
     FillQuestions(first, last);
     SplitCandidate best;
-    const int n = static_cast<int>(last - first);
-    for (const ActiveQuestion& question : questions) JudgeCandidates(question, n, best);
+    for (const ActiveQuestion& question : questions) JudgeCandidates(question, first, last, best);
     return best;
   }
 
@@ -182,70 +188,79 @@ class FastGrowth {
         ++placeholdersFirst;
       }
       questions.push_back({v, bounds.lo[v], pointCount, placeholdersFirst, sumsSize, countsSize});
-      sumsSize += pointCount * CLASS_SUM_COUNT;
+      sumsSize += (pointCount + 2) * CLASS_SUM_COUNT;
       countsSize += (pointCount + 2) * LABEL_SLOTS;
     }
-    if (!sameWeights) {
-      leftSums.assign(sumsSize, 0.0);
-      rightSums.assign(sumsSize, 0.0);
-    }
+    if (!sameWeights) bucketSums.assign(sumsSize, 0.0);
     counts.assign(countsSize, 0);
   }
 
-  // Fills the sums and counts of every candidate from records[first, last).
-  // Each question has sums and counts of its own, so large nodes share the
-  // questions out among threads; each thread still passes over the records
-  // in table order, and the judging waits for all of them.
+  // Fills the counts and weight sums of every question's buckets from
+  // records[first, last), all questions in one pass over the records. Large
+  // nodes share the records out among threads in ranges, each filling counts
+  // and sums of its own, added up afterwards in thread order: the counts are
+  // the same integers, and the sums stay within the bound that
+  // LabelIsCertain allows for.
   void FillQuestions(size_t first, size_t last) {
-    const size_t threads = last - first < PARALLEL_NODE_RECORDS ? 1 : threadCount;
-    if (threads <= 1 || questions.size() < 2) {
-      for (const ActiveQuestion& question : questions) FillQuestion(question, first, last);
+    const size_t n = last - first;
+    const size_t threads = n < PARALLEL_NODE_RECORDS ? 1 : threadCount;
+    if (threads <= 1) {
+      FillRange(first, last, counts.data(), sameWeights ? nullptr : bucketSums.data());
       return;
     }
-    // Questions go round the threads, each to the one with the fewest
-    // candidates so far, as the passes cost in proportion to those.
-    std::vector<std::vector<const ActiveQuestion*>> shares(threads);
-    std::vector<int> load(threads, 0);
-    for (const ActiveQuestion& question : questions) {
-      const size_t least =
-          static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-      shares[least].push_back(&question);
-      load[least] += question.pointCount + 1;
+    shareCounts.resize(threads);
+    shareSums.resize(threads);
+    RunShares(static_cast<int>(threads), [this, first, n, threads](int t) {
+      const size_t share = static_cast<size_t>(t);
+      shareCounts[share].assign(counts.size(), 0);
+      shareSums[share].assign(bucketSums.size(), 0.0);
+      FillRange(first + n * share / threads, first + n * (share + 1) / threads,
+                shareCounts[share].data(), sameWeights ? nullptr : shareSums[share].data());
+    });
+    for (size_t t = 0; t < threads; ++t) {
+      for (size_t i = 0; i < counts.size(); ++i) counts[i] += shareCounts[t][i];
+      for (size_t i = 0; i < bucketSums.size(); ++i) bucketSums[i] += shareSums[t][i];
     }
-    const auto fillShare = [this, &shares, first, last](size_t t) {
-      for (const ActiveQuestion* question : shares[t]) FillQuestion(*question, first, last);
-    };
-    RunShares(static_cast<int>(threads), fillShare);
   }
 
-  // Adds records[first, last), in order, into the sums and counts of one
-  // question's candidates.
-  void FillQuestion(const ActiveQuestion& question, size_t first, size_t last) {
-    int* questionCounts = &counts[question.countsBase];
-    double* questionRight = sameWeights ? nullptr : &rightSums[question.sumsBase];
-    double* questionLeft = sameWeights ? nullptr : &leftSums[question.sumsBase];
-    const int pointCount = question.pointCount;
+  static int BucketOf(const NodeRecord& record, const ActiveQuestion& question) {
+    return std::clamp(record.code[question.v] - question.lo + 1, 0, question.pointCount + 1);
+  }
+
+  // Adds records[first, last) into the counts and, unless null, the weight
+  // sums of every question's buckets.
+  void FillRange(size_t first, size_t last, int* rangeCounts, double* rangeSums) const {
     for (size_t r = first; r < last; ++r) {
       const NodeRecord& record = records[r];
       const int slot = record.classSlot;
-      const int bucket = std::clamp(record.code[question.v] - question.lo + 1, 0, pointCount + 1);
-      ++questionCounts[bucket * LABEL_SLOTS + slot];
       // Codes beyond the sums are counted but weigh in no sum.
-      if (slot >= CLASS_SUM_COUNT || questionRight == nullptr) continue;
-      // Candidates lo .. code send the record right, the others left.
-      const int rightCount = std::min(bucket, pointCount);
-      double* right = questionRight + slot * pointCount;
-      double* left = questionLeft + slot * pointCount;
-      for (int i = question.placeholdersFirst; i < rightCount; ++i) right[i] += record.weight;
-      for (int i = std::max(rightCount, question.placeholdersFirst); i < pointCount; ++i) {
-        left[i] += record.weight;
+      double* classSums = slot < CLASS_SUM_COUNT && rangeSums != nullptr ? rangeSums + slot : nullptr;
+      for (const ActiveQuestion& question : questions) {
+        const int bucket = BucketOf(record, question);
+        ++rangeCounts[question.countsBase + bucket * LABEL_SLOTS + slot];
+        if (classSums != nullptr) classSums[question.sumsBase + bucket * CLASS_SUM_COUNT] += record.weight;
       }
+    }
+  }
+
+  // The class sums of both sides of candidate lo + i, each added up in
+  // table order as the literal search adds them.
+  void InOrderSums(const ActiveQuestion& question, int i, size_t first, size_t last,
+                   double (&left)[CLASS_SUM_COUNT], double (&right)[CLASS_SUM_COUNT]) const {
+    std::fill_n(left, CLASS_SUM_COUNT, 0.0);
+    std::fill_n(right, CLASS_SUM_COUNT, 0.0);
+    for (size_t r = first; r < last; ++r) {
+      const NodeRecord& record = records[r];
+      if (record.classSlot >= CLASS_SUM_COUNT) continue;
+      (BucketOf(record, question) <= i ? left : right)[record.classSlot] += record.weight;
     }
   }
 
   // Judges the candidates of one question in order of their split points,
   // as the literal search does, keeping the first with the lowest error.
-  void JudgeCandidates(const ActiveQuestion& question, int n, SplitCandidate& best) {
+  void JudgeCandidates(const ActiveQuestion& question, size_t first, size_t last,
+                       SplitCandidate& best) {
+    const int n = static_cast<int>(last - first);
     // Counts per slot of the buckets that go left, and of all buckets.
     int leftCounts[LABEL_SLOTS] = {};
     int totalCounts[LABEL_SLOTS] = {};
@@ -254,6 +269,19 @@ class FastGrowth {
         totalCounts[s] += counts[question.countsBase + bucket * LABEL_SLOTS + s];
       }
     }
+    // Sums of the buckets from i on, for the right sides.
+    const int bucketCount = question.pointCount + 2;
+    if (!sameWeights) {
+      const double* sums = &bucketSums[question.sumsBase];
+      laterSums.assign(static_cast<size_t>(bucketCount + 1) * CLASS_SUM_COUNT, 0.0);
+      for (int bucket = bucketCount - 1; bucket >= 0; --bucket) {
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          laterSums[bucket * CLASS_SUM_COUNT + c] =
+              sums[bucket * CLASS_SUM_COUNT + c] + laterSums[(bucket + 1) * CLASS_SUM_COUNT + c];
+        }
+      }
+    }
+    double earlierSums[CLASS_SUM_COUNT] = {};
     int nL = 0;
     for (int i = 0; i < question.pointCount; ++i) {
       // Bucket i goes left from candidate lo + i on.
@@ -262,22 +290,40 @@ class FastGrowth {
         leftCounts[s] += count;
         nL += count;
       }
+      if (!sameWeights) {
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          earlierSums[c] += bucketSums[question.sumsBase + i * CLASS_SUM_COUNT + c];
+        }
+      }
       const int k = question.lo + i;
       if (placeholder[question.v][k]) continue;
 
       double left[CLASS_SUM_COUNT];
       double right[CLASS_SUM_COUNT];
+      int leftClassCounts[CLASS_SUM_COUNT];
+      int rightClassCounts[CLASS_SUM_COUNT];
       for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+        leftClassCounts[c] = leftCounts[c];
+        rightClassCounts[c] = totalCounts[c] - leftCounts[c];
         if (sameWeights) {
-          left[c] = repeatedSums[leftCounts[c]];
-          right[c] = repeatedSums[totalCounts[c] - leftCounts[c]];
+          left[c] = repeatedSums[leftClassCounts[c]];
+          right[c] = repeatedSums[rightClassCounts[c]];
         } else {
-          left[c] = leftSums[question.sumsBase + c * question.pointCount + i];
-          right[c] = rightSums[question.sumsBase + c * question.pointCount + i];
+          left[c] = earlierSums[c];
+          right[c] = laterSums[(i + 1) * CLASS_SUM_COUNT + c];
         }
       }
-      const uint8_t leftLabel = MajorityLabel(left, classCount);
-      const uint8_t rightLabel = MajorityLabel(right, classCount);
+      uint8_t leftLabel = MajorityLabel(left, classCount);
+      uint8_t rightLabel = MajorityLabel(right, classCount);
+      // A weight passes through at most one addition per bucket and per
+      // thread's share beyond those of the in-order sum.
+      const int extra = bucketCount + static_cast<int>(threadCount);
+      if (!sameWeights && (!LabelIsCertain(left, leftClassCounts, leftLabel, extra) ||
+                           !LabelIsCertain(right, rightClassCounts, rightLabel, extra))) {
+        InOrderSums(question, i, first, last, left, right);
+        leftLabel = MajorityLabel(left, classCount);
+        rightLabel = MajorityLabel(right, classCount);
+      }
       const int cL = leftCounts[ClassSlot(leftLabel)];
       const int cR = totalCounts[ClassSlot(rightLabel)] - leftCounts[ClassSlot(rightLabel)];
       const int nR = n - nL;
@@ -294,6 +340,32 @@ class FastGrowth {
         best.accepted = true;
       }
     }
+  }
+
+  // Whether the in-order sums behind `sums` would give the same label. A sum
+  // of m positive terms in any order lies within about m + extra units of
+  // the last place times the sum of the exact one, where `extra` counts the
+  // additions beyond a single in-order pass; so each class's bucket sum and
+  // in-order sum differ by less than its margin below, and a label that
+  // beats every other class by more than both margins is the in-order one.
+  // A sum of at most one weight is exact, and a sum that is not finite
+  // proves nothing.
+  bool LabelIsCertain(const double (&sums)[CLASS_SUM_COUNT], const int (&classCounts)[CLASS_SUM_COUNT],
+                      uint8_t label, int extra) const {
+    if (label >= CLASS_SUM_COUNT) return true;
+    constexpr double UNIT = 0x1p-53;
+    const auto margin = [&](int c) {
+      if (classCounts[c] <= 1) return 0.0;
+      return (2.0 * (classCounts[c] + extra) + 8.0) * UNIT * sums[c];
+    };
+    const double labelMargin = margin(label);
+    for (int c = 0; c < classCount; ++c) {
+      if (!std::isfinite(sums[c])) return false;
+      if (c == label) continue;
+      const double both = labelMargin + margin(c);
+      if (both > 0.0 && !(sums[label] - sums[c] > both)) return false;
+    }
+    return true;
   }
 
   // Puts the records going left before those going right, each side in
@@ -327,9 +399,13 @@ class FastGrowth {
   // entry m is that weight added m times from 0.
   bool sameWeights = false;
   std::vector<double> repeatedSums;
-  std::vector<double> leftSums;
-  std::vector<double> rightSums;
+  std::vector<double> bucketSums;
+  std::vector<double> laterSums;
   std::vector<int> counts;
+  // Each thread's counts and sums while a large node is filled.
+  std::vector<std::vector<int>> shareCounts;
+  std::vector<std::vector<double>> shareSums;
+
 };
 
 }  // namespace
