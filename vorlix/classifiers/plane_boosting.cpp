@@ -97,7 +97,7 @@ BoostStop StopForError(double iterationError) {
 // (block_tree.h), so each tree is kept as one label per block, and the vote
 // is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration) {
+           const std::function<void()>& afterIteration, bool showTrees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -111,7 +111,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   std::vector<double> totals(blocks, 0.0);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
     tree.Grow(outcome.weightsArray, treeBlocks, classBlocks);
-    ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
+    if (showTrees) ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
 
     cells.MarkWrong(treeBlocks, wrongSlots);

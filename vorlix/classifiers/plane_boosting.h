@@ -33,6 +33,12 @@ struct BoostingOutcome {
 
 // Boosts grid trees on the training points and writes their weighted vote
 // into classGrid. The chosen splits of each tree are painted into classGrid as
-// it grows, and afterIteration is called once each tree is done.
+// it grows, and afterIteration is called once each tree is done. Without
+// `showTrees` the trees are not painted: the vote covers every cell, so the
+// grid ends the same, and only what afterIteration could show differs.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration);
+           const std::function<void()>& afterIteration, bool showTrees);
+inline bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
+                  const std::function<void()>& afterIteration) {
+  return Boost(points, classGrid, outcome, afterIteration, true);
+}

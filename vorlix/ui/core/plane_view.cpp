@@ -228,7 +228,7 @@ void CVorlixView::OnRunBoosting() {
 
 void CVorlixView::BoostingStep() {
   const auto outcome = std::make_unique<BoostingOutcome>();
-  Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); });
+  Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); }, surface.ShowsPlane());
   if (outcome->stop != BoostStop::None) {
     WriteLog(BoostStopMessage(outcome->stop, outcome->stopIteration));
   }
