@@ -13,9 +13,11 @@
 // Growth gives exactly what the literal search of
 // classification_tree_reference.cpp gives, without its cost: each node is
 // handed the list of records that reach it, in table order, and one pass
-// over that list per question fills the sums and counts of all its
-// candidates at once. The literal search instead walks every record of the
-// table from the root, twice for every candidate.
+// over that list fills, for every question, the counts and weight sums per
+// code and class that all its candidates are read from. Of two children,
+// only the smaller one's records are counted; the larger one's counts and
+// sums are its parent's less those. The literal search instead walks every
+// record of the table from the root, twice for every candidate.
 //
 // Why the results are the same bits:
 // - The records that reach a child are those that reach its parent and go
@@ -24,12 +26,12 @@
 // - A weighted class sum is a floating-point sum, so its value depends on the
 //   order of the additions; only the labels read the sums, each taking the
 //   class of the largest. The pass adds each record's weight into one sum
-//   per code and class, in table order, and a candidate's sums are those
-//   added up over the codes of each side. They differ from the literal
-//   in-order sums by less than a bound that grows with the number of
-//   additions (see LabelIsCertain); where two classes' sums lie closer than
-//   that, the candidate's sums are added up again in table order, so the
-//   label is always the literal one.
+//   per code and class, and a candidate's sums are those added up over the
+//   codes of each side. Every such sum carries a bound on its distance from
+//   the exact sum, grown by each addition and subtraction it went through;
+//   where two classes' sums lie closer than their bounds and the literal
+//   sum's own rounding allow (see LabelIsCertain), the candidate's sums are
+//   added up again in table order, so the label is always the literal one.
 // - Counts are integers, so they are gathered once per node as histograms
 //   over codes and read off per candidate.
 // - When every record weighs the same (the single tree's 1.0, boosting's
@@ -73,9 +75,6 @@ struct ActiveQuestion {
   int lo;
   // Candidates k = lo .. lo + pointCount - 1.
   int pointCount;
-  // How many of them, from the first on, are placeholders: never judged,
-  // so their sums are not kept (a question coded from 1 has one at 0).
-  int placeholdersFirst;
   // Start of its weight sums: pointCount + 2 buckets, as the counts have
   // them, of CLASS_SUM_COUNT sums.
   int sumsBase;
@@ -84,6 +83,22 @@ struct ActiveQuestion {
   // codes from lo + pointCount on; candidate lo + i sends buckets 0..i left.
   int countsBase;
 };
+
+// Counts and weight sums of records per question, code and class slot, over
+// the codes a question can be tested at (codes from the end of its answer
+// list on share one last bucket), with a bound on each sum's distance from
+// the exact sum of its weights. A child's are its parent's less its
+// sibling's, so of two children only the smaller one's records are counted.
+struct CodeHistogram {
+  std::vector<int> counts;
+  std::vector<double> sums;
+  std::vector<double> errors;
+};
+
+// The unit roundoff of a double.
+constexpr double UNIT = 0x1p-53;
+// Deeper than any node of the table.
+constexpr int MAX_DEPTH = 10;
 
 class FastGrowth {
  public:
@@ -97,6 +112,12 @@ class FastGrowth {
       for (const std::string& answer : (*set.answerLists)[v]) {
         placeholder[v].push_back(answer == ZERO_NOT_USED);
       }
+      // Codes are bytes, so answers past the 256th can never be tested.
+      lastCode[v] = static_cast<int>(std::min<size_t>((*set.answerLists)[v].size(), 256));
+      codeCountsBase[v] = histogramCounts;
+      codeSumsBase[v] = histogramSums;
+      histogramCounts += (lastCode[v] + 1) * LABEL_SLOTS;
+      histogramSums += (lastCode[v] + 1) * CLASS_SUM_COUNT;
     }
   }
 
@@ -117,8 +138,10 @@ class FastGrowth {
     scratch.resize(records.size());
 
     sameWeights = true;
+    boundedWeights = true;
     for (const NodeRecord& record : records) {
       sameWeights = sameWeights && SameBits(record.weight, records.front().weight);
+      boundedWeights = boundedWeights && std::isfinite(record.weight) && record.weight >= 0;
     }
     if (sameWeights) {
       repeatedSums.assign(1, 0.0);
@@ -128,28 +151,45 @@ class FastGrowth {
     }
   }
 
-  // Grows node u from records[first, last), the records that reach it.
+  // Grows node u, `depth` below the first node grown, from records[first,
+  // last), the records that reach it. `given`, when not null, holds their
+  // counts and sums for at least the questions the node can split on;
   // `knownBest`, when given, is what the search of node u would find.
-  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds,
-            const SplitCandidate* knownBest = nullptr) {
+  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds, int depth,
+            const CodeHistogram* given, const SplitCandidate* knownBest = nullptr) {
     if (!ChildrenFitInTable(u)) return;
-    const SplitCandidate best = knownBest != nullptr ? *knownBest : Search(first, last, bounds);
+    SetUpQuestions(bounds);
+    const CodeHistogram* own = given;
+    SplitCandidate best;
+    if (knownBest != nullptr) {
+      best = *knownBest;
+    } else {
+      if (own == nullptr) {
+        FillHistogram(first, last, filled[depth]);
+        own = &filled[depth];
+      }
+      TakeNodeLayout(*own);
+      for (const ActiveQuestion& question : questions) JudgeCandidates(question, first, last, best);
+    }
     const ChildrenToGrow grow = WriteSplit(tree, u, best, totalTreeNodes);
     if (!grow.left && !grow.right) return;
 
     const size_t middle = Partition(first, last, best.splitVar, best.splitPoint);
+    const CodeHistogram* children[2] = {nullptr, nullptr};
+    if (own != nullptr) PrepareChildren(*own, grow, first, middle, last, depth, children);
     CodeBounds leftBounds = bounds;
     leftBounds.hi[best.splitVar] = std::min(leftBounds.hi[best.splitVar], best.splitPoint);
     CodeBounds rightBounds = bounds;
     rightBounds.lo[best.splitVar] = std::max(rightBounds.lo[best.splitVar], best.splitPoint);
     // The whole left subtree is grown before the right side.
-    if (grow.left) Grow(2 * u + 1, first, middle, leftBounds);
+    if (grow.left) Grow(2 * u + 1, first, middle, leftBounds, depth + 1, children[0]);
     if (grow.right) {
       // A split that sends every record right leaves the child the node's
       // own records; offered the same candidates, its search finds the
       // same split again (as it does down a chain of such splits).
       const bool sameSearch = middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
-      Grow(2 * u + 2, middle, last, rightBounds, sameSearch ? &best : nullptr);
+      Grow(2 * u + 2, middle, last, rightBounds, depth + 1, children[1],
+           sameSearch ? &best : nullptr);
     }
   }
 
@@ -168,14 +208,6 @@ class FastGrowth {
     return true;
   }
 
-  SplitCandidate Search(size_t first, size_t last, const CodeBounds& bounds) {
-    SetUpQuestions(bounds);
-    FillQuestions(first, last);
-    SplitCandidate best;
-    for (const ActiveQuestion& question : questions) JudgeCandidates(question, first, last, best);
-    return best;
-  }
-
   void SetUpQuestions(const CodeBounds& bounds) {
     questions.clear();
     int sumsSize = 0;
@@ -183,43 +215,141 @@ class FastGrowth {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       const int pointCount = bounds.hi[v] - bounds.lo[v];
       if (pointCount < 2) continue;
-      int placeholdersFirst = 0;
-      while (placeholdersFirst < pointCount && placeholder[v][bounds.lo[v] + placeholdersFirst]) {
-        ++placeholdersFirst;
-      }
-      questions.push_back({v, bounds.lo[v], pointCount, placeholdersFirst, sumsSize, countsSize});
+      questions.push_back({v, bounds.lo[v], pointCount, sumsSize, countsSize});
       sumsSize += (pointCount + 2) * CLASS_SUM_COUNT;
       countsSize += (pointCount + 2) * LABEL_SLOTS;
     }
-    if (!sameWeights) bucketSums.assign(sumsSize, 0.0);
     counts.assign(countsSize, 0);
+    if (!sameWeights) {
+      bucketSums.assign(sumsSize, 0.0);
+      bucketErrors.assign(sumsSize, 0.0);
+    }
   }
 
-  // Fills the counts and weight sums of every question's buckets from
-  // records[first, last), all questions in one pass over the records. Large
-  // nodes share the records out among threads in ranges, each filling counts
-  // and sums of its own, added up afterwards in thread order: the counts are
-  // the same integers, and the sums stay within the bound that
-  // LabelIsCertain allows for.
-  void FillQuestions(size_t first, size_t last) {
+  size_t CountIndex(int v, int code, int slot) const {
+    return static_cast<size_t>(codeCountsBase[v] + code * LABEL_SLOTS + slot);
+  }
+  size_t SumIndex(int v, int code, int c) const {
+    return static_cast<size_t>(codeSumsBase[v] + code * CLASS_SUM_COUNT + c);
+  }
+
+  // The histograms of the children that are to be grown: the smaller child's
+  // records are counted, the larger child's are the node's less those, where
+  // that costs less than counting it. A child left without one counts its
+  // own records. Both are kept at this depth, under the subtrees' own.
+  void PrepareChildren(const CodeHistogram& own, const ChildrenToGrow& grow, size_t first,
+                       size_t middle, size_t last, int depth,
+                       const CodeHistogram* (&children)[2]) {
+    const size_t sizes[2] = {middle - first, last - middle};
+    const int larger = sizes[1] > sizes[0] ? 1 : 0;
+    const bool grown[2] = {grow.left, grow.right};
+    if (!grown[larger]) return;
+    // A child with all the node's records has the node's histogram.
+    if (sizes[1 - larger] == 0) {
+      children[larger] = &own;
+      return;
+    }
+    const size_t questionCount = questions.size();
+    const size_t histogramCost = static_cast<size_t>(histogramCounts + 2 * histogramSums);
+    if (sizes[1 - larger] * questionCount + histogramCost >= sizes[larger] * questionCount) return;
+    CodeHistogram& smaller = childHistograms[depth][1 - larger];
+    FillHistogram(larger == 1 ? first : middle, larger == 1 ? middle : last, smaller);
+    CodeHistogram& derived = childHistograms[depth][larger];
+    Subtract(own, smaller, derived);
+    children[larger] = &derived;
+    if (grown[1 - larger]) children[1 - larger] = &smaller;
+  }
+
+  // difference = whole - part, for the node's questions. A sum's bound adds
+  // those of both and the rounding of the subtraction; a class with no
+  // record left in a bucket has the exact sum 0.
+  void Subtract(const CodeHistogram& whole, const CodeHistogram& part, CodeHistogram& difference) {
+    difference.counts.resize(static_cast<size_t>(histogramCounts));
+    if (!sameWeights) {
+      difference.sums.resize(static_cast<size_t>(histogramSums));
+      difference.errors.resize(static_cast<size_t>(histogramSums));
+    }
+    for (const ActiveQuestion& question : questions) {
+      const int v = question.v;
+      for (int code = 0; code <= lastCode[v]; ++code) {
+        for (int s = 0; s < LABEL_SLOTS; ++s) {
+          const size_t at = CountIndex(v, code, s);
+          difference.counts[at] = whole.counts[at] - part.counts[at];
+        }
+        if (sameWeights) continue;
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          const size_t at = SumIndex(v, code, c);
+          if (difference.counts[CountIndex(v, code, c)] == 0) {
+            difference.sums[at] = difference.errors[at] = 0.0;
+            continue;
+          }
+          difference.sums[at] = whole.sums[at] - part.sums[at];
+          difference.errors[at] =
+              whole.errors[at] + part.errors[at] + 2 * UNIT * std::fabs(difference.sums[at]);
+        }
+      }
+    }
+  }
+
+  // Counts records[first, last) into `histogram` for the node's questions.
+  // Large ranges are shared out among threads, each filling counts and sums
+  // of its own, added up afterwards in thread order.
+  void FillHistogram(size_t first, size_t last, CodeHistogram& histogram) {
+    histogram.counts.assign(static_cast<size_t>(histogramCounts), 0);
+    if (!sameWeights) {
+      histogram.sums.assign(static_cast<size_t>(histogramSums), 0.0);
+      histogram.errors.assign(static_cast<size_t>(histogramSums), 0.0);
+    }
     const size_t n = last - first;
     const size_t threads = n < PARALLEL_NODE_RECORDS ? 1 : threadCount;
     if (threads <= 1) {
-      FillRange(first, last, counts.data(), sameWeights ? nullptr : bucketSums.data());
-      return;
+      FillRange(first, last, histogram.counts.data(),
+                sameWeights ? nullptr : histogram.sums.data());
+    } else {
+      shareCounts.resize(threads);
+      shareSums.resize(threads);
+      RunShares(static_cast<int>(threads), [this, first, n, threads](int t) {
+        const size_t share = static_cast<size_t>(t);
+        shareCounts[share].assign(static_cast<size_t>(histogramCounts), 0);
+        shareSums[share].assign(sameWeights ? 0 : static_cast<size_t>(histogramSums), 0.0);
+        FillRange(first + n * share / threads, first + n * (share + 1) / threads,
+                  shareCounts[share].data(), sameWeights ? nullptr : shareSums[share].data());
+      });
+      for (size_t t = 0; t < threads; ++t) {
+        for (size_t i = 0; i < histogram.counts.size(); ++i) {
+          histogram.counts[i] += shareCounts[t][i];
+        }
+        for (size_t i = 0; i < histogram.sums.size(); ++i) histogram.sums[i] += shareSums[t][i];
+      }
     }
-    shareCounts.resize(threads);
-    shareSums.resize(threads);
-    RunShares(static_cast<int>(threads), [this, first, n, threads](int t) {
-      const size_t share = static_cast<size_t>(t);
-      shareCounts[share].assign(counts.size(), 0);
-      shareSums[share].assign(bucketSums.size(), 0.0);
-      FillRange(first + n * share / threads, first + n * (share + 1) / threads,
-                shareCounts[share].data(), sameWeights ? nullptr : shareSums[share].data());
-    });
-    for (size_t t = 0; t < threads; ++t) {
-      for (size_t i = 0; i < counts.size(); ++i) counts[i] += shareCounts[t][i];
-      for (size_t i = 0; i < bucketSums.size(); ++i) bucketSums[i] += shareSums[t][i];
+    if (sameWeights) return;
+    // m weights, none negative, added in any order and then across the
+    // threads, pass through at most m - 1 + threads additions each, so the
+    // sum lies within that many units of the last place of the exact one.
+    for (const ActiveQuestion& question : questions) {
+      for (int code = 0; code <= lastCode[question.v]; ++code) {
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          const int m = histogram.counts[CountIndex(question.v, code, c)];
+          const size_t at = SumIndex(question.v, code, c);
+          histogram.errors[at] = (m + static_cast<double>(threads) + 2) * UNIT * histogram.sums[at];
+        }
+      }
+    }
+  }
+
+  // Adds records[first, last) into the counts and, unless null, the weight
+  // sums of the node's questions.
+  void FillRange(size_t first, size_t last, int* rangeCounts, double* rangeSums) const {
+    for (size_t r = first; r < last; ++r) {
+      const NodeRecord& record = records[r];
+      const int slot = record.classSlot;
+      // Codes beyond the sums are counted but weigh in no sum.
+      const bool weighs = slot < CLASS_SUM_COUNT && rangeSums != nullptr;
+      for (const ActiveQuestion& question : questions) {
+        const int code = std::min<int>(record.code[question.v], lastCode[question.v]);
+        ++rangeCounts[CountIndex(question.v, code, slot)];
+        if (weighs) rangeSums[SumIndex(question.v, code, slot)] += record.weight;
+      }
     }
   }
 
@@ -227,18 +357,26 @@ class FastGrowth {
     return std::clamp(record.code[question.v] - question.lo + 1, 0, question.pointCount + 1);
   }
 
-  // Adds records[first, last) into the counts and, unless null, the weight
-  // sums of every question's buckets.
-  void FillRange(size_t first, size_t last, int* rangeCounts, double* rangeSums) const {
-    for (size_t r = first; r < last; ++r) {
-      const NodeRecord& record = records[r];
-      const int slot = record.classSlot;
-      // Codes beyond the sums are counted but weigh in no sum.
-      double* classSums = slot < CLASS_SUM_COUNT && rangeSums != nullptr ? rangeSums + slot : nullptr;
-      for (const ActiveQuestion& question : questions) {
-        const int bucket = BucketOf(record, question);
-        ++rangeCounts[question.countsBase + bucket * LABEL_SLOTS + slot];
-        if (classSums != nullptr) classSums[question.sumsBase + bucket * CLASS_SUM_COUNT] += record.weight;
+  // The node's buckets (see ActiveQuestion) from the codes' counts and sums:
+  // bucket 0 gathers the codes below lo, the last one those from
+  // lo + pointCount on. Each addition adds its rounding to the bound.
+  void TakeNodeLayout(const CodeHistogram& histogram) {
+    for (const ActiveQuestion& question : questions) {
+      const int v = question.v;
+      for (int code = 0; code <= lastCode[v]; ++code) {
+        const int bucket = std::clamp(code - question.lo + 1, 0, question.pointCount + 1);
+        for (int s = 0; s < LABEL_SLOTS; ++s) {
+          counts[static_cast<size_t>(question.countsBase + bucket * LABEL_SLOTS + s)] +=
+              histogram.counts[CountIndex(v, code, s)];
+        }
+        if (sameWeights) continue;
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          const size_t at = static_cast<size_t>(question.sumsBase + bucket * CLASS_SUM_COUNT + c);
+          const size_t from = SumIndex(v, code, c);
+          if (histogram.sums[from] == 0.0 && histogram.errors[from] == 0.0) continue;
+          bucketSums[at] += histogram.sums[from];
+          bucketErrors[at] += histogram.errors[from] + 2 * UNIT * std::fabs(bucketSums[at]);
+        }
       }
     }
   }
@@ -269,19 +407,24 @@ class FastGrowth {
         totalCounts[s] += counts[question.countsBase + bucket * LABEL_SLOTS + s];
       }
     }
-    // Sums of the buckets from i on, for the right sides.
+    // Sums of the buckets from i on, for the right sides, with their bounds.
     const int bucketCount = question.pointCount + 2;
     if (!sameWeights) {
       const double* sums = &bucketSums[question.sumsBase];
+      const double* errors = &bucketErrors[question.sumsBase];
       laterSums.assign(static_cast<size_t>(bucketCount + 1) * CLASS_SUM_COUNT, 0.0);
+      laterErrors.assign(laterSums.size(), 0.0);
       for (int bucket = bucketCount - 1; bucket >= 0; --bucket) {
         for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-          laterSums[bucket * CLASS_SUM_COUNT + c] =
-              sums[bucket * CLASS_SUM_COUNT + c] + laterSums[(bucket + 1) * CLASS_SUM_COUNT + c];
+          const size_t at = static_cast<size_t>(bucket * CLASS_SUM_COUNT + c);
+          const size_t next = at + CLASS_SUM_COUNT;
+          laterSums[at] = sums[at] + laterSums[next];
+          laterErrors[at] = errors[at] + laterErrors[next] + 2 * UNIT * laterSums[at];
         }
       }
     }
     double earlierSums[CLASS_SUM_COUNT] = {};
+    double earlierErrors[CLASS_SUM_COUNT] = {};
     int nL = 0;
     for (int i = 0; i < question.pointCount; ++i) {
       // Bucket i goes left from candidate lo + i on.
@@ -292,7 +435,9 @@ class FastGrowth {
       }
       if (!sameWeights) {
         for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-          earlierSums[c] += bucketSums[question.sumsBase + i * CLASS_SUM_COUNT + c];
+          const int at = question.sumsBase + i * CLASS_SUM_COUNT + c;
+          earlierSums[c] += bucketSums[at];
+          earlierErrors[c] += bucketErrors[at] + 2 * UNIT * earlierSums[c];
         }
       }
       const int k = question.lo + i;
@@ -300,6 +445,8 @@ class FastGrowth {
 
       double left[CLASS_SUM_COUNT];
       double right[CLASS_SUM_COUNT];
+      double leftErrors[CLASS_SUM_COUNT];
+      double rightErrors[CLASS_SUM_COUNT];
       int leftClassCounts[CLASS_SUM_COUNT];
       int rightClassCounts[CLASS_SUM_COUNT];
       for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
@@ -310,16 +457,15 @@ class FastGrowth {
           right[c] = repeatedSums[rightClassCounts[c]];
         } else {
           left[c] = earlierSums[c];
+          leftErrors[c] = earlierErrors[c];
           right[c] = laterSums[(i + 1) * CLASS_SUM_COUNT + c];
+          rightErrors[c] = laterErrors[(i + 1) * CLASS_SUM_COUNT + c];
         }
       }
       uint8_t leftLabel = MajorityLabel(left, classCount);
       uint8_t rightLabel = MajorityLabel(right, classCount);
-      // A weight passes through at most one addition per bucket and per
-      // thread's share beyond those of the in-order sum.
-      const int extra = bucketCount + static_cast<int>(threadCount);
-      if (!sameWeights && (!LabelIsCertain(left, leftClassCounts, leftLabel, extra) ||
-                           !LabelIsCertain(right, rightClassCounts, rightLabel, extra))) {
+      if (!sameWeights && (!LabelIsCertain(left, leftErrors, leftClassCounts, leftLabel) ||
+                           !LabelIsCertain(right, rightErrors, rightClassCounts, rightLabel))) {
         InOrderSums(question, i, first, last, left, right);
         leftLabel = MajorityLabel(left, classCount);
         rightLabel = MajorityLabel(right, classCount);
@@ -342,25 +488,25 @@ class FastGrowth {
     }
   }
 
-  // Whether the in-order sums behind `sums` would give the same label. A sum
-  // of m positive terms in any order lies within about m + extra units of
-  // the last place times the sum of the exact one, where `extra` counts the
-  // additions beyond a single in-order pass; so each class's bucket sum and
-  // in-order sum differ by less than its margin below, and a label that
-  // beats every other class by more than both margins is the in-order one.
-  // A sum of at most one weight is exact, and a sum that is not finite
-  // proves nothing.
-  bool LabelIsCertain(const double (&sums)[CLASS_SUM_COUNT], const int (&classCounts)[CLASS_SUM_COUNT],
-                      uint8_t label, int extra) const {
+  // Whether the in-order sums behind `sums` would give the same label. Each
+  // sum lies within its bound of the exact sum of its weights, and the
+  // in-order sum of m weights, none negative, within m units of the last
+  // place; a label whose sum beats every other class's by more than both
+  // their margins is the in-order one. A class with no weight has the exact
+  // sum 0; weights that are negative or not finite prove nothing.
+  bool LabelIsCertain(const double (&sums)[CLASS_SUM_COUNT],
+                      const double (&errors)[CLASS_SUM_COUNT],
+                      const int (&classCounts)[CLASS_SUM_COUNT], uint8_t label) const {
+    if (!boundedWeights) return false;
     if (label >= CLASS_SUM_COUNT) return true;
-    constexpr double UNIT = 0x1p-53;
     const auto margin = [&](int c) {
-      if (classCounts[c] <= 1) return 0.0;
-      return (2.0 * (classCounts[c] + extra) + 8.0) * UNIT * sums[c];
+      if (classCounts[c] == 0) return 0.0;
+      const double exactAtMost = sums[c] + errors[c];
+      return (errors[c] + (classCounts[c] + 2) * UNIT * exactAtMost) * (1 + 0x1p-20);
     };
     const double labelMargin = margin(label);
     for (int c = 0; c < classCount; ++c) {
-      if (!std::isfinite(sums[c])) return false;
+      if (!std::isfinite(sums[c]) || !std::isfinite(errors[c])) return false;
       if (c == label) continue;
       const double both = labelMargin + margin(c);
       if (both > 0.0 && !(sums[label] - sums[c] > both)) return false;
@@ -392,20 +538,36 @@ class FastGrowth {
   const size_t threadCount;
   // Per question, whether the answer at each position is a placeholder.
   std::vector<bool> placeholder[ATTRIBUTE_COUNT];
+  // Per question, the code that the last histogram bucket starts at, and
+  // where its codes' counts and sums start in a CodeHistogram.
+  int lastCode[ATTRIBUTE_COUNT] = {};
+  int codeCountsBase[ATTRIBUTE_COUNT] = {};
+  int codeSumsBase[ATTRIBUTE_COUNT] = {};
+  int histogramCounts = 0;
+  int histogramSums = 0;
   std::vector<NodeRecord> records;
   std::vector<NodeRecord> scratch;
+  // The questions of the node searched now, and its buckets' counts, sums
+  // and bounds in the layout ActiveQuestion describes.
   std::vector<ActiveQuestion> questions;
+  std::vector<int> counts;
+  std::vector<double> bucketSums;
+  std::vector<double> bucketErrors;
+  std::vector<double> laterSums;
+  std::vector<double> laterErrors;
+  // Per depth, a node's own histogram when it counted its records, and its
+  // children's.
+  CodeHistogram filled[MAX_DEPTH];
+  CodeHistogram childHistograms[MAX_DEPTH][2];
+  // Each thread's counts and sums while a large range is counted.
+  std::vector<std::vector<int>> shareCounts;
+  std::vector<std::vector<double>> shareSums;
   // Every record carries the same weight: sums come from repeatedSums, where
   // entry m is that weight added m times from 0.
   bool sameWeights = false;
   std::vector<double> repeatedSums;
-  std::vector<double> bucketSums;
-  std::vector<double> laterSums;
-  std::vector<int> counts;
-  // Each thread's counts and sums while a large node is filled.
-  std::vector<std::vector<int>> shareCounts;
-  std::vector<std::vector<double>> shareSums;
-
+  // No weight is negative, infinite or NaN, so the sums' bounds hold.
+  bool boundedWeights = false;
 };
 
 }  // namespace
@@ -426,7 +588,7 @@ void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& t
   if (!ChildrenFitInTable(u)) return;
   FastGrowth growth(tree, trainingSet, totalTreeNodes);
   growth.GatherRecords(u);
-  growth.Grow(u, 0, growth.RecordCount(), BoundsAt(tree, u, *trainingSet.answerLists));
+  growth.Grow(u, 0, growth.RecordCount(), BoundsAt(tree, u, *trainingSet.answerLists), 0, nullptr);
 }
 
 int WalkTree(const TreeTable& tree, const SurveyRecord& record) {

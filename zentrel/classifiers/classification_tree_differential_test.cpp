@@ -133,3 +133,25 @@ TEST(ClassificationTreeDifferentialTest, NearTiesOfClassSumsOnBothSidesOfTheRoun
     }
   }
 }
+
+// Enough records that a node's larger child takes its counts and sums as
+// the node's less the smaller child's, whose bounds then decide the labels
+// or send them back to the in-order sums.
+TEST(ClassificationTreeDifferentialTest, ChildrenCountedAsTheNodeLessTheirSiblingMatchToo) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    RandomSurvey random(seed);
+    const AnswerLists lists = random.Codebook(seed % 2 == 0 ? 4 : 8);
+    const int count = random.Between(1200, 2000);
+    const std::vector<SurveyRecord> records = random.Records(lists, count, 0.2);
+    // Near-tie weights, or the few values boosting's reweighting leaves.
+    std::vector<double> weights = random.NearTieWeights(records.size());
+    if (seed % 3 == 0) {
+      for (double& weight : weights) weight = (random.Chance(0.7) ? 1.0 : 8.0 / 3) / count;
+    }
+    const TreeTrainingSet set{records.data(), count, weights.data(), &lists};
+    TreeTable start{};
+    int nodes = 0;
+    ResetTree(start, nodes);
+    ExpectSameGrowth(start, 0, set, "seed " + std::to_string(seed));
+  }
+}
