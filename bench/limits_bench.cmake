@@ -6,5 +6,6 @@ add_executable(limits_bench ${CMAKE_CURRENT_LIST_DIR}/limits_bench.cpp)
 target_link_libraries(limits_bench PRIVATE zentrel_core vorlix_core bench_memory)
 target_compile_definitions(limits_bench PRIVATE
   MARKETING_DIR="${LIMITS_SURVEY_DIR}"
-  ZENTREL_BATCH="$<TARGET_FILE:zentrel-batch>")
-add_dependencies(limits_bench zentrel-batch)
+  ZENTREL_BATCH="$<TARGET_FILE:zentrel-batch>"
+  VORLIX_BATCH="$<TARGET_FILE:vorlix-batch>")
+add_dependencies(limits_bench zentrel-batch vorlix-batch)

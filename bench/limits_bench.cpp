@@ -32,6 +32,7 @@
 #include "vorlix/classifiers/plane_boosting.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
+#include "vorlix/points/training_set_file.h"
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/classifier_tables.h"
@@ -144,8 +145,22 @@ std::unique_ptr<PointStore> Checkerboard(int width, int height, int count) {
   return store;
 }
 
-// Wall time of one run of the program with these arguments, its output
-// thrown away; negative when it could not be run or failed.
+// A folder holding the real survey as zentrel-batch reads it, where the
+// batch tools run and write their logs; removed at exit.
+std::string SurveyFolder() {
+  static const std::string folder = [] {
+    const fs::path dir = fs::temp_directory_path() / ("limits_bench_" + std::to_string(getpid()));
+    fs::create_directories(dir / "data");
+    fs::copy_file(MARKETING_DIR "/marketing.txt", dir / "data/data.txt");
+    fs::copy_file(MARKETING_DIR "/info.txt", dir / "data/info.txt");
+    std::atexit([] { fs::remove_all(SurveyFolder()); });
+    return dir.string();
+  }();
+  return folder;
+}
+
+// Wall time of one run of the program with these arguments in the survey
+// folder, its output thrown away; negative when it could not be run or failed.
 double ProcessSeconds(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -154,6 +169,7 @@ double ProcessSeconds(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, SurveyFolder().c_str());
   const Clock::time_point start = Clock::now();
   pid_t child = 0;
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -165,17 +181,19 @@ double ProcessSeconds(const std::vector<std::string>& arguments) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-// A folder holding the real survey as zentrel-batch reads it, removed at exit.
-std::string SurveyFolder() {
-  static const std::string folder = [] {
-    const fs::path dir = fs::temp_directory_path() / ("limits_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir / "data");
-    fs::copy_file(MARKETING_DIR "/marketing.txt", dir / "data/data.txt");
-    fs::copy_file(MARKETING_DIR "/info.txt", dir / "data/info.txt");
-    std::atexit([] { fs::remove_all(SurveyFolder()); });
-    return dir.string();
-  }();
-  return folder;
+// A training set file of these points beside the survey folder's data.
+std::string PointsFile(const PointStore& points) {
+  const std::string path = SurveyFolder() + "/points.txt";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) std::abort();
+  std::fprintf(file, "%.*s\r\n", static_cast<int>(TRAINING_SET_HEADER.size()),
+               TRAINING_SET_HEADER.data());
+  for (int i = 0; i < points.trainingCount; ++i) {
+    const PlanePoint& p = points.trainingPoints[i];
+    std::fprintf(file, "%d,%d:%d\r\n", p.x, p.y, p.type);
+  }
+  std::fclose(file);
+  return path;
 }
 
 struct Figure {
@@ -247,7 +265,17 @@ const std::vector<Row>& Rows() {
          };
        },
        false},
-      {"plane boosting at 4096 x 4096, 300 points", "~5 ms", 0.030,
+      {"plane boosting at 4096 x 4096, 300 points, vorlix-batch, whole process", "~5 ms", 0.030,
+       [] {
+         const std::unique_ptr<PointStore> points = Checkerboard(4096, 4096, 300);
+         const std::vector<std::string> command = {VORLIX_BATCH, "--size", "4096x4096", "load",
+                                                   PointsFile(*points), "boost"};
+         return [command] {
+           if (ProcessSeconds(command) < 0) std::abort();
+         };
+       },
+       false},
+      {"plane boosting at 4096 x 4096, 300 points, each tree painted", "~5 ms", 0.030,
        [] {
          std::shared_ptr<PointStore> points = Checkerboard(4096, 4096, 300);
          auto grid = std::make_shared<ClassGrid>();
