@@ -33,6 +33,7 @@ constexpr int PARALLEL_SEARCHES = 64;
 // Searches handed to a thread at a time: small enough that threads finish
 // together and that a report or a stop comes soon.
 constexpr int SEARCH_CHUNK = 16;
+constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -169,8 +170,7 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 }
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
-                                   int recordCount, uint8_t wanted,
-                                   const NearestSearchProgress* progress) {
+                                   int recordCount, uint8_t wanted, ProgressBar* progress) {
   std::vector<int> nearest = FindExactMatches(records, recordCount, wanted);
   // What the exact matches leave is searched, in small chunks handed out as
   // threads become free: the records a split holds out need not be spread
@@ -180,14 +180,22 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
     if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
   }
   const int total = static_cast<int>(searched.size());
+  // Records of the table done: all but those still to be searched.
+  const int lookedUp = recordCount - total;
   std::atomic<int> nextChunk{0};
   std::atomic<int> done{0};
-  std::atomic<bool> stopped{false};
+  std::atomic<bool> stop{false};
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastReport = Clock::now();
+  // On the calling thread only.
+  const auto report = [&] {
+    lastReport = Clock::now();
+    progress->ShowSearchProgress(lookedUp + done.load(std::memory_order_relaxed), recordCount);
+    if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
+  };
+  if (progress != nullptr) report();
   const auto searchChunks = [&](int share) {
-    for (;;) {
-      if (stopped.load(std::memory_order_relaxed)) return;
+    while (!stop.load(std::memory_order_relaxed)) {
       const int first = nextChunk.fetch_add(SEARCH_CHUNK);
       if (first >= total) return;
       const int last = std::min(first + SEARCH_CHUNK, total);
@@ -195,14 +203,10 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
         const int i = searched[static_cast<size_t>(q)];
         nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
       }
-      const int doneNow = done.fetch_add(last - first) + last - first;
-      // Only the calling thread reports, so the caller sees its calls on
-      // the thread it called from.
-      if (share != 0 || progress == nullptr) continue;
-      const Clock::time_point now = Clock::now();
-      if (now - lastReport < progress->interval) continue;
-      lastReport = now;
-      if (!progress->report(doneNow, total)) stopped = true;
+      done.fetch_add(last - first, std::memory_order_relaxed);
+      if (share == 0 && progress != nullptr && Clock::now() - lastReport >= SEARCH_REPORT_INTERVAL) {
+        report();
+      }
     }
   };
   const int threads =
@@ -210,7 +214,6 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
           ? 1
           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
   RunShares(threads, searchChunks);
-  if (stopped) nearest.clear();
   return nearest;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "zentrel/classifiers/progress_bar.h"
@@ -40,22 +38,17 @@ class NearestNeighbourIndex {
   Lanes lastBlockStart{};
 };
 
-// How a long run of searches reports: `report(done, total)` is called on
-// the calling thread at most once per `interval` of work, and a false
-// answer stops the run.
-struct NearestSearchProgress {
-  std::chrono::steady_clock::duration interval = std::chrono::milliseconds(100);
-  std::function<bool(int done, int total)> report;
-};
-
 // For every record whose enabled byte is `wanted`, the index's answer for
 // it; -1 for the other records. The index must hold the enabled records of
 // the same table. Exact matches are looked up (see
 // nearest_neighbour_exact_match.h); the other records are searched, shared
-// out among threads. Empty when `progress` stopped the run.
+// out among threads in small chunks. With `progress`, the calling thread
+// tells it how many records of the table are done (ShowSearchProgress) and
+// asks StopRequested once the lookups are done and then every
+// SEARCH_PROGRESS_INTERVAL_MS; after a stop the answers are incomplete.
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
                                    const SurveyRecord* records, int recordCount, uint8_t wanted,
-                                   const NearestSearchProgress* progress = nullptr);
+                                   ProgressBar* progress = nullptr);
 
 // Index of the enabled record most similar to the query, the later one on
 // an equal score; -1 when no record is enabled. With `progress`, the bar is

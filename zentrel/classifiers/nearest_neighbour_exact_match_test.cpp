@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <initializer_list>
 #include <vector>
 
@@ -41,7 +40,7 @@ std::vector<int> LiteralAnswers(const std::vector<SurveyRecord>& records, uint8_
 }
 
 std::vector<int> RunAnswers(const std::vector<SurveyRecord>& records, uint8_t wanted,
-                            const NearestSearchProgress* progress = nullptr) {
+                            ProgressBar* progress = nullptr) {
   const int count = static_cast<int>(records.size());
   const NearestNeighbourIndex index(records.data(), count);
   return FindNearestOfEach(index, records.data(), count, wanted, progress);
@@ -136,29 +135,44 @@ TEST(NearestNeighbourRunTest, SearchesSharedInChunksGiveTheLiteralAnswers) {
   }
 }
 
+// Keeps the search's reports, and asks it to stop at the first one when
+// told to.
+class SearchLog final : public ProgressBar {
+ public:
+  explicit SearchLog(bool stopAtOnce) : stopAtOnce(stopAtOnce) {}
+  void SetStep(int) override {}
+  void SetRange(int, int) override {}
+  void SetPos(int) override {}
+  void Step() override {}
+  void ShowSearchProgress(int done, int total) override {
+    reports.push_back(done);
+    totals.push_back(total);
+  }
+  bool StopRequested() override { return stopAtOnce; }
+  const bool stopAtOnce;
+  std::vector<int> reports;
+  std::vector<int> totals;
+};
+
 TEST(NearestNeighbourRunTest, ReportsProgressAndStopsWhenTold) {
   const std::vector<SurveyRecord> records = ManySearches();
-  std::vector<int> reported;
-  int totalSeen = -1;
-  NearestSearchProgress everyChunk{std::chrono::steady_clock::duration::zero(),
-                                   [&](int done, int total) {
-                                     reported.push_back(done);
-                                     totalSeen = total;
-                                     return true;
-                                   }};
-  EXPECT_EQ(RunAnswers(records, 0, &everyChunk), LiteralAnswers(records, 0));
-  ASSERT_FALSE(reported.empty());
-  EXPECT_GT(totalSeen, 0);
-  for (size_t r = 1; r < reported.size(); ++r) EXPECT_LE(reported[r - 1], reported[r]);
-  EXPECT_LE(reported.back(), totalSeen);
+  const int count = static_cast<int>(records.size());
+  SearchLog log(false);
+  EXPECT_EQ(RunAnswers(records, 0, &log), LiteralAnswers(records, 0));
+  // The first report comes once the exact matches are known, before any
+  // search; the count goes up to the table's size.
+  ASSERT_FALSE(log.reports.empty());
+  EXPECT_LT(log.reports.front(), count);
+  for (size_t r = 1; r < log.reports.size(); ++r) EXPECT_LE(log.reports[r - 1], log.reports[r]);
+  EXPECT_LE(log.reports.back(), count);
+  EXPECT_EQ(log.totals, std::vector<int>(log.totals.size(), count));
 
-  int reports = 0;
-  NearestSearchProgress stopAtOnce{std::chrono::steady_clock::duration::zero(), [&](int, int) {
-                                     ++reports;
-                                     return false;
-                                   }};
-  EXPECT_TRUE(RunAnswers(records, 0, &stopAtOnce).empty());
-  EXPECT_EQ(reports, 1);
+  // A stop asked at the first report leaves the searches undone.
+  SearchLog stopping(true);
+  const std::vector<int> stopped = RunAnswers(records, 0, &stopping);
+  EXPECT_EQ(stopping.reports.size(), 1u);
+  const std::vector<int> exact = FindExactMatches(records.data(), count, 0);
+  EXPECT_EQ(stopped, exact);
 }
 
 }  // namespace
