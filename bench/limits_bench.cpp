@@ -159,6 +159,18 @@ std::string SurveyFolder() {
   return folder;
 }
 
+// Boosting as vorlix-batch runs it, where no window shows the trees: a
+// build that cannot leave them out paints them, as its batch tool did.
+template <typename Points>
+void BoostAsTheBatchToolDoes(const Points& points, ClassGrid& grid, BoostingOutcome& outcome) {
+  const std::function<void()> afterIteration = [] {};
+  if constexpr (requires { Boost(points, grid, outcome, afterIteration, false); }) {
+    Boost(points, grid, outcome, afterIteration, false);
+  } else {
+    Boost(points, grid, outcome, afterIteration);
+  }
+}
+
 // Wall time of one run of the program with these arguments in the survey
 // folder, its output thrown away; negative when it could not be run or failed.
 double ProcessSeconds(const std::vector<std::string>& arguments) {
@@ -265,7 +277,17 @@ const std::vector<Row>& Rows() {
          };
        },
        false},
-      {"plane boosting at 4096 x 4096, 300 points, vorlix-batch, whole process", "~5 ms", 0.030,
+      {"plane boosting at 4096 x 4096, 300 points, as vorlix-batch boosts", "~5 ms", 0.030,
+       [] {
+         std::shared_ptr<PointStore> points = Checkerboard(4096, 4096, 300);
+         auto grid = std::make_shared<ClassGrid>();
+         grid->Resize(4096, 4096);
+         return [points, grid] {
+           auto outcome = std::make_unique<BoostingOutcome>();
+           BoostAsTheBatchToolDoes(*points, *grid, *outcome);
+         };
+       }},
+      {"the same, vorlix-batch as a whole process", "-", 0.030,
        [] {
          const std::unique_ptr<PointStore> points = Checkerboard(4096, 4096, 300);
          const std::vector<std::string> command = {VORLIX_BATCH, "--size", "4096x4096", "load",
@@ -275,7 +297,7 @@ const std::vector<Row>& Rows() {
          };
        },
        false},
-      {"plane boosting at 4096 x 4096, 300 points, each tree painted", "~5 ms", 0.030,
+      {"the same as the window boosts, each tree painted", "-", 0.030,
        [] {
          std::shared_ptr<PointStore> points = Checkerboard(4096, 4096, 300);
          auto grid = std::make_shared<ClassGrid>();
@@ -369,7 +391,7 @@ int main(int argc, char** argv) {
     }
     if (option == "--earlier") earlier = argv[a + 1];
   }
-  std::printf("%-60s %10s %10s %7s %9s %8s %6s %17s\n", "task", "earlier", "now", "ratio",
+  std::printf("%-66s %10s %10s %7s %9s %8s %4s %13s\n", "task", "earlier", "now", "ratio",
               "limit", "goal", "met", "peak heap MB");
   for (size_t index = 0; index < Rows().size(); ++index) {
     const Row& row = Rows()[index];
@@ -390,7 +412,7 @@ int main(int argc, char** argv) {
       std::snprintf(ratio, sizeof ratio, "%.1fx", medianBefore.seconds / medianNow.seconds);
     }
     const std::string heap = Megabytes(medianBefore.peakMB) + " / " + Megabytes(medianNow.peakMB);
-    std::printf("%-60s %10s %10s %7s %9s %8s %6s %17s\n", row.task,
+    std::printf("%-66s %10s %10s %7s %9s %8s %4s %13s\n", row.task,
                 Time(medianBefore.seconds).c_str(), Time(medianNow.seconds).c_str(), ratio,
                 row.limit, Time(row.goalSeconds).c_str(),
                 medianNow.seconds >= 0 && medianNow.seconds <= row.goalSeconds ? "yes" : "no",
