@@ -49,11 +49,12 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   const int n = static_cast<int>(enabled.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
   std::vector<uint8_t> wrong(enabled.size());
+  TreeGrowthRoom room;
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
     ResetTree(classificationTree, totalTreeNodes);
-    GrowTree(classificationTree, 0, trainingSet, totalTreeNodes);
+    GrowTreeInRoom(classificationTree, 0, trainingSet, totalTreeNodes, room);
     TreeTable& tree = store.boostedTrees[c];
     tree = classificationTree;
 

@@ -102,9 +102,12 @@ constexpr int MAX_DEPTH = 10;
 
 class FastGrowth {
  public:
-  FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes)
+  FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes,
+             std::vector<NodeRecord>& records, std::vector<NodeRecord>& scratch)
       : tree(tree),
         set(set),
+        records(records),
+        scratch(scratch),
         classCount(ClassCount(*set.answerLists)),
         totalTreeNodes(totalTreeNodes),
         threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)) {
@@ -123,6 +126,7 @@ class FastGrowth {
 
   // The enabled records that reach node u now, each with its weight.
   void GatherRecords(int u) {
+    records.clear();
     records.reserve(static_cast<size_t>(set.recordCount));
     int position = 0;
     for (int i = 0; i < set.recordCount; ++i) {
@@ -533,6 +537,10 @@ class FastGrowth {
 
   TreeTable& tree;
   const TreeTrainingSet& set;
+  // The records that reach the node grown first, in table order and then
+  // sorted by the splits grown, and room for sorting them.
+  std::vector<NodeRecord>& records;
+  std::vector<NodeRecord>& scratch;
   const int classCount;
   int& totalTreeNodes;
   const size_t threadCount;
@@ -545,8 +553,6 @@ class FastGrowth {
   int codeSumsBase[ATTRIBUTE_COUNT] = {};
   int histogramCounts = 0;
   int histogramSums = 0;
-  std::vector<NodeRecord> records;
-  std::vector<NodeRecord> scratch;
   // The questions of the node searched now, and its buckets' counts, sums
   // and bounds in the layout ActiveQuestion describes.
   std::vector<ActiveQuestion> questions;
@@ -584,9 +590,23 @@ void ResetTree(TreeTable& tree, int& totalTreeNodes) {
   totalTreeNodes = 0;
 }
 
+struct TreeGrowthRoom::Buffers {
+  std::vector<NodeRecord> records;
+  std::vector<NodeRecord> scratch;
+};
+
+TreeGrowthRoom::TreeGrowthRoom() : held(std::make_unique<Buffers>()) {}
+TreeGrowthRoom::~TreeGrowthRoom() = default;
+
 void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes) {
+  TreeGrowthRoom room;
+  GrowTreeInRoom(tree, u, trainingSet, totalTreeNodes, room);
+}
+
+void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
+                    int& totalTreeNodes, TreeGrowthRoom& room) {
   if (!ChildrenFitInTable(u)) return;
-  FastGrowth growth(tree, trainingSet, totalTreeNodes);
+  FastGrowth growth(tree, trainingSet, totalTreeNodes, room.Held().records, room.Held().scratch);
   growth.GatherRecords(u);
   growth.Grow(u, 0, growth.RecordCount(), BoundsAt(tree, u, *trainingSet.answerLists), 0, nullptr);
 }
