@@ -86,6 +86,24 @@ Survey Drawn(int count) {
   return table;
 }
 
+// `count` records of random answers, codes 1 to 5 with one in ten missing,
+// which seldom match one another exactly: the searches the exact lookups
+// cannot answer.
+Survey RandomAnswers(int count) {
+  Survey table;
+  table.answerLists = RealSurvey().answerLists;
+  std::mt19937 rng(7);
+  for (int i = 0; i < count; ++i) {
+    SurveyRecord& record = table.records.emplace_back();
+    record.code[0] = static_cast<uint8_t>(1 + rng() % 9);
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      record.code[j] = rng() % 10 == 0 ? NA_CODE : static_cast<uint8_t>(1 + rng() % 5);
+    }
+    record.enabled = 1;
+  }
+  return table;
+}
+
 class NullProgress final : public ProgressBar {
  public:
   void SetStep(int) override {}
@@ -243,6 +261,17 @@ const std::vector<Row>& Rows() {
       {"one-neighbour test error after split 30, 100,000 records", "-", 0.1,
        [] {
          auto survey = std::make_shared<Survey>(Drawn(100000));
+         SplitThirty(*survey);
+         return [survey] { OneNeighbourError(*survey, 0); };
+       }},
+      {"one-neighbour training error, 100,000 records of random answers", "-", -1,
+       [] {
+         auto survey = std::make_shared<Survey>(RandomAnswers(100000));
+         return [survey] { OneNeighbourError(*survey, 1); };
+       }},
+      {"one-neighbour test error after split 30, the same records", "-", -1,
+       [] {
+         auto survey = std::make_shared<Survey>(RandomAnswers(100000));
          SplitThirty(*survey);
          return [survey] { OneNeighbourError(*survey, 0); };
        }},
@@ -415,7 +444,9 @@ int main(int argc, char** argv) {
     std::printf("%-66s %10s %10s %7s %9s %8s %4s %13s\n", row.task,
                 Time(medianBefore.seconds).c_str(), Time(medianNow.seconds).c_str(), ratio,
                 row.limit, Time(row.goalSeconds).c_str(),
-                medianNow.seconds >= 0 && medianNow.seconds <= row.goalSeconds ? "yes" : "no",
+                row.goalSeconds < 0                                                ? "-"
+                : medianNow.seconds >= 0 && medianNow.seconds <= row.goalSeconds ? "yes"
+                                                                                   : "no",
                 heap.c_str());
     std::fflush(stdout);
   }
