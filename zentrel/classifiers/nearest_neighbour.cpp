@@ -171,18 +171,9 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
                                    int recordCount, uint8_t wanted, ProgressBar* progress) {
-  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted);
-  // What the exact matches leave is searched, in small chunks handed out as
-  // threads become free: the records a split holds out need not be spread
-  // evenly over the table, so equal shares would leave threads idle.
-  std::vector<int> searched;
-  for (int i = 0; i < recordCount; ++i) {
-    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
-  }
-  const int total = static_cast<int>(searched.size());
-  // Records of the table done: all but those still to be searched.
-  const int lookedUp = recordCount - total;
-  std::atomic<int> nextChunk{0};
+  // Records of the table done: none while the exact matches are looked up,
+  // then all but those still to be searched.
+  int lookedUp = 0;
   std::atomic<int> done{0};
   std::atomic<bool> stop{false};
   using Clock = std::chrono::steady_clock;
@@ -193,7 +184,23 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
     progress->ShowSearchProgress(lookedUp + done.load(std::memory_order_relaxed), recordCount);
     if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
   };
+  const auto reportWhenDue = [&] {
+    if (progress == nullptr || stop.load(std::memory_order_relaxed)) return;
+    if (Clock::now() - lastReport >= SEARCH_REPORT_INTERVAL) report();
+  };
+  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted, reportWhenDue);
+  if (stop) return nearest;
+  // What the exact matches leave is searched, in small chunks handed out as
+  // threads become free: the records a split holds out need not be spread
+  // evenly over the table, so equal shares would leave threads idle.
+  std::vector<int> searched;
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
+  }
+  const int total = static_cast<int>(searched.size());
+  lookedUp = recordCount - total;
   if (progress != nullptr) report();
+  std::atomic<int> nextChunk{0};
   const auto searchChunks = [&](int share) {
     while (!stop.load(std::memory_order_relaxed)) {
       const int first = nextChunk.fetch_add(SEARCH_CHUNK);
@@ -204,9 +211,7 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
         nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
       }
       done.fetch_add(last - first, std::memory_order_relaxed);
-      if (share == 0 && progress != nullptr && Clock::now() - lastReport >= SEARCH_REPORT_INTERVAL) {
-        report();
-      }
+      if (share == 0) reportWhenDue();
     }
   };
   const int threads =

@@ -165,9 +165,14 @@ std::vector<int64_t> SupersetCounts(const std::vector<DistinctRecord>& distinct)
 
 }  // namespace
 
-std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted) {
+std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                  const std::function<void()>& betweenSteps) {
+  const auto step = [&betweenSteps] {
+    if (betweenSteps) betweenSteps();
+  };
   std::vector<int> nearest(static_cast<size_t>(std::max(recordCount, 0)), -1);
   const std::vector<DistinctRecord> distinct = DistinctEnabled(records, recordCount);
+  step();
   if (distinct.empty()) return nearest;
   int64_t enabledCount = 0;
   for (int i = 0; i < recordCount; ++i) enabledCount += records[i].enabled != 0 ? 1 : 0;
@@ -186,6 +191,7 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
     }
   }
 
+  step();
   // A pattern's table costs a pass over the distinct records that answer
   // all its questions; a search of one query costs about a pass over the
   // enabled records, scored sixteen at a time, some sixteen times cheaper a
@@ -204,9 +210,10 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
             [&](Pattern a, Pattern b) { return supersets[a] > supersets[b]; });
 
   std::atomic<size_t> nextPattern{0};
-  const auto answerPatterns = [&](int) {
+  const auto answerPatterns = [&](int share) {
     LastOfKey table(distinct);
     for (size_t t = nextPattern++; t < patterns.size(); t = nextPattern++) {
+      if (share == 0) step();
       const Pattern pattern = patterns[t];
       const Key mask = MaskOf(pattern);
       table.Reset(mask);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "zentrel/data/survey_record.h"
@@ -14,5 +15,7 @@
 // -1 where none exists or where looking it up would cost more than the
 // search (the search then decides). Records of one pattern of answered
 // questions are looked up together in one hash table of the enabled records
-// that answer all of those questions.
-std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted);
+// that answer all of those questions. `betweenSteps`, when given, is called
+// on the calling thread between the steps of the work, none of them long.
+std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                  const std::function<void()>& betweenSteps = {});

@@ -159,8 +159,8 @@ TEST(NearestNeighbourRunTest, ReportsProgressAndStopsWhenTold) {
   const int count = static_cast<int>(records.size());
   SearchLog log(false);
   EXPECT_EQ(RunAnswers(records, 0, &log), LiteralAnswers(records, 0));
-  // The first report comes once the exact matches are known, before any
-  // search; the count goes up to the table's size.
+  // A report comes once the exact matches are known, before any search;
+  // the count goes up to the table's size.
   ASSERT_FALSE(log.reports.empty());
   EXPECT_LT(log.reports.front(), count);
   for (size_t r = 1; r < log.reports.size(); ++r) EXPECT_LE(log.reports[r - 1], log.reports[r]);
@@ -171,6 +171,7 @@ TEST(NearestNeighbourRunTest, ReportsProgressAndStopsWhenTold) {
   SearchLog stopping(true);
   const std::vector<int> stopped = RunAnswers(records, 0, &stopping);
   EXPECT_EQ(stopping.reports.size(), 1u);
+  EXPECT_LE(stopping.reports.front(), count);
   const std::vector<int> exact = FindExactMatches(records.data(), count, 0);
   EXPECT_EQ(stopped, exact);
 }
