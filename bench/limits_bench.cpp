@@ -37,10 +37,10 @@
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/classifiers/error_evaluation.h"
+#include "zentrel/classifiers/nearest_neighbour.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/test_split.h"
-#include "zentrel/ui/core/dialog_algorithms.h"
 
 extern char** environ;
 
@@ -129,16 +129,20 @@ TreeTrainingSet TrainingSet(const Survey& survey) {
           Tables().recordWeights.data(), &survey.answerLists};
 }
 
-// A one-neighbour error run as the Data dialog makes it: over the training
-// records (wanted 1), or over the test records of a 30 percent split.
+// A one-neighbour error run as the Data dialog makes it, over the training
+// records (wanted 1) or the test records of a 30 percent split: the enabled
+// records laid out once, and every answer found before the run asks.
 void OneNeighbourError(Survey& survey, uint8_t wanted) {
   const int n = static_cast<int>(survey.records.size());
-  SurveyRecord* records = survey.records.data();
+  const SurveyRecord* records = survey.records.data();
   NullProgress progress;
-  const auto findNearest = FastAlgorithms().nearestSearchForRun(records, n, wanted);
+  const NearestNeighbourIndex index(records, n);
+  const std::vector<int> nearest = FindNearestOfEach(index, records, n, wanted);
   const ErrorPercentResult result =
-      ErrorPercent(records, n, wanted, progress,
-                   [&](const SurveyRecord& r) { return records[findNearest(r)].code[0]; });
+      ErrorPercent(records, n, wanted, progress, [&](const SurveyRecord& r) {
+        const int j = nearest[static_cast<size_t>(&r - records)];
+        return j < 0 ? -1 : records[j].code[0];
+      });
   if (result.percent < 0) std::abort();
 }
 
