@@ -120,6 +120,26 @@ TEST(NearestNeighbourRunTest, RandomTablesGiveTheLiteralAnswers) {
   }
 }
 
+TEST(NearestNeighbourRunTest, LookupsSharedAmongThreadsGiveTheLiteralAnswers) {
+  // Enough records to look up for the patterns to be shared among threads:
+  // copies of a few hundred records, many with answers missing.
+  RandomSurvey random(21);
+  const AnswerLists lists = random.Codebook(3);
+  const std::vector<SurveyRecord> distinct = random.Records(lists, 300, 0.0);
+  std::vector<SurveyRecord> records = random.Records(lists, 6000, 0.25);
+  for (SurveyRecord& record : records) {
+    const uint8_t enabled = record.enabled;
+    record = distinct[random.Between(0, 299)];
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (random.Chance(0.05)) record.code[j] = NA_CODE;
+    }
+    record.enabled = enabled;
+  }
+  const std::vector<int> literal = LiteralAnswers(records, 1);
+  EXPECT_EQ(RunAnswers(records, 1), literal);
+  ExpectExactMatchesAgree(records, 1, literal);
+}
+
 // Enough searches for every thread to take many chunks: records drawn afresh
 // from many codes rarely match another one exactly.
 std::vector<SurveyRecord> ManySearches() {
