@@ -54,10 +54,16 @@ Pattern PatternOf(const SurveyRecord& record) {
   return pattern;
 }
 
-uint64_t HashOf(const Key& key) {
-  uint64_t h = (key.low ^ (key.high * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
-  return h ^ (h >> 29);
+// Every bit of the input reaches the low bits, which pick a key's slot.
+uint64_t Mixed(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
 }
+
+uint64_t HashOf(const Key& key) { return Mixed(key.low ^ Mixed(key.high)); }
 
 // One enabled record of each distinct set of codes, the last in the table:
 // any pattern's key of it is the key of all its copies.
