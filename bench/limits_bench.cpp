@@ -186,8 +186,9 @@ std::string SurveyFolder() {
 template <typename Points>
 void BoostAsTheBatchToolDoes(const Points& points, ClassGrid& grid, BoostingOutcome& outcome) {
   const std::function<void()> afterIteration = [] {};
-  if constexpr (requires { Boost(points, grid, outcome, afterIteration, false); }) {
-    Boost(points, grid, outcome, afterIteration, false);
+  const std::function<bool()> neverStop;
+  if constexpr (requires { Boost(points, grid, outcome, afterIteration, neverStop, false); }) {
+    Boost(points, grid, outcome, afterIteration, neverStop, false);
   } else {
     Boost(points, grid, outcome, afterIteration);
   }

@@ -1,10 +1,14 @@
 // vorlix-batch: the plane workbench's commands without a window, for scripts
 // and tests. It prints what the window program would show.
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "shared/batch_messages.h"
+#include "shared/file_problems.h"
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -24,8 +28,9 @@ bool WritePicture(const std::string& path, const CVorlixView& view) {
   return WritePictureImage(path, *picture);
 }
 
-// Runs one command; false when an image could not be written.
-bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
+// Runs one command; a file it could not write or read is noted as a file
+// problem.
+void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -62,24 +67,23 @@ bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
       break;
     case BatchCommandKind::Grid:
       if (!WriteGridImage(command.file, view.Grid())) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Picture:
-      if (!WritePicture(command.file, view)) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
-      }
+      if (!WritePicture(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
       break;
   }
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  BufferBatchMessages();
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--size", "--clock"})) {
+    return *status;
+  }
   BatchArguments arguments;
   std::string problem;
   if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {
@@ -99,15 +103,23 @@ int main(int argc, char** argv) {
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 
-  bool allWritten = true;
+  CatchInterrupt();
+  bool allFilesDone = true;
   for (const BatchCommand& command : arguments.commands) {
     if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
-    allWritten = RunCommand(command, *view, surface) && allWritten;
+    RunCommand(command, *view, surface);
     progress.RunEnded();
+    allFilesDone = TellFileProblems("vorlix-batch") && allFilesDone;
+    if (InterruptRequested()) {
+      FlushBatchMessages();
+      return INTERRUPTED_STATUS;
+    }
   }
   const std::string& log = logView.LogText();
+  // Messages first, as they came before the log pane when they went out at once.
+  FlushBatchMessages();
   // A log pane that did not reach standard output (a full disk) fails the run.
   const bool printed =
       std::fwrite(log.data(), 1, log.size(), stdout) == log.size() && std::fflush(stdout) == 0;
-  return allWritten && printed ? 0 : 1;
+  return allFilesDone && printed ? 0 : 1;
 }

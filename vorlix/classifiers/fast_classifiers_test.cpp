@@ -161,7 +161,7 @@ void ExpectSameBoosting(const PointStore& store, const ClassGrid& start, const s
   ClassGrid unshownGrid = start;
   const auto unshown = std::make_unique<BoostingOutcome>();
   int unshownRepaints = 0;
-  Boost(store, unshownGrid, *unshown, [&] { ++unshownRepaints; }, false);
+  Boost(store, unshownGrid, *unshown, [&] { ++unshownRepaints; }, {}, false);
   EXPECT_EQ(FirstDifference(unshownGrid, literalGrid), "") << "the unshown vote, " << where;
   EXPECT_EQ(static_cast<size_t>(unshownRepaints), literalShown.size()) << where;
   EXPECT_EQ(std::memcmp(unshown.get(), fast.get(), sizeof(BoostingOutcome)), 0) << where;

@@ -53,6 +53,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
+    if (feedback.StopRequested()) break;
     ResetTree(classificationTree, totalTreeNodes);
     GrowTreeInRoom(classificationTree, 0, trainingSet, totalTreeNodes, room);
     TreeTable& tree = store.boostedTrees[c];

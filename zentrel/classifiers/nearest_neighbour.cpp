@@ -188,6 +188,10 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
     if (progress == nullptr || stop.load(std::memory_order_relaxed)) return;
     if (Clock::now() - lastReport >= SEARCH_REPORT_INTERVAL) report();
   };
+  // The first report comes before any work, so a stop asked before the run
+  // began ends it at once.
+  if (progress != nullptr) report();
+  if (stop) return std::vector<int>(static_cast<size_t>(std::max(recordCount, 0)), -1);
   std::vector<int> nearest = FindExactMatches(records, recordCount, wanted, reportWhenDue);
   if (stop) return nearest;
   // What the exact matches leave is searched, in small chunks handed out as

@@ -44,8 +44,8 @@ class NearestNeighbourIndex {
 // nearest_neighbour_exact_match.h); the other records are searched, shared
 // out among threads in small chunks. With `progress`, the calling thread
 // tells it how many records of the table are done (ShowSearchProgress) and
-// asks StopRequested every SEARCH_PROGRESS_INTERVAL_MS and once the lookups
-// are done; after a stop the answers are incomplete.
+// asks StopRequested before any work, then every SEARCH_PROGRESS_INTERVAL_MS
+// and once the lookups are done; after a stop the answers are incomplete.
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
                                    const SurveyRecord* records, int recordCount, uint8_t wanted,
                                    ProgressBar* progress = nullptr);

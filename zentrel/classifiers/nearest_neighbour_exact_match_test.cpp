@@ -179,21 +179,20 @@ TEST(NearestNeighbourRunTest, ReportsProgressAndStopsWhenTold) {
   const int count = static_cast<int>(records.size());
   SearchLog log(false);
   EXPECT_EQ(RunAnswers(records, 0, &log), LiteralAnswers(records, 0));
-  // A report comes once the exact matches are known, before any search;
-  // the count goes up to the table's size.
-  ASSERT_FALSE(log.reports.empty());
-  EXPECT_LT(log.reports.front(), count);
+  // Reports come before any work and once the exact matches are known,
+  // before any search; the count goes up to the table's size.
+  ASSERT_GE(log.reports.size(), 2u);
+  EXPECT_EQ(log.reports.front(), 0);
+  EXPECT_LT(log.reports[1], count);
   for (size_t r = 1; r < log.reports.size(); ++r) EXPECT_LE(log.reports[r - 1], log.reports[r]);
   EXPECT_LE(log.reports.back(), count);
   EXPECT_EQ(log.totals, std::vector<int>(log.totals.size(), count));
 
-  // A stop asked at the first report leaves the searches undone.
+  // A stop asked at the first report ends the run before any work.
   SearchLog stopping(true);
   const std::vector<int> stopped = RunAnswers(records, 0, &stopping);
-  EXPECT_EQ(stopping.reports.size(), 1u);
-  EXPECT_LE(stopping.reports.front(), count);
-  const std::vector<int> exact = FindExactMatches(records.data(), count, 0);
-  EXPECT_EQ(stopped, exact);
+  EXPECT_EQ(stopping.reports, std::vector<int>{0});
+  EXPECT_EQ(stopped, std::vector<int>(records.size(), -1));
 }
 
 }  // namespace
