@@ -170,15 +170,21 @@ std::unique_ptr<PointStore> Checkerboard(int width, int height, int count) {
 // A folder holding the real survey as zentrel-batch reads it, where the
 // batch tools run and write their logs; removed at exit.
 std::string SurveyFolder() {
-  static const std::string folder = [] {
-    const fs::path dir = fs::temp_directory_path() / ("limits_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir / "data");
-    fs::copy_file(MARKETING_DIR "/marketing.txt", dir / "data/data.txt");
-    fs::copy_file(MARKETING_DIR "/info.txt", dir / "data/info.txt");
-    std::atexit([] { fs::remove_all(SurveyFolder()); });
-    return dir.string();
-  }();
-  return folder;
+  // Removes the folder when the program ends.
+  struct Folder {
+    Folder() : path(fs::temp_directory_path() / ("limits_bench_" + std::to_string(getpid()))) {
+      fs::create_directories(path / "data");
+      fs::copy_file(MARKETING_DIR "/marketing.txt", path / "data/data.txt");
+      fs::copy_file(MARKETING_DIR "/info.txt", path / "data/info.txt");
+    }
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+    const fs::path path;
+  };
+  static const Folder folder;
+  return folder.path.string();
 }
 
 // Boosting as vorlix-batch runs it, where no window shows the trees: a
