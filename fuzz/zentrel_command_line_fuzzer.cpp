@@ -22,6 +22,8 @@ const char* Word(BatchCommand::Kind kind) {
     case BatchCommand::Kind::Classify: return "classify";
     case BatchCommand::Kind::TestError: return "test-error";
     case BatchCommand::Kind::TrainingError: return "training-error";
+    case BatchCommand::Kind::Import: return "import";
+    case BatchCommand::Kind::Predictions: return "predictions";
   }
   return "";
 }
@@ -33,6 +35,15 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
   for (const BatchCommand& command : line.commands) {
     args.push_back(Word(command.kind));
     if (command.kind == BatchCommand::Kind::Split) args.push_back(command.percentText);
+    if (command.kind == BatchCommand::Kind::Predictions) args.push_back(command.file);
+    if (command.kind == BatchCommand::Kind::Import) {
+      args.insert(args.end(), {command.file, command.folder});
+      const SurveyImportOptions& options = command.importOptions;
+      if (!options.className.empty()) args.insert(args.end(), {"--class", options.className});
+      std::string columns;
+      for (const std::string& name : options.columns) columns += (columns.empty() ? "" : ",") + name;
+      if (!columns.empty()) args.insert(args.end(), {"--columns", columns});
+    }
     if (command.kind != BatchCommand::Kind::Query) continue;
     for (const int code : command.answerCodes) {
       args.push_back(code == NO_ANSWER_CHOSEN ? "NA" : std::to_string(code));

@@ -3,6 +3,8 @@
 #include <climits>
 #include <map>
 
+#include "zentrel/tables/import_arguments.h"
+
 namespace {
 
 const std::map<std::string, BatchCommand::Kind>& PlainCommands() {
@@ -39,7 +41,8 @@ bool ParseQueryAnswer(const std::string& text, int* code) {
 const char* BatchUsageText() {
   return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
          "commands: nn | tree | boost | split P | query A1 ... A13 | classify | test-error |"
-         " training-error\n";
+         " training-error | import TABLE DIR [--class NAME] [--columns A,B,...] |"
+         " predictions FILE.csv\n";
 }
 
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
@@ -84,6 +87,24 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
           return false;
         }
       }
+    } else if (word == "import") {
+      command.kind = BatchCommand::Kind::Import;
+      if (!commandLine->commands.empty() &&
+          commandLine->commands.back().kind != BatchCommand::Kind::Import) {
+        *error = "import comes before the other commands";
+        return false;
+      }
+      if (!ParseImportArguments(args, &i, &command.file, &command.folder, &command.importOptions,
+                                error)) {
+        return false;
+      }
+    } else if (word == "predictions") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        *error = "missing argument of predictions";
+        return false;
+      }
+      command.kind = BatchCommand::Kind::Predictions;
+      command.file = args[++i];
     } else {
       *error = "unknown command: " + word;
       return false;

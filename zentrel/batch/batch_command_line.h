@@ -6,16 +6,21 @@
 
 #include "shared/local_clock.h"
 #include "zentrel/data/answer_lists.h"
+#include "zentrel/tables/survey_import.h"
 
 // One command of the batch tool: the control of the Data dialog it stands for.
 struct BatchCommand {
   enum class Kind { OneNeighbour, ClassificationTree, Boosting, Split, Query, Classify,
-                    TestError, TrainingError };
+                    TestError, TrainingError, Import, Predictions };
   Kind kind = Kind::Classify;
   // Split: the text typed into the percent field.
   std::string percentText;
   // Query: the answer chosen for questions 1..13, a code or NO_ANSWER_CHOSEN.
   std::array<int, ATTRIBUTE_COUNT - 1> answerCodes{};
+  // Import: the table and the survey's folder; Predictions: the CSV file.
+  std::string file;
+  std::string folder;
+  SurveyImportOptions importOptions;
 
   bool operator==(const BatchCommand&) const = default;
 };

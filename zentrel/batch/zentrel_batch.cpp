@@ -1,6 +1,7 @@
 // zentrel-batch: the survey workbench's commands without a window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/core/load_data.h"
+#include "zentrel/tables/predictions_file.h"
 
 namespace {
 
@@ -28,7 +30,28 @@ int Usage(const std::string& error) {
   return kUsageStatus;
 }
 
-void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface) {
+// Exit status after a file that could not be read or written.
+constexpr int kFileStatus = 1;
+
+// Runs the imports at the head of the commands; false after one failed.
+bool RunImports(const std::vector<BatchCommand>& commands) {
+  for (const BatchCommand& command : commands) {
+    if (command.kind != BatchCommand::Kind::Import) break;
+    const SurveyImportOutcome outcome =
+        ImportSurvey(command.file, command.folder, command.importOptions);
+    if (!outcome.imported) {
+      std::fprintf(stderr, "zentrel-batch: %s\n", outcome.error.c_str());
+      return false;
+    }
+    for (const std::string& message : outcome.messages) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+    }
+  }
+  return true;
+}
+
+// Runs one command; false when a file it writes could not be written.
+bool RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommand::Kind::OneNeighbour:
       dialog.OnOneNeighbour();
@@ -58,7 +81,18 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
     case BatchCommand::Kind::TrainingError:
       dialog.OnCalculateTrainingError();
       break;
+    case BatchCommand::Kind::Import:
+      break;  // run before the dialog starts
+    case BatchCommand::Kind::Predictions: {
+      std::string reason;
+      if (!WritePredictions(command.file, dialog, &reason)) {
+        std::fprintf(stderr, "zentrel-batch: %s: %s\n", command.file.c_str(), reason.c_str());
+        return false;
+      }
+      break;
+    }
   }
+  return true;
 }
 
 int Run(const BatchCommandLine& commandLine) {
@@ -66,6 +100,11 @@ int Run(const BatchCommandLine& commandLine) {
     std::fprintf(stderr, "zentrel-batch: cannot change into %s\n", commandLine.directory.c_str());
     return kUsageStatus;
   }
+  if (!RunImports(commandLine.commands)) return kFileStatus;
+  const bool importsOnly = std::all_of(
+      commandLine.commands.begin(), commandLine.commands.end(),
+      [](const BatchCommand& command) { return command.kind == BatchCommand::Kind::Import; });
+  if (importsOnly && !commandLine.commands.empty()) return 0;
   SystemClock systemClock;
   FrozenClock frozenClock(commandLine.frozenTime);
   const LocalClock& clock =
@@ -85,13 +124,14 @@ int Run(const BatchCommandLine& commandLine) {
 
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.answerLists, &error)) return Usage(error);
+  bool allWritten = true;
   for (const BatchCommand& command : commandLine.commands) {
-    RunCommand(command, dialog, surface);
+    allWritten = RunCommand(command, dialog, surface) && allWritten;
     progress.EndCommand();
   }
 
   std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(stdout) == 0 && allWritten ? 0 : kFileStatus;
 }
 
 }  // namespace

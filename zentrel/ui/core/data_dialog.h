@@ -54,6 +54,9 @@ class CDataDlg : private BoostingFeedback {
   int HoldOutRecords(int percent);
   // Misclassified share of the test (0) or training (1) records.
   float ErrorPercent(uint8_t wanted);
+  // The class the chosen classifier gives each record, as the error runs
+  // give it (-1: none), trained on the training records; adds no report.
+  std::vector<int> PredictEveryRecord();
 
   uint8_t treeReady = 0;
   uint8_t boostingReady = 0;

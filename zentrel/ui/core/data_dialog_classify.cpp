@@ -141,6 +141,21 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   return result.percent;
 }
 
+std::vector<int> CDataDlg::PredictEveryRecord() {
+  ResetStaleModels();
+  std::vector<int> predicted(recordCount, -1);
+  for (const uint8_t wanted : {uint8_t{1}, uint8_t{0}}) {
+    ErrorRun run;
+    if (classifierKind == 0) {
+      run.findNearest = algorithms->nearestSearchForRun(recordTable, recordCount, wanted);
+    }
+    for (int r = 0; r < recordCount; ++r) {
+      if (recordTable[r].enabled == wanted) predicted[r] = PredictForErrorRun(recordTable[r], run);
+    }
+  }
+  return predicted;
+}
+
 void CDataDlg::OnCalculateTestError() {
   const float percent = ErrorPercent(0);
   const std::string report = ErrorReport(classifierKind, true, percent);
