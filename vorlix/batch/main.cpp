@@ -15,6 +15,8 @@
 #include "vorlix/batch/picture_image.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/tables/plane_import.h"
+#include "vorlix/tables/points_export.h"
 
 namespace {
 
@@ -24,7 +26,20 @@ bool WritePicture(const std::string& path, const CVorlixView& view) {
   return WritePictureImage(path, *picture);
 }
 
-// Runs one command; false when an image could not be written.
+// Imports a table as a training set at the plane's present size.
+bool ImportTable(const BatchCommand& command, const CVorlixView& view) {
+  const PlaneImportOutcome outcome =
+      ImportTrainingSet(command.file, command.out, static_cast<int>(view.ViewWidth()),
+                        static_cast<int>(view.ViewHeight()), command.importOptions);
+  if (!outcome.imported) {
+    std::fprintf(stderr, "vorlix-batch: %s\n", outcome.error.c_str());
+    return false;
+  }
+  for (const std::string& message : outcome.messages) std::fprintf(stderr, "%s\n", message.c_str());
+  return true;
+}
+
+// Runs one command; false when a file could not be read or written.
 bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommandKind::Add:
@@ -72,6 +87,16 @@ bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
         return false;
       }
       break;
+    case BatchCommandKind::Import:
+      return ImportTable(command, view);
+    case BatchCommandKind::Export: {
+      std::string reason;
+      if (!WritePointsCsv(command.file, view.Points(), &reason)) {
+        std::fprintf(stderr, "vorlix-batch: %s: %s\n", command.file.c_str(), reason.c_str());
+        return false;
+      }
+      break;
+    }
   }
   return true;
 }

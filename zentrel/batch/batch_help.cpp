@@ -35,5 +35,6 @@ const char* BatchHelpText() {
          "                   work on the folder the tool is in\n"
          "\n"
          "exit status: 0; 1 after a file that could not be read or written; 2 for a\n"
-         "command line that cannot be taken; 255 after a codebook format error. On a terminal a long command shows its progress.\n";
+         "command line that cannot be taken; 255 after a codebook format error.\n"
+         "On a terminal a long command shows its progress.\n";
 }

@@ -67,6 +67,8 @@ class CVorlixView {
   void FinishRun(RunKind kind, const std::function<void()>& algorithmStep);
   void MakeTestPointsNow();
   void LoadTrainingSetNow();
+  // A CSV or ARFF table chosen to load: its points scaled into the plane.
+  void LoadTableNow(const std::string& path);
   void SaveTrainingSetNow();
   void BoostingStep();
   void ReturnTestPoints();
