@@ -24,6 +24,9 @@ function(workbench_install_program name)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${name})
     install(FILES ${packagingDir}/${name}.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${name})
+    # The types of the files the menu entry opens, for the desktop's MIME database.
+    install(FILES ${packagingDir}/${name}-mime.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${name}.xml COMPONENT ${name})
     install(FILES ${packagingDir}/icons/${name}.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT ${name})
     foreach(size IN LISTS hicolorSizes)
@@ -124,9 +127,11 @@ if(WORKBENCH_TESTS)
             $<TARGET_FILE:start_folder_probe> ${zentrelWindow} ${vorlixWindow})
   add_test(NAME packaging.desktop_entries
     COMMAND ${packagingTests}/desktop-entries-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.mime_types
+    COMMAND ${packagingTests}/mime-types-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.debian_packages
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
-  set_tests_properties(packaging.desktop_entries packaging.debian_packages
+  set_tests_properties(packaging.desktop_entries packaging.mime_types packaging.debian_packages
     PROPERTIES SKIP_RETURN_CODE 77)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND} CPACK=${CMAKE_CPACK_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages

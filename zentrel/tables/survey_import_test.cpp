@@ -13,6 +13,7 @@
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/tables/table_start.h"
 
 namespace {
 
@@ -306,6 +307,41 @@ TEST(SurveyImportTest, SampleSurveyComesBackByteForByte) {
               ReadFileBytes(SAMPLE_SURVEY_DIR "/data.txt"))
         << (arff ? "arff" : "csv");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableStartTest, EachTableGetsAFolderOfItsOwnAndKeepsIt) {
+  const std::string dir = MakeTempDir("table_start");
+  WriteFileBytes(dir + "/a/weather.csv", "x,class\n1,p\n2,q\n");
+  WriteFileBytes(dir + "/b/weather.CSV", "y,class\n1,p\n2,q\n");
+  EXPECT_EQ(TableToOpen({dir + "/a/weather.csv"}), dir + "/a/weather.csv");
+  EXPECT_EQ(TableToOpen({"--user-folder", dir + "/b/weather.CSV"}), dir + "/b/weather.CSV");
+  EXPECT_EQ(TableToOpen({dir + "/a"}), std::nullopt);
+  EXPECT_EQ(TableToOpen({dir + "/a/none.csv"}), std::nullopt);
+  EXPECT_EQ(TableToOpen({dir + "/a/weather.csv", dir + "/b/weather.CSV"}), std::nullopt);
+
+  const std::string user = dir + "/user/zentrel";
+  const TableStart first = ImportTableForStart(dir + "/a/weather.csv", user);
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_EQ(first.folder, user + "/weather");
+  const TableStart other = ImportTableForStart(dir + "/b/weather.CSV", user);
+  ASSERT_TRUE(other.ok) << other.error;
+  EXPECT_EQ(other.folder, user + "/weather-2");
+  EXPECT_EQ(ReadFileBytes(user + "/weather/data/info.txt").substr(0, 28),
+            "Q1 class\r\n1. p\r\n2. q\r\nQ2 x\r\n");
+  EXPECT_EQ(ReadFileBytes(user + "/weather-2/data/info.txt").substr(0, 28),
+            "Q1 class\r\n1. p\r\n2. q\r\nQ2 y\r\n");
+  // The same table again: its own folder, imported anew.
+  const TableStart again = ImportTableForStart(dir + "/a/weather.csv", user);
+  EXPECT_EQ(again.folder, user + "/weather");
+
+  WriteFileBytes(dir + "/bad.csv", "x\n1\n");
+  const TableStart bad = ImportTableForStart(dir + "/bad.csv", user);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_FALSE(FileExists(user + "/bad/data/data.txt"));
 }
 
 }  // namespace
