@@ -1,4 +1,5 @@
 // An ARFF file (attribute-relation file format) into a Table.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -75,12 +76,9 @@ bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column,
   for (;;) {
     if (!ReadToken(line, &at, &value, &quoted, problem)) return false;
     if (!value.empty() || quoted) {
-      if (column.lookup.count(value) != 0) {
+      if (std::find(column.values.begin(), column.values.end(), value) != column.values.end()) {
         *problem = "value \"" + value + "\" is declared twice";
         return false;
-      }
-      if (column.values.size() < static_cast<size_t>(MAX_COLUMN_VALUES)) {
-        column.lookup.emplace(value, static_cast<uint8_t>(column.values.size()));
       }
       column.values.push_back(value);
     }
@@ -97,8 +95,11 @@ bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column,
     column.manyValues = true;
     column.allNumbers = false;
     column.values.clear();
-    column.lookup.clear();
   }
+  // Looked up as the rows come.
+  std::vector<std::string> declared;
+  declared.swap(column.values);
+  for (const std::string& text : declared) column.AddValue(text);
   column.valueCounts.assign(column.values.size(), 0);
   column.valueNumbers.resize(column.values.size());
   for (size_t i = 0; i < column.values.size(); ++i) {

@@ -4,6 +4,9 @@ namespace {
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
+// What ends a run of an unquoted field's bytes (a quote there is an error).
+bool IsFieldEnd(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+
 void TrimTrailingBlanks(std::string* field) {
   size_t end = field->size();
   while (end > 0 && IsBlank((*field)[end - 1])) --end;
@@ -71,12 +74,22 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
       if (c != ',' && c != '\n' && c != '\r' && c != -1) {
         return Fail("text follows the closing quote of a field");
       }
-    } else {
-      while (c != ',' && c != '\n' && c != '\r' && c != -1) {
-        if (c == '"') return Fail("a quote inside a field that does not begin with one");
-        if (++length > MAX_RECORD_LENGTH) return Fail("the record is longer than 65536 bytes");
-        field.push_back(static_cast<char>(c));
-        c = Next();
+    } else if (c != ',' && c != '\n' && c != '\r' && c != -1) {
+      // The field up to its end, taken from the buffer a run at a time.
+      field.push_back(static_cast<char>(c));
+      ++length;
+      for (;;) {
+        size_t end = position;
+        while (end < filled && !IsFieldEnd(buffer[end])) ++end;
+        field.append(buffer + position, end - position);
+        length += end - position;
+        position = end;
+        if (length > MAX_RECORD_LENGTH) return Fail("the record is longer than 65536 bytes");
+        if (position < filled || !Refill()) break;
+      }
+      c = Next();
+      if (c == '"') {
+        return Fail("a quote inside a field that does not begin with one");
       }
       TrimTrailingBlanks(&field);
     }

@@ -7,6 +7,14 @@
 namespace {
 
 constexpr double kMissingNumber = std::numeric_limits<double>::quiet_NaN();
+constexpr uint32_t kLookupSlots = 256;
+
+// FNV-1a: short texts, few of them, and no input an attacker gains by.
+uint32_t HashOf(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
 
 // The column has met more texts than it keeps: keep numbers from now on, or
 // nothing when they are not all numbers.
@@ -20,7 +28,7 @@ void KeepNumbersOnly(TableColumn& column) {
     }
   }
   std::vector<uint8_t>().swap(column.valueIndex);
-  std::unordered_map<std::string, uint8_t>().swap(column.lookup);
+  std::vector<uint8_t>().swap(column.lookupSlots);
 }
 
 void DropNumbers(TableColumn& column) {
@@ -29,6 +37,28 @@ void DropNumbers(TableColumn& column) {
 }
 
 }  // namespace
+
+int TableColumn::FindValue(std::string_view text) const {
+  if (lookupSlots.empty()) return -1;
+  const uint32_t hash = HashOf(text);
+  for (uint32_t slot = hash % kLookupSlots;; slot = (slot + 1) % kLookupSlots) {
+    const int entry = lookupSlots[slot];
+    if (entry == 0) return -1;
+    if (valueHashes[entry - 1] == hash && values[entry - 1] == text) return entry - 1;
+  }
+}
+
+uint8_t TableColumn::AddValue(std::string_view text) {
+  if (lookupSlots.empty()) lookupSlots.assign(kLookupSlots, 0);
+  const uint32_t hash = HashOf(text);
+  const auto index = static_cast<uint8_t>(values.size());
+  values.emplace_back(text);
+  valueHashes.push_back(hash);
+  uint32_t slot = hash % kLookupSlots;
+  while (lookupSlots[slot] != 0) slot = (slot + 1) % kLookupSlots;
+  lookupSlots[slot] = static_cast<uint8_t>(index + 1);
+  return index;
+}
 
 bool TableColumn::IsNumeric() const {
   if (type == ColumnType::Numeric) return true;
@@ -83,9 +113,9 @@ bool AddColumnValue(TableColumn& column, const std::string& text, bool missing,
     DropNumbers(column);
     return true;
   }
-  if (const auto known = column.lookup.find(text); known != column.lookup.end()) {
-    column.valueIndex.push_back(known->second);
-    ++column.valueCounts[known->second];
+  if (const int known = column.FindValue(text); known >= 0) {
+    column.valueIndex.push_back(static_cast<uint8_t>(known));
+    ++column.valueCounts[known];
     return true;
   }
   if (column.type == ColumnType::Nominal) {
@@ -104,11 +134,9 @@ bool AddColumnValue(TableColumn& column, const std::string& text, bool missing,
     if (column.allNumbers) column.numbers.push_back(number);
     return true;
   }
-  const auto index = static_cast<uint8_t>(column.values.size());
-  column.values.push_back(text);
+  const uint8_t index = column.AddValue(text);
   column.valueCounts.push_back(1);
   column.valueNumbers.push_back(isNumber ? number : kMissingNumber);
-  column.lookup.emplace(text, index);
   column.valueIndex.push_back(index);
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // A table read from an ARFF or CSV file, column by column. A column keeps
@@ -45,8 +45,16 @@ struct TableColumn {
   std::vector<double> numbers;
   // The number each of `values` reads as (while allNumbers).
   std::vector<double> valueNumbers;
-  // Where `values` are looked up while they are kept.
-  std::unordered_map<std::string, uint8_t> lookup;
+  // Where `values` are looked up while they are kept: open addressing over
+  // 256 slots, each 0 (free) or a value's index + 1, and the hash of each
+  // value; at most MAX_COLUMN_VALUES are ever in it.
+  std::vector<uint8_t> lookupSlots;
+  std::vector<uint32_t> valueHashes;
+
+  // The index into `values` of `text`, or -1.
+  int FindValue(std::string_view text) const;
+  // Adds `text` to `values`, returning its index; only below MAX_COLUMN_VALUES.
+  uint8_t AddValue(std::string_view text);
 
   // Its values are numbers: declared numeric, or a CSV column whose values
   // present all read as numbers (one at least).

@@ -71,11 +71,11 @@ void CodeNominal(const TableColumn& column, int rowCount, CodedColumn* coded) {
   }
   if (lines.empty()) lines.push_back("1. (no value given)");
   coded->answerLines = std::move(lines);
+  uint8_t codeOfIndex[256];
+  std::fill(std::begin(codeOfIndex), std::end(codeOfIndex), NA_CODE);
+  for (size_t i = 0; i < codeOf.size(); ++i) codeOfIndex[i] = static_cast<uint8_t>(codeOf[i]);
   coded->codes.resize(rowCount);
-  for (int r = 0; r < rowCount; ++r) {
-    const uint8_t index = column.IndexAt(r);
-    coded->codes[r] = index == MISSING_VALUE ? NA_CODE : static_cast<uint8_t>(codeOf[index]);
-  }
+  for (int r = 0; r < rowCount; ++r) coded->codes[r] = codeOfIndex[column.valueIndex[r]];
 }
 
 // The cut points of bins of about equal size over the values present: a
@@ -143,17 +143,29 @@ void CodeNumeric(const TableColumn& column, int rowCount, int maxBins, CodedColu
   const size_t binCount = cuts.size() + 1;
   std::vector<double> low(binCount, INFINITY);
   std::vector<double> high(binCount, -INFINITY);
-  coded->codes.resize(rowCount);
-  for (int r = 0; r < rowCount; ++r) {
-    const double number = column.NumberAt(r);
-    if (std::isnan(number)) {
-      coded->codes[r] = NA_CODE;
-      continue;
-    }
-    const size_t bin = std::upper_bound(cuts.begin(), cuts.end(), number) - cuts.begin();
+  const auto binOf = [&](double number) {
+    // As many bins up as cuts at or below the number; a count, not a search,
+    // over so few cuts.
+    size_t bin = 0;
+    for (const double cut : cuts) bin += cut <= number ? 1 : 0;
     low[bin] = std::min(low[bin], number);
     high[bin] = std::max(high[bin], number);
-    coded->codes[r] = static_cast<uint8_t>(bin + 1);
+    return static_cast<uint8_t>(bin + 1);
+  };
+  coded->codes.resize(rowCount);
+  if (column.manyValues) {
+    for (int r = 0; r < rowCount; ++r) {
+      const double number = column.numbers[r];
+      coded->codes[r] = std::isnan(number) ? NA_CODE : binOf(number);
+    }
+  } else {
+    // A code per value, then per row through the values' codes.
+    uint8_t codeOf[256];
+    std::fill(std::begin(codeOf), std::end(codeOf), NA_CODE);
+    for (size_t i = 0; i < column.values.size(); ++i) {
+      if (column.valueCounts[i] > 0) codeOf[i] = binOf(column.valueNumbers[i]);
+    }
+    for (int r = 0; r < rowCount; ++r) coded->codes[r] = codeOf[column.valueIndex[r]];
   }
   coded->answerLines.clear();
   for (size_t bin = 0; bin < binCount; ++bin) {

@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "shared/file_replacement.h"
+#include "shared/thread_shares.h"
 #include "shared/tables/table_file.h"
 #include "zentrel/data/survey_record.h"
 #include "zentrel/tables/column_choice.h"
@@ -20,6 +23,8 @@ constexpr int kAttributeQuestions = ATTRIBUTE_COUNT - 1;
 // codes start at 1.
 constexpr int kAttributeBins = 10;
 constexpr int kClassBins = 9;
+// The most threads that code columns at once.
+constexpr size_t kMostShares = 8;
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -183,11 +188,22 @@ bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
              " holds fewer than two values";
     return false;
   }
+  // The columns are coded a share of them per thread; each share writes
+  // only its own columns' codes and problems.
   std::vector<CodedColumn> coded(others.size());
+  std::vector<std::string> problems(others.size());
+  std::vector<char> codedWell(others.size(), 0);
+  const int shares = static_cast<int>(std::clamp<size_t>(
+      std::min<size_t>(std::thread::hardware_concurrency(), kMostShares), 1, others.size()));
+  RunShares(shares, [&](int share) {
+    for (size_t i = share; i < others.size(); i += shares) {
+      codedWell[i] = CodeColumn(table.columns[others[i]], table.rowCount, kAttributeBins,
+                                &coded[i], &problems[i]);
+    }
+  });
   for (size_t i = 0; i < others.size(); ++i) {
-    if (!CodeColumn(table.columns[others[i]], table.rowCount, kAttributeBins, &coded[i],
-                    &problem)) {
-      *error = tablePath + ": " + problem + " (--columns can leave it out)";
+    if (!codedWell[i]) {
+      *error = tablePath + ": " + problems[i] + " (--columns can leave it out)";
       return false;
     }
   }
