@@ -143,6 +143,10 @@ if(WORKBENCH_TESTS)
         COMMAND ${packagingTests}/desktop-start-test ${PROJECT_BINARY_DIR} ${program})
       set_tests_properties(packaging.${program}_desktop_start
         PROPERTIES ENVIRONMENT "${toolEnvironment}")
+      add_test(NAME packaging.${program}_open_table
+        COMMAND ${packagingTests}/open-table-test ${PROJECT_BINARY_DIR} ${program})
+      set_tests_properties(packaging.${program}_open_table
+        PROPERTIES ENVIRONMENT "${toolEnvironment}")
     endif()
   endforeach()
 endif()
