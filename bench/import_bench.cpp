@@ -2,13 +2,13 @@
 // survey (read, coded, both files written), its time and its heap peak.
 // Figures, not tests.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_folder.h"
 #include "shared/c_format.h"
 #include "zentrel/tables/survey_import.h"
 
@@ -17,21 +17,8 @@ namespace {
 constexpr double kMB = 1e6;
 constexpr int kRows = 1000000;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/import-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
 const BenchFolder& Folder() {
-  static const BenchFolder folder;
+  static const BenchFolder folder("import-bench");
   return folder;
 }
 
