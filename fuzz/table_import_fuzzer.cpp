@@ -64,8 +64,8 @@ void CheckSurvey(const Table& table, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool arff = data[0] % 2 == 1;
-  const std::string path = WriteScratchFile(
-      arff ? "t.arff" : "t.csv", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string path = WriteScratchFile(arff ? "t.arff" : "t.csv", bytes);
   Table table;
   std::string error;
   if (!ReadTableFile(path, kMaxRows, &table, &error)) {

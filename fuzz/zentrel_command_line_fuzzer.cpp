@@ -41,7 +41,9 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
       const SurveyImportOptions& options = command.importOptions;
       if (!options.className.empty()) args.insert(args.end(), {"--class", options.className});
       std::string columns;
-      for (const std::string& name : options.columns) columns += (columns.empty() ? "" : ",") + name;
+      for (const std::string& name : options.columns) {
+        columns += (columns.empty() ? "" : ",") + name;
+      }
       if (!columns.empty()) args.insert(args.end(), {"--columns", columns});
     }
     if (command.kind != BatchCommand::Kind::Query) continue;

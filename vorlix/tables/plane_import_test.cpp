@@ -84,7 +84,8 @@ TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
   };
   const Case cases[] = {
       {"x,y,c\n1,2,a\n", {}, "t.csv: the class column \"c\" holds fewer than two values"},
-      {"x,c\n1,a\n2,b\n", {}, "t.csv: the table has fewer than two numeric columns besides the class"},
+      {"x,c\n1,a\n2,b\n", {},
+       "t.csv: the table has fewer than two numeric columns besides the class"},
       {"x,y,c\n1,q,a\n2,3,b\n", {.xName = "", .yName = "y", .className = "", .classes = {}},
        "t.csv: column \"y\" does not hold numbers only"},
       {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "z"}},
@@ -164,7 +165,9 @@ TEST(PlaneImportTest, TheWindowsLoadTakesATableAtThePlanesSize) {
   view->OnLoadTrainingSet();
   const Lines calls = surface.Take();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_NE(calls[1].find("bad.arff: the table has fewer than two numeric columns"), std::string::npos) << calls[1];
+  EXPECT_NE(calls[1].find("bad.arff: the table has fewer than two numeric columns"),
+            std::string::npos)
+      << calls[1];
   EXPECT_EQ(view->Points().trainingCount, 2);
 }
 

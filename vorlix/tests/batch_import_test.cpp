@@ -61,7 +61,8 @@ TEST(VorlixBatchImportTest, IrisPetalsSeparateTheirSpecies) {
                       "iris.txt", "--x", "petal length", "--y", "petal width", "--classes",
                       "versicolor,virginica", "load", "iris.txt", "test", "tree"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n");
+  EXPECT_EQ(run.err,
+            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n");
   const size_t at = run.out.find("test error = ");
   ASSERT_NE(at, std::string::npos) << run.out;
   EXPECT_LT(std::stod(run.out.substr(at + 13)), 0.15) << run.out;

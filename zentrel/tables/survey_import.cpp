@@ -65,6 +65,10 @@ bool PickColumns(const Table& table, const std::string& tablePath,
       *error = tablePath + ": " + Quoted(name) + " is the class column";
       return false;
     }
+    if (std::find(others->begin(), others->end(), index) != others->end()) {
+      *error = tablePath + ": --columns names " + Quoted(name) + " twice";
+      return false;
+    }
     others->push_back(index);
   }
   return true;

@@ -178,7 +178,8 @@ TEST(SurveyImportTest, MoreThanThirteenColumnsKeepThoseTellingMost) {
     EXPECT_EQ(imported.codebook.questionTexts[k], "c" + std::to_string(k + 2));
   }
 
-  const Imported named = Import("wide.csv", SixteenColumns(), {.className = "", .columns = {"c5", "c0"}});
+  const Imported named =
+      Import("wide.csv", SixteenColumns(), {.className = "", .columns = {"c5", "c0"}});
   ASSERT_TRUE(named.outcome.imported) << named.outcome.error;
   EXPECT_TRUE(named.outcome.messages.empty());
   EXPECT_EQ(named.codebook.questionTexts[1], "c5");
@@ -209,10 +210,15 @@ TEST(SurveyImportTest, TablesThatCannotBeASurveyWriteNothing) {
     std::string error;
   };
   const Case cases[] = {
-      {"t.csv", "a,class\n1,x\n2,x\n", {}, "t.csv: the class column \"class\" holds fewer than two values"},
+      {"t.csv", "a,class\n1,x\n2,x\n", {},
+       "t.csv: the class column \"class\" holds fewer than two values"},
       {"t.csv", "a,b\n1,x\n", {.className = "c", .columns = {}}, "t.csv: no column is named \"c\""},
-      {"t.csv", "a,b\n1,x\n", {.className = "", .columns = {"b"}}, "t.csv: \"b\" is the class column"},
-      {"t.csv", "class\nx\ny\n", {}, "t.csv: a table of one column has nothing to tell its class from"},
+      {"t.csv", "a,b\n1,x\n", {.className = "", .columns = {"b"}},
+       "t.csv: \"b\" is the class column"},
+      {"t.csv", "a,b\n1,x\n", {.className = "", .columns = {"a", "a"}},
+       "t.csv: --columns names \"a\" twice"},
+      {"t.csv", "class\nx\ny\n", {},
+       "t.csv: a table of one column has nothing to tell its class from"},
       {"t.csv", many, {},
        "t.csv: column \"id\" has more than 98 different values that are not all numbers"
        " (--columns can leave it out)"},
@@ -254,7 +260,8 @@ TEST(SurveyImportTest, RowsBeyondTheTableAreCountedInAMessage) {
   ASSERT_TRUE(MakeSurveyFiles(table, "t.csv", {}, &data, &codebook, &messages, &error));
   EXPECT_EQ(messages, (Lines{"table holds more than 2 rows; only the first 2 were imported"}));
   EXPECT_EQ(data,
-            "1 1 NA NA NA NA NA NA NA NA NA NA NA NA\r\n2 2 NA NA NA NA NA NA NA NA NA NA NA NA\r\n");
+            "1 1 NA NA NA NA NA NA NA NA NA NA NA NA\r\n"
+            "2 2 NA NA NA NA NA NA NA NA NA NA NA NA\r\n");
 }
 
 // The sample survey as a table: each question a column of its answer
@@ -267,7 +274,10 @@ std::string SampleAsTable(bool arff) {
                                            MAX_RECORDS);
   const auto arffQuoted = [](const std::string& text) {
     std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    for (const char c : text) {
+      if (c == '\'' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
     return quoted + "'";
   };
   const int order[ATTRIBUTE_COUNT] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0};

@@ -49,7 +49,8 @@ TEST(BatchImportTest, ImportsATableThatTheCommandsThenWorkOn) {
 TEST(BatchImportTest, PredictionsNameTestRecordsAndTheNeighboursClass) {
   const std::string dir = MakeTempDir("batch_predictions");
   WriteFileBytes(dir + "/data/data.txt", "1 1\r\n2 2\r\n1 1\r\n2 2\r\n");
-  WriteFileBytes(dir + "/data/info.txt", "Q1 INCOME\r\n1. Low, very\r\n2. High\r\nQ2 A\r\n1. a\r\n2. b\r\n");
+  WriteFileBytes(dir + "/data/info.txt",
+                 "Q1 INCOME\r\n1. Low, very\r\n2. High\r\nQ2 A\r\n1. a\r\n2. b\r\n");
   const ShellRun run =
       RunBatch(dir, {"--clock", kClock, "split", "50", "nn", "predictions", "p.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
