@@ -72,6 +72,28 @@ TEST(CsvReaderTest, BadQuotingNamesItsLine) {
             "1: the record is longer than 65536 bytes");
 }
 
+// Fields of every length written by CsvField and read back, across many
+// fills of the reader's buffer.
+TEST(CsvReaderTest, ReadsBackWhatCsvFieldWrites) {
+  Rows written;
+  std::string bytes;
+  uint32_t state = 5;
+  for (int r = 0; r < 3000; ++r) {
+    std::vector<std::string> row;
+    for (int f = 0; f < 3; ++f) {
+      state = state * 1103515245u + 12345u;
+      std::string field(state % 97, 'a' + r % 26);
+      if (state % 5 == 0) field += ", \"quoted\"\r\nline";
+      row.push_back(field);
+      bytes += CsvField(field) + (f < 2 ? "," : r % 2 ? "\r\n" : "\n");
+    }
+    written.push_back(row);
+  }
+  Rows rows;
+  EXPECT_EQ(ReadAllRecords(bytes, &rows), "");
+  EXPECT_EQ(rows, written);
+}
+
 TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(CsvField("plain"), "plain");
   EXPECT_EQ(CsvField("1. 15,000 to 24,999"), "\"1. 15,000 to 24,999\"");

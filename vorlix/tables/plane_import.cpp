@@ -1,6 +1,8 @@
 #include "vorlix/tables/plane_import.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -181,9 +183,11 @@ PlaneImportOutcome ImportTrainingSet(const std::string& tablePath, const std::st
   if (!outcome.imported) return outcome;
   const auto store = std::make_unique<PointStore>();
   for (const PlanePoint& point : outcome.points) store->AddPoint(point.type, point.x, point.y);
+  errno = 0;
   if (!WriteFileReplacing(outPath, TrainingSetText(*store))) {
     outcome.imported = false;
-    outcome.error = outPath + ": the training set could not be written";
+    outcome.error = outPath + ": the training set could not be written: " +
+                    std::strerror(errno != 0 ? errno : EIO);
   }
   return outcome;
 }

@@ -41,7 +41,8 @@ TEST(VorlixBatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err,
             "vorlix-batch: no/such/p.csv: cannot be written: No such file or directory\n"
-            "vorlix-batch: no/set.txt: the training set could not be written\n");
+            "vorlix-batch: no/set.txt: the training set could not be written: No such file or"
+            " directory\n");
 
   for (const Args& args : {Args{"import", "t.csv"}, Args{"import", "t.csv", "o", "--classes", "a"},
                            Args{"import", "t.csv", "o", "--x"}, Args{"export"}}) {
