@@ -264,14 +264,14 @@ TEST(SurveyImportTest, RowsBeyondTheTableAreCountedInAMessage) {
             "2 2 NA NA NA NA NA NA NA NA NA NA NA NA\r\n");
 }
 
-// The sample survey as a table: each question a column of its answer
-// lines, the class last, as an ARFF or a CSV file.
-std::string SampleAsTable(bool arff) {
+// A survey as a table: each question a column of its answer lines, the
+// class last, as an ARFF or a CSV file.
+std::string SurveyAsTable(const std::string& dataPath, const std::string& codebookPath,
+                          bool arff) {
   Codebook codebook;
-  EXPECT_EQ(ReadCodebook(codebook, SAMPLE_SURVEY_DIR "/info.txt"), CodebookStatus::Read);
+  EXPECT_EQ(ReadCodebook(codebook, codebookPath), CodebookStatus::Read);
   const auto records = std::make_unique<RecordTable>();
-  const DataFileResult read = ReadDataFile(SAMPLE_SURVEY_DIR "/data.txt", records->slots,
-                                           MAX_RECORDS);
+  const DataFileResult read = ReadDataFile(dataPath, records->slots, MAX_RECORDS);
   const auto arffQuoted = [](const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {
@@ -307,7 +307,9 @@ std::string SampleAsTable(bool arff) {
 
 TEST(SurveyImportTest, SampleSurveyComesBackByteForByte) {
   for (const bool arff : {true, false}) {
-    const Imported imported = Import(arff ? "sample.arff" : "sample.csv", SampleAsTable(arff));
+    const Imported imported =
+        Import(arff ? "sample.arff" : "sample.csv",
+               SurveyAsTable(SAMPLE_SURVEY_DIR "/data.txt", SAMPLE_SURVEY_DIR "/info.txt", arff));
     ASSERT_TRUE(imported.outcome.imported) << imported.outcome.error;
     EXPECT_TRUE(imported.outcome.messages.empty());
     EXPECT_EQ(ReadFileBytes(imported.folder + "/data/info.txt"),
@@ -316,6 +318,28 @@ TEST(SurveyImportTest, SampleSurveyComesBackByteForByte) {
     EXPECT_EQ(ReadFileBytes(imported.folder + "/data/data.txt"),
               ReadFileBytes(SAMPLE_SURVEY_DIR "/data.txt"))
         << (arff ? "arff" : "csv");
+  }
+}
+
+// The real survey, whose files end their lines with "\n" alone: the same
+// codebook and the same codes come back through the readers.
+TEST(SurveyImportTest, RealSurveyComesBackTheSame) {
+  const std::string data = MARKETING_DIR "/marketing.txt";
+  const std::string info = MARKETING_DIR "/info.txt";
+  if (!FileExists(data) || !FileExists(info)) GTEST_SKIP() << "no real survey in " MARKETING_DIR;
+  Codebook codebook;
+  ASSERT_EQ(ReadCodebook(codebook, info), CodebookStatus::Read);
+  const auto records = std::make_unique<RecordTable>();
+  const DataFileResult read = ReadDataFile(data, records->slots, MAX_RECORDS);
+  const Imported imported = Import("marketing.arff", SurveyAsTable(data, info, true));
+  ASSERT_TRUE(imported.outcome.imported) << imported.outcome.error;
+  EXPECT_EQ(imported.codebook.questionTexts, codebook.questionTexts);
+  EXPECT_EQ(imported.codebook.answerLists, codebook.answerLists);
+  ASSERT_EQ(imported.recordCount, read.recordCount);
+  for (int r = 0; r < read.recordCount; ++r) {
+    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+      ASSERT_EQ(imported.records->slots[r].code[k], records->slots[r].code[k]) << r << " " << k;
+    }
   }
 }
 
