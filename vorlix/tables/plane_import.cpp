@@ -28,7 +28,9 @@ int NumericColumn(const Table& table, const std::string& tablePath, const std::s
     const int index = table.ColumnNamed(name);
     if (index < 0) {
       *error = tablePath + ": no column is named " + Quoted(name);
-    } else if (!table.columns[index].IsNumeric()) {
+      return -1;
+    }
+    if (!table.columns[index].IsNumeric()) {
       *error = tablePath + ": column " + Quoted(name) + " does not hold numbers only";
       return -1;
     }

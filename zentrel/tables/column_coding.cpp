@@ -122,7 +122,8 @@ std::vector<double> CutPoints(const TableColumn& column, int rowCount, int maxBi
     const int64_t position = k * total / maxBins;
     if (column.manyValues) {
       const auto nth = numbers.begin() + position;
-      std::nth_element(numbers.begin() + (position > 0 ? seen : 0), nth, numbers.end());
+      // The values before `seen` are already the smaller ones.
+      std::nth_element(numbers.begin() + seen, nth, numbers.end());
       seen = static_cast<size_t>(position);
       cuts.push_back(*nth);
     } else {
