@@ -220,8 +220,8 @@ TEST(SurveyImportTest, TablesThatCannotBeASurveyWriteNothing) {
       {"t.csv", "class\nx\ny\n", {},
        "t.csv: a table of one column has nothing to tell its class from"},
       {"t.csv", many, {},
-       "t.csv: column \"id\" has more than 98 different values that are not all numbers"
-       " (--columns can leave it out)"},
+       "t.csv: column \"id\" has more than 98 different values: more than the codes 1 to 98,"
+       " and not numbers to bin (--columns can leave it out)"},
       {"t.arff", "@attribute a {x}\n@attribute b {y,z}\n@data\nx,y\nq,z\n", {},
        "t.arff:5: \"q\" is not one of the values of attribute \"a\""},
       {"t.csv", "a,b\n1,x\n2\n", {}, "t.csv:3: too few fields: 1 where the header names 2"},
