@@ -8,7 +8,12 @@
 namespace {
 
 bool IsMissingCsvValue(const std::string& text) {
-  return text.empty() || text == "NA" || text == "?";
+  switch (text.size()) {
+    case 0: return true;
+    case 1: return text[0] == '?';
+    case 2: return text[0] == 'N' && text[1] == 'A';
+    default: return false;
+  }
 }
 
 std::string FieldCountProblem(size_t got, size_t wanted) {

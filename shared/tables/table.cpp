@@ -36,6 +36,15 @@ void DropNumbers(TableColumn& column) {
   std::vector<double>().swap(column.numbers);
 }
 
+// Equal texts; a loop rather than a call, for values of a few bytes.
+bool SameText(const std::string& value, std::string_view text) {
+  if (value.size() != text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (value[i] != text[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int TableColumn::FindValue(std::string_view text) const {
@@ -44,7 +53,7 @@ int TableColumn::FindValue(std::string_view text) const {
   for (uint32_t slot = hash % kLookupSlots;; slot = (slot + 1) % kLookupSlots) {
     const int entry = lookupSlots[slot];
     if (entry == 0) return -1;
-    if (valueHashes[entry - 1] == hash && values[entry - 1] == text) return entry - 1;
+    if (valueHashes[entry - 1] == hash && SameText(values[entry - 1], text)) return entry - 1;
   }
 }
 

@@ -108,19 +108,26 @@ std::string CodebookBytes(const std::vector<const CodedColumn*>& questions) {
 
 // The data file's bytes, in text mode: 14 codes a line, "NA" for missing.
 std::string DataBytes(const std::vector<const CodedColumn*>& questions, int rowCount) {
-  std::string codeTexts[256];
+  // Codes are 0 to 98 or NA_CODE: two characters at most, written in place.
+  char codeTexts[256][2];
+  uint8_t codeLengths[256];
   for (int code = 0; code < 256; ++code) {
-    codeTexts[code] = code == NA_CODE ? "NA" : std::to_string(code);
+    const std::string text = code == NA_CODE ? "NA" : std::to_string(code % 100);
+    codeLengths[code] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), codeTexts[code]);
   }
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(rowCount) * (ATTRIBUTE_COUNT * 3 + 1));
+  std::string bytes(static_cast<size_t>(rowCount) * (ATTRIBUTE_COUNT * 3 + 1), '\0');
+  char* out = bytes.data();
   for (int r = 0; r < rowCount; ++r) {
     for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
-      if (k > 0) bytes += ' ';
-      bytes += questions[k] ? codeTexts[questions[k]->codes[r]] : codeTexts[NA_CODE];
+      if (k > 0) *out++ = ' ';
+      const uint8_t code = questions[k] ? questions[k]->codes[r] : NA_CODE;
+      for (int c = 0; c < codeLengths[code]; ++c) *out++ = codeTexts[code][c];
     }
-    bytes += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
   }
+  bytes.resize(out - bytes.data());
   return bytes;
 }
 
