@@ -14,11 +14,11 @@ std::string PredictionsCsv(CDataDlg& dialog) {
   // The labels of the class codes, made once each.
   std::vector<std::string> labels(256);
   for (int code = 0; code < 256; ++code) {
-    labels[code] = CsvField(CodeLabel(dialog.answerLists, 0, static_cast<uint8_t>(code)));
+    labels[code] = CsvField(CodeLabel(dialog.Answers(), 0, static_cast<uint8_t>(code)));
   }
   std::string csv = "record,set,class,predicted\r\n";
-  for (int r = 0; r < dialog.recordCount; ++r) {
-    const SurveyRecord& record = dialog.recordTable[r];
+  for (int r = 0; r < dialog.RecordCount(); ++r) {
+    const SurveyRecord& record = dialog.Records()[r];
     csv += std::to_string(r + 1);
     csv += record.enabled != 0 ? ",train," : ",test,";
     csv += labels[record.code[0]];
