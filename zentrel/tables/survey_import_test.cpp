@@ -203,6 +203,9 @@ TEST(SurveyImportTest, ValuesCarryingCodesKeepThem) {
 TEST(SurveyImportTest, TablesThatCannotBeASurveyWriteNothing) {
   std::string many = "id,class\n";
   for (int i = 0; i < 120; ++i) many += "name" + std::to_string(i) + (i % 2 ? ",a\n" : ",b\n");
+  std::string declared = "@attribute code {";
+  for (int i = 0; i < 99; ++i) declared += (i ? "," : "") + std::to_string(i);
+  declared += "}\n@attribute class {a,b}\n@data\n1,a\n2,b\n";
   struct Case {
     std::string name;
     std::string bytes;
@@ -221,6 +224,9 @@ TEST(SurveyImportTest, TablesThatCannotBeASurveyWriteNothing) {
        "t.csv: a table of one column has nothing to tell its class from"},
       {"t.csv", many, {},
        "t.csv: column \"id\" has more than 98 different values: more than the codes 1 to 98,"
+       " and not numbers to bin (--columns can leave it out)"},
+      {"t.arff", declared, {},
+       "t.arff: column \"code\" has more than 98 different values: more than the codes 1 to 98,"
        " and not numbers to bin (--columns can leave it out)"},
       {"t.arff", "@attribute a {x}\n@attribute b {y,z}\n@data\nx,y\nq,z\n", {},
        "t.arff:5: \"q\" is not one of the values of attribute \"a\""},
