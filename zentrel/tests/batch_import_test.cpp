@@ -2,6 +2,7 @@
 // on small tables and on classic public ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,13 +38,18 @@ TEST(BatchImportTest, ImportsATableThatTheCommandsThenWorkOn) {
   // The import first, then the dialog's commands, in the folder given.
   const ShellRun run = RunBatch(dir, {"--dir", "survey", "--clock", kClock, "import",
                                       "../weather.csv", ".", "--class", "windy", "tree",
-                                      "training-error", "predictions", "p.csv"});
+                                      "training-error", "predictions", "p.csv", "boost",
+                                      "predictions", "boost.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("0.000 percent training error"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFileBytes(dir + "/survey/p.csv"),
             "record,set,class,predicted\r\n"
             "1,train,1. no,1. no\r\n2,train,2. yes,2. yes\r\n3,train,2. yes,2. yes\r\n"
             "4,train,1. no,1. no\r\n5,train,1. no,1. no\r\n6,train,2. yes,2. yes\r\n");
+  // Boosting trains on its first use, for the predictions alone.
+  const std::string boosted = ReadFileBytes(dir + "/survey/boost.csv");
+  EXPECT_EQ(boosted.substr(0, 28), "record,set,class,predicted\r\n");
+  EXPECT_EQ(std::count(boosted.begin(), boosted.end(), '\n'), 7);
 }
 
 TEST(BatchImportTest, PredictionsNameTestRecordsAndTheNeighboursClass) {
