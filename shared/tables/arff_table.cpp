@@ -177,7 +177,7 @@ bool ReadDataRow(std::string_view line, Table* table, std::string* value, std::s
 bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error) {
   TextLineReader reader;
   if (!reader.Open(path)) {
-    *error = path + ": " + std::strerror(errno);
+    *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   int lineNumber = 0;

@@ -26,7 +26,7 @@ std::string FieldCountProblem(size_t got, size_t wanted) {
 bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error) {
   CsvReader reader;
   if (!reader.Open(path)) {
-    *error = path + ": " + std::strerror(errno);
+    *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   const auto fail = [&](const std::string& what) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/c_format.h"
 #include "vorlix/ui/core/plane_view.h"
 
 namespace {
@@ -123,7 +124,8 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
                           ? ParseSize(argv[i + 1], &arguments->width, &arguments->height)
                           : ParseClockText(argv[i + 1], &arguments->frozenTime);
     if (!read) {
-      *problem = std::string("malformed ") + std::string(option) + " value: " + argv[i + 1];
+      *problem = std::string("malformed ") + std::string(option) + " value: " +
+                 PrintableText(argv[i + 1]);
       if (option == "--clock") *problem += " (" + ClockTextProblem(argv[i + 1]) + ")";
       return false;
     }
@@ -136,7 +138,7 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
       if (name == candidate.word) word = &candidate;
     }
     if (word == nullptr) {
-      *problem = "unknown command: " + std::string(name);
+      *problem = "unknown command: " + PrintableText(name);
       return false;
     }
     if (argc - 1 - i < word->argumentCount) {

@@ -1,10 +1,15 @@
 // vorlix-batch: the plane workbench's commands without a window, for scripts
 // and tests. It prints what the window program would show.
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "shared/batch_messages.h"
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -20,27 +25,34 @@
 
 namespace {
 
+// A table that could not be imported fails the run, as a file not written does.
+bool importFailed = false;
+
 bool WritePicture(const std::string& path, const CVorlixView& view) {
   const auto picture = std::make_unique<PlanePicture>();
   picture->Render(view.Grid(), view.Points());
   return WritePictureImage(path, *picture);
 }
 
-// Imports a table as a training set at the plane's present size.
-bool ImportTable(const BatchCommand& command, const CVorlixView& view) {
+// Imports a table as a training set at the plane's present size; a table
+// that cannot be read or made into points is told at once, one line.
+void ImportTable(const BatchCommand& command, const CVorlixView& view) {
   const PlaneImportOutcome outcome =
       ImportTrainingSet(command.file, command.out, static_cast<int>(view.ViewWidth()),
                         static_cast<int>(view.ViewHeight()), command.importOptions);
   if (!outcome.imported) {
-    std::fprintf(stderr, "vorlix-batch: %s\n", outcome.error.c_str());
-    return false;
+    std::fprintf(stderr, "vorlix-batch: %s\n", PrintableText(outcome.error).c_str());
+    importFailed = true;
   }
-  for (const std::string& message : outcome.messages) std::fprintf(stderr, "%s\n", message.c_str());
-  return true;
+  // Names and values of the table may hold any byte; each line stays one.
+  for (const std::string& message : outcome.messages) {
+    std::fprintf(stderr, "%s\n", PrintableText(message).c_str());
+  }
 }
 
-// Runs one command; false when a file could not be read or written.
-bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
+// Runs one command; a file it could not write or read is noted as a file
+// problem.
+void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -77,34 +89,31 @@ bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
       break;
     case BatchCommandKind::Grid:
       if (!WriteGridImage(command.file, view.Grid())) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Picture:
-      if (!WritePicture(command.file, view)) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
-      }
+      if (!WritePicture(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
       break;
     case BatchCommandKind::Import:
-      return ImportTable(command, view);
-    case BatchCommandKind::Export: {
-      std::string reason;
-      if (!WritePointsCsv(command.file, view.Points(), &reason)) {
-        std::fprintf(stderr, "vorlix-batch: %s: %s\n", command.file.c_str(), reason.c_str());
-        return false;
+      ImportTable(command, view);
+      break;
+    case BatchCommandKind::Export:
+      if (!WritePointsCsv(command.file, view.Points())) {
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
-    }
   }
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  BufferBatchMessages();
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--size", "--clock"})) {
+    return *status;
+  }
   BatchArguments arguments;
   std::string problem;
   if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {
@@ -124,15 +133,23 @@ int main(int argc, char** argv) {
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 
-  bool allWritten = true;
+  CatchInterrupt();
+  bool allFilesDone = true;
   for (const BatchCommand& command : arguments.commands) {
     if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
-    allWritten = RunCommand(command, *view, surface) && allWritten;
+    RunCommand(command, *view, surface);
     progress.RunEnded();
+    allFilesDone = TellFileProblems("vorlix-batch") && allFilesDone;
+    if (InterruptRequested()) {
+      FlushBatchMessages();
+      return INTERRUPTED_STATUS;
+    }
   }
   const std::string& log = logView.LogText();
+  // Messages first, as they came before the log pane when they went out at once.
+  FlushBatchMessages();
   // A log pane that did not reach standard output (a full disk) fails the run.
   const bool printed =
       std::fwrite(log.data(), 1, log.size(), stdout) == log.size() && std::fflush(stdout) == 0;
-  return allWritten && printed ? 0 : 1;
+  return allFilesDone && printed && !importFailed ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include "vorlix/batch/picture_image.h"
 
+#include <cerrno>
 #include <png.h>
 
 #include <string_view>
 #include <vector>
 
+#include "shared/file_calls.h"
 #include "shared/file_replacement.h"
 
 namespace {
@@ -43,9 +45,15 @@ std::vector<uint8_t> EncodePng(const PlanePicture& picture) {
 }  // namespace
 
 bool WritePictureImage(const std::string& path, const PlanePicture& picture) {
-  if (picture.Width() <= 0 || picture.Height() <= 0) return false;
+  if (picture.Width() <= 0 || picture.Height() <= 0) {
+    errno = EMPTY_IMAGE;
+    return false;
+  }
   const std::vector<uint8_t> bytes = EncodePng(picture);
-  return !bytes.empty() &&
-         ReplaceFileContents(
+  if (bytes.empty()) {
+    errno = ENOMEM;
+    return false;
+  }
+  return ReplaceFileContents(
              path, {std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
 }

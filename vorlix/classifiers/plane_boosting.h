@@ -36,3 +36,9 @@ struct BoostingOutcome {
 // it grows, and afterIteration is called once each tree is done.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration);
+// The same, asking stopRequested after each iteration: when it says so,
+// Boost returns false at once, classGrid holding only the splits painted so
+// far.
+bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
+           const std::function<void()>& afterIteration,
+           const std::function<bool()>& stopRequested);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "shared/file_calls.h"
 #include "shared/tables/table_file.h"
 #include "shared/text_file.h"
 #include "vorlix/points/point_store.h"
@@ -188,8 +189,7 @@ PlaneImportOutcome ImportTrainingSet(const std::string& tablePath, const std::st
   errno = 0;
   if (!WriteFileReplacing(outPath, TrainingSetText(*store))) {
     outcome.imported = false;
-    outcome.error = outPath + ": the training set could not be written: " +
-                    std::strerror(errno != 0 ? errno : EIO);
+    outcome.error = "cannot write " + outPath + ": " + FileErrorText(errno != 0 ? errno : EIO);
   }
   return outcome;
 }
@@ -205,6 +205,8 @@ bool IsTableFile(const std::string& path) {
     return true;
   };
   if (!endsWith(".csv") && !endsWith(".arff")) return false;
+  // A file that cannot be opened is left to the training set's load, which
+  // tells the user why.
   TrainingSetReader reader;
-  return !reader.Open(path) || !reader.ReadHeader();
+  return reader.Open(path) && !reader.ReadHeader();
 }

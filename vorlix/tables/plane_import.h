@@ -45,6 +45,6 @@ PlaneImportOutcome ImportTrainingSet(const std::string& tablePath, const std::st
                                      int width, int height, const PlaneImportOptions& options);
 
 // Whether a file the user chose to load is a table rather than a training
-// set: its name ends with ".csv" or ".arff" and its first line is not the
-// training set's header.
+// set: its name ends with ".csv" or ".arff", it opens, and its first line is
+// not the training set's header.
 bool IsTableFile(const std::string& path);

@@ -131,8 +131,8 @@ TEST(PlaneImportTest, TrainingSetWrittenLoadsBackAndExportsAsCsv) {
   const PlaneImportOutcome refused =
       ImportTrainingSet(folder.File("t.csv"), folder.File("no/such/set.txt"), 100, 100, {});
   EXPECT_FALSE(refused.imported);
-  EXPECT_TRUE(refused.error.ends_with(
-      "/no/such/set.txt: the training set could not be written: No such file or directory"))
+  EXPECT_TRUE(refused.error.starts_with("cannot write ") &&
+              refused.error.ends_with("/no/such/set.txt: No such file or directory"))
       << refused.error;
 
   const auto store = std::make_unique<PointStore>();

@@ -1,8 +1,5 @@
 #include "vorlix/tables/points_export.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "shared/c_format.h"
 #include "shared/file_replacement.h"
 
@@ -19,9 +16,6 @@ std::string PointsCsv(const PointStore& points) {
   return csv;
 }
 
-bool WritePointsCsv(const std::string& path, const PointStore& points, std::string* reason) {
-  errno = 0;
-  if (ReplaceFileContents(path, {PointsCsv(points)})) return true;
-  *reason = std::string("cannot be written: ") + std::strerror(errno ? errno : EIO);
-  return false;
+bool WritePointsCsv(const std::string& path, const PointStore& points) {
+  return ReplaceFileContents(path, {PointsCsv(points)});
 }

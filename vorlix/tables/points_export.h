@@ -9,5 +9,6 @@
 // and "train" or "test". Text-mode bytes.
 std::string PointsCsv(const PointStore& points);
 
-// PointsCsv into `path`, whole or not at all; false with the reason.
-bool WritePointsCsv(const std::string& path, const PointStore& points, std::string* reason);
+// PointsCsv into `path`, whole or not at all; false, with errno saying why,
+// when it could not be written.
+bool WritePointsCsv(const std::string& path, const PointStore& points);

@@ -33,16 +33,15 @@ TEST(VorlixBatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
   WriteFileBytes(folder.File("t.csv"), "a,b,c\n0,0,x\n4,4,y\n");
   const ShellRun missing = RunBatch(folder.Path(), {"import", "none.csv", "set.txt", "clear"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "vorlix-batch: none.csv: No such file or directory\n");
+  EXPECT_EQ(missing.err, "vorlix-batch: cannot read none.csv: No such file or directory\n");
   EXPECT_FALSE(FileExists(folder.File("set.txt")));
 
   const ShellRun unwritable =
       RunBatch(folder.Path(), {"export", "no/such/p.csv", "import", "t.csv", "no/set.txt"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err,
-            "vorlix-batch: no/such/p.csv: cannot be written: No such file or directory\n"
-            "vorlix-batch: no/set.txt: the training set could not be written: No such file or"
-            " directory\n");
+            "vorlix-batch: cannot write no/such/p.csv: No such file or directory\n"
+            "vorlix-batch: cannot write no/set.txt: No such file or directory\n");
 
   for (const Args& args : {Args{"import", "t.csv"}, Args{"import", "t.csv", "o", "--classes", "a"},
                            Args{"import", "t.csv", "o", "--x"}, Args{"export"}}) {

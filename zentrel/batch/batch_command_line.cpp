@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 
+#include "shared/c_format.h"
 #include "zentrel/tables/import_arguments.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
   // Options come before the first command.
   for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock"); i += 2) {
     if (i + 1 >= args.size()) {
-      *error = "missing argument of " + args[i];
+      *error = "missing argument of " + PrintableText(args[i]);
       return false;
     }
     if (args[i] == "--dir") {
@@ -66,7 +67,8 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
     } else if (ParseClockText(args[i + 1], &commandLine->frozenTime)) {
       commandLine->clockFrozen = true;
     } else {
-      *error = "malformed clock time: " + args[i + 1] + " (" + ClockTextProblem(args[i + 1]) + ")";
+      *error = "malformed clock time: " + PrintableText(args[i + 1]) + " (" +
+               ClockTextProblem(args[i + 1]) + ")";
       return false;
     }
   }
@@ -104,7 +106,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
           return false;
         }
         if (!ParseQueryAnswer(args[++i], &code)) {
-          *error = "malformed query answer: " + args[i];
+          *error = "malformed query answer: " + PrintableText(args[i]);
           return false;
         }
       }
@@ -127,7 +129,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
       command.kind = BatchCommand::Kind::Predictions;
       command.path = args[++i];
     } else {
-      *error = "unknown command: " + word;
+      *error = "unknown command: " + PrintableText(word);
       return false;
     }
     commandLine->commands.push_back(command);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "shared/file_calls.h"
 #include "shared/file_replacement.h"
 #include "shared/thread_shares.h"
 #include "shared/tables/table_file.h"
@@ -161,12 +162,12 @@ bool WriteSurvey(const std::string& folder, const std::string& dataBytes,
   const bool hadCodebook = ReadWhole(codebookPath, &oldCodebook);
   errno = 0;
   if (!ReplaceFileContents(codebookPath, {codebookBytes})) {
-    *error = codebookPath + ": cannot be written: " + std::strerror(errno ? errno : EIO);
+    *error = "cannot write " + codebookPath + ": " + FileErrorText(errno ? errno : EIO);
     return false;
   }
   errno = 0;
   if (!ReplaceFileContents(dataPath, {dataBytes})) {
-    *error = dataPath + ": cannot be written: " + std::strerror(errno ? errno : EIO);
+    *error = "cannot write " + dataPath + ": " + FileErrorText(errno ? errno : EIO);
     if (hadCodebook) {
       ReplaceFileContents(codebookPath, {oldCodebook});
     } else {

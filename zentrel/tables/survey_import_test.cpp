@@ -249,7 +249,8 @@ TEST(SurveyImportTest, AFolderThatCannotTakeTheFilesKeepsWhatItHeld) {
   std::filesystem::create_directories(dir + "/survey/data/data.txt");
   const SurveyImportOutcome outcome = ImportSurvey(dir + "/t.csv", dir + "/survey", {});
   EXPECT_FALSE(outcome.imported);
-  EXPECT_NE(outcome.error.find("/survey/data/data.txt: cannot be written"), std::string::npos)
+  EXPECT_TRUE(outcome.error.starts_with("cannot write ") &&
+              outcome.error.find("/survey/data/data.txt: ") != std::string::npos)
       << outcome.error;
   EXPECT_EQ(ReadFileBytes(dir + "/survey/data/info.txt"), "old codebook");
 }

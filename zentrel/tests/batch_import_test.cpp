@@ -86,7 +86,7 @@ TEST(BatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
 
   const ShellRun missing = RunBatch(dir, {"import", "none.arff", "survey"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "zentrel-batch: none.arff: No such file or directory\n");
+  EXPECT_EQ(missing.err, "zentrel-batch: cannot read none.arff: No such file or directory\n");
 
   WriteFileBytes(dir + "/weather.csv", kWeather);
   const ShellRun unwritable =
@@ -94,7 +94,7 @@ TEST(BatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
                      "tree", "training-error"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err,
-            "zentrel-batch: no/such/folder/p.csv: cannot be written: No such file or directory\n");
+            "zentrel-batch: cannot write no/such/folder/p.csv: No such file or directory\n");
   // The commands after it still ran.
   EXPECT_NE(unwritable.out.find("percent training error"), std::string::npos);
 

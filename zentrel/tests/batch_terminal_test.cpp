@@ -2,6 +2,7 @@
 // progress on a terminal that never reaches a pipe or a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shared/test_support/option_answers.h"
@@ -18,11 +19,15 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   ExpectOptionAnswers(kTool, folder.Path(),
                       {
                           {"--help", "usage: zentrel-batch [--dir DIR]"},
-                          {"--dir /no/such/folder nn --help", "usage: zentrel-batch [--dir DIR]"},
-                          {"unknown-command --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--dir /no/such/folder --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--clock x --version", "2.0\n"},
                           {"--version", "2.0\n"},
-                          {"classify --version", "2.0\n"},
                       });
+  // Options come before the first command: after it, a word is a command.
+  const ShellRun late = RunShell(kTool + " classify --version", folder.Path());
+  EXPECT_EQ(late.status, 2);
+  EXPECT_EQ(late.out, "");
+  EXPECT_EQ(late.err.rfind("zentrel-batch: unknown command: --version\n", 0), 0u);
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "split P", "training-error", "--version"}) {
@@ -36,6 +41,11 @@ TEST(BatchOptionsTest, ACommandLineItCannotTakeStillGetsTheShortUsageOnStandardE
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("zentrel-batch: unknown command: frobnicate\nusage: ", 0), 0u);
+  // A word echoed in a message keeps the message on one line.
+  const ShellRun control = RunTool(folder.Path(), ZENTREL_BATCH_PATH, {"fro\nb\x7f"});
+  EXPECT_EQ(control.status, 2);
+  EXPECT_EQ(control.err.rfind("zentrel-batch: unknown command: fro\\nb\\x7f\nusage: ", 0), 0u)
+      << control.err;
 }
 
 // A survey of forty records on which boosting trains several trees.
@@ -71,6 +81,28 @@ TEST(BatchProgressTest, ShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
   EXPECT_NE(terminal.out.find("\r[...................."), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find("iteration 0"), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find("] 40/40"), std::string::npos) << terminal.out;
+}
+
+// Ctrl+C during long one-neighbour error runs: the run stops, nothing is
+// printed, and the status is the shell's for an interrupt.
+TEST(BatchInterruptTest, SigintStopsALongRunWithStatus130AndPrintsNothing) {
+  const TempFolder folder;
+  std::filesystem::create_directory(folder.File("data"));
+  const std::string sample = SAMPLE_SURVEY_DIR;
+  WriteFileBytes(folder.File("data/info.txt"), ReadFileBytes(sample + "/info.txt"));
+  const std::string records = ReadFileBytes(sample + "/data.txt");
+  std::string data;
+  for (int i = 0; i < 80; ++i) data += records;
+  WriteFileBytes(folder.File("data/data.txt"), data);
+  // Runs enough for many seconds, so that the interrupt comes during one.
+  std::string runs = " split 50 nn";
+  for (int i = 0; i < 40; ++i) runs += " test-error";
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " + kTool + " " + kClock + runs +
+                                " & tool=$!; sleep 0.5; "
+                                "kill -INT $tool; wait $tool",
+                                folder.Path());
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

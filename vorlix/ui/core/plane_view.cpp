@@ -3,10 +3,12 @@
 #include "vorlix/tables/plane_import.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "shared/file_problems.h"
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/grid_tree.h"
 #include "vorlix/classifiers/plane_boosting.h"
@@ -20,6 +22,9 @@ namespace {
 // Training points within this many pixels of the right or bottom edge make
 // the window grow.
 constexpr int EDGE_ROOM = 20;
+// The log pane's entry for a run the user stopped: nothing of it is kept.
+constexpr const char* RUN_STOPPED_TEXT =
+    "run stopped before it finished; the plane shows the last complete run";
 
 std::string FileNameOf(const std::string& path) {
   return std::filesystem::path(path).filename().string();
@@ -61,11 +66,39 @@ void CVorlixView::Perform(std::function<void()> command) {
 }
 
 void CVorlixView::OnLeftButtonUp(int x, int y) {
-  Perform([this, x, y] { AddPoint(1, x, y, true); });
+  Perform([this, x, y] { PlacePoint(1, x, y); });
 }
 
 void CVorlixView::OnRightButtonUp(int x, int y) {
-  Perform([this, x, y] { AddPoint(2, x, y, true); });
+  Perform([this, x, y] { PlacePoint(2, x, y); });
+}
+
+void CVorlixView::PlacePoint(uint8_t type, int x, int y) {
+  const int slot = pointStore.trainingCount;
+  AddPoint(type, x, y, false);
+  if (pointStore.trainingCount > slot) {
+    placedPoints.push_back({slot, pointStore.trainingPoints[slot]});
+  }
+  surface.RepaintPlane();
+}
+
+void CVorlixView::OnUndoPoint() {
+  Perform([this] {
+    if (placedPoints.empty()) return;
+    const PlacedPoint last = placedPoints.back();
+    placedPoints.pop_back();
+    const int top = pointStore.trainingCount - 1;
+    const PlanePoint& now = pointStore.trainingPoints[std::max(top, 0)];
+    if (last.slot != top || now.x != last.point.x || now.y != last.point.y ||
+        now.type != last.point.type) {
+      placedPoints.clear();
+      return;
+    }
+    // The slot is freed as the store frees one.
+    pointStore.trainingPoints[top].free = 1;
+    --pointStore.trainingCount;
+    surface.RepaintPlane();
+  });
 }
 
 bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
@@ -124,6 +157,7 @@ void CVorlixView::OnMakeTestPoints() {
 }
 
 void CVorlixView::MakeTestPointsNow() {
+  placedPoints.clear();
   ReturnTestPoints();
   pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
   // classGrid stays, so the plane keeps showing the last classification.
@@ -134,6 +168,7 @@ void CVorlixView::OnClear() {
   Perform([this] {
     ClearClassGrid();
     pointStore.ClearPoints();
+    placedPoints.clear();
     surface.RepaintPlane();
   });
 }
@@ -150,7 +185,10 @@ void CVorlixView::LoadTrainingSetNow() {
     return;
   }
   TrainingSetReader reader;
-  if (!reader.Open(path)) return;
+  if (!reader.Open(path)) {
+    NoteFileProblem(path, FileAccess::Read, errno);
+    return;
+  }
   if (!reader.ReadHeader()) {
     reader.Close();
     surface.ShowMessageBox("wrong training set file format", MessageIcon::Error);
@@ -160,6 +198,7 @@ void CVorlixView::LoadTrainingSetNow() {
   PlanePoint point;
   PointLineResult line = reader.ReadPoint(&point);
   pointStore.ClearPoints();
+  placedPoints.clear();
   ClearClassGrid();
   for (; line != PointLineResult::End; line = reader.ReadPoint(&point)) {
     if (line == PointLineResult::NoCoord || line == PointLineResult::NoType) {
@@ -191,6 +230,7 @@ void CVorlixView::LoadTableNow(const std::string& path) {
     return;
   }
   pointStore.ClearPoints();
+  placedPoints.clear();
   ClearClassGrid();
   // No more points than the store holds: no box per point.
   for (const PlanePoint& point : outcome.points) AddPoint(point.type, point.x, point.y, false);
@@ -214,6 +254,7 @@ void CVorlixView::SaveTrainingSetNow() {
   const std::string path = surface.AskSaveFileName();
   if (path.empty()) return;
   if (!WriteFileReplacing(path, TrainingSetText(pointStore))) {
+    NoteFileProblem(path, FileAccess::Write, errno);
     surface.ShowMessageBox("training set could not be saved", MessageIcon::Error);
     return;
   }
@@ -230,8 +271,19 @@ void CVorlixView::RunClassifier(RunKind kind, std::function<void()> algorithmSte
 void CVorlixView::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
   const std::string started =
       RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
+  // What the plane showed, for a run the user stops.
+  const ClassGrid lastComplete = classGrid;
+  surface.RunStarting();
   ClearClassGrid();
   algorithmStep();
+  const bool stopped = surface.StopRequested();
+  surface.RunFinished();
+  if (stopped) {
+    classGrid = lastComplete;
+    WriteLog(RUN_STOPPED_TEXT);
+    surface.RepaintPlane();
+    return;
+  }
   const double trainingError = RegionError(pointStore, classGrid);
   const double testError = TestError(pointStore, classGrid);
   const std::string finished = RunFinishedText(
@@ -255,7 +307,10 @@ void CVorlixView::OnRunBoosting() {
 
 void CVorlixView::BoostingStep() {
   const auto outcome = std::make_unique<BoostingOutcome>();
-  Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); });
+  if (!Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); },
+             [this] { return surface.StopRequested(); })) {
+    return;
+  }
   if (outcome->stop != BoostStop::None) {
     WriteLog(BoostStopMessage(outcome->stop, outcome->stopIteration));
   }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
@@ -46,6 +47,10 @@ class CVorlixView {
   void OnRunNearestNeighbour();
   void OnRunTree();
   void OnRunBoosting();
+  // Ctrl+Z: takes back the last training point placed with the mouse, and
+  // the one before at the next press, as long as nothing else moved the
+  // points meanwhile (a test split, a load, clearing the plane).
+  void OnUndoPoint();
 
   // Adds a training point, telling the user when the array is full.
   bool AddPoint(uint8_t type, int x, int y, bool redraw);
@@ -65,6 +70,8 @@ class CVorlixView {
   void Perform(std::function<void()> command);
   void RunClassifier(RunKind kind, std::function<void()> algorithmStep);
   void FinishRun(RunKind kind, const std::function<void()>& algorithmStep);
+  // A click's training point, which Ctrl+Z can take back.
+  void PlacePoint(uint8_t type, int x, int y);
   void MakeTestPointsNow();
   void LoadTrainingSetNow();
   // A CSV or ARFF table chosen to load: its points scaled into the plane.
@@ -85,4 +92,10 @@ class CVorlixView {
   bool waitingForWindow = false;
   std::function<void()> afterGrowth;
   std::deque<std::function<void()>> waitingInput;
+  // The points placed with the mouse, the last one last, each in the slot it took.
+  struct PlacedPoint {
+    int slot;
+    PlanePoint point;
+  };
+  std::vector<PlacedPoint> placedPoints;
 };

@@ -2,7 +2,11 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/lock_keys.h"
 #include "vorlix/ui/qt/log_view.h"
@@ -38,7 +42,14 @@ CMainFrame::CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDial
   splitter = new QSplitter(Qt::Vertical, this);
   setCentralWidget(splitter);
   logView = new CLogView(surface, splitter);
-  planeView = new CVorlixView(surface, clock, splitter);
+  // The plane fills its pane; it is larger, and the pane scrolls, only when
+  // far points asked for more than the screen holds.
+  planeScroll = new QScrollArea(splitter);
+  planeScroll->setFrameShape(QFrame::NoFrame);
+  planeScroll->setWidgetResizable(true);
+  planeScroll->setFocusPolicy(Qt::NoFocus);
+  planeView = new CVorlixView(surface, clock, nullptr);
+  planeScroll->setWidget(planeView);
   OnCreateClient();
   surface.Attach(
       this, logView, planeView, [&document](const QString& title) { document.SetTitle(title); },
@@ -55,7 +66,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::OnCreateClient() {
   splitter->addWidget(logView);
-  splitter->addWidget(planeView);
+  splitter->addWidget(planeScroll);
   // The log pane keeps its height; the plane takes all the rest.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
@@ -76,6 +87,11 @@ void CMainFrame::SetActiveView(QWidget* view) { activeView = view; }
 
 void CMainFrame::RouteToPlane(void (CVorlixView::*command)()) {
   if (activeView == planeView && planeView != nullptr) (planeView->*command)();
+  // A run log, a report or a file that could not be written or read is told
+  // in the status bar, once.
+  for (const std::string& problem : TakeFileProblems()) {
+    statusBar()->showMessage(QString::fromStdString(PrintableText(problem)));
+  }
 }
 
 void CMainFrame::CreateToolBar() {
@@ -88,25 +104,37 @@ void CMainFrame::CreateToolBar() {
   about->setObjectName("about");
   about->setToolTip("About");
   about->setStatusTip("Display program information, version number and copyright");
-  // The plane's commands have no prompt, so their buttons show no tool tip.
+  // The letters alone do not say what the plane's commands do: each
+  // button says it in its tool tip and in the status bar.
   const struct {
     const char* image;
     const char* name;
     void (CVorlixView::*command)();
     bool separatorAfter;
+    const char* tip;
+    const char* prompt;
   } buttons[] = {
-      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false},
-      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true},
-      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true},
-      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true},
-      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false},
-      {"Tr", "runTree", &CVorlixView::OnRunTree, true},
-      {"X", "clear", &CVorlixView::OnClear, false},
+      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false, "Load a training set",
+       "Load a training set from a file, in place of the points on the plane"},
+      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true, "Save the training set",
+       "Save the training points to a file"},
+      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true, "Make test points",
+       "Hold out a quarter of the training points, at random, as test points"},
+      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true, "Run boosting",
+       "Run boosting of classification trees and paint the plane by its vote (Esc stops it)"},
+      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false,
+       "Run one nearest neighbour", "Paint the plane by the class of the nearest training point"},
+      {"Tr", "runTree", &CVorlixView::OnRunTree, true, "Run the classification tree",
+       "Grow a classification tree and paint the plane by its classes"},
+      {"X", "clear", &CVorlixView::OnClear, false, "Clear the plane",
+       "Remove every point and the classification from the plane"},
   };
   toolBar->addSeparator();
   for (const auto& button : buttons) {
     QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
     action->setObjectName(button.name);
+    action->setToolTip(button.tip);
+    action->setStatusTip(button.prompt);
     const auto command = button.command;
     connect(action, &QAction::triggered, this, [this, command] { RouteToPlane(command); });
     if (button.separatorAfter) toolBar->addSeparator();
@@ -122,6 +150,14 @@ void CMainFrame::CreateStatusBar() {
   statusBar()->addPermanentWidget(capsIndicator);
   statusBar()->addPermanentWidget(numIndicator);
   statusBar()->addPermanentWidget(scrollIndicator);
+  // Shown only while a run goes on; Esc does the same.
+  auto* stop = new QPushButton("Stop", statusBar());
+  stop->setObjectName("stopRun");
+  stop->setFocusPolicy(Qt::NoFocus);
+  stop->setToolTip("Stop the run (Esc)");
+  statusBar()->addPermanentWidget(stop);
+  surface.AttachStopControl(stop);
+  connect(stop, &QPushButton::clicked, this, [this] { surface.RunGate()->RequestStop(); });
   UpdateLockIndicators();
   connect(&lockPoll, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   lockPoll.start(LOCK_POLL_MS);
@@ -172,6 +208,7 @@ void CMainFrame::CreateAccelerators() {
   accelerator(QKeySequence("Ctrl+S"), "saveDocument",
               [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
   accelerator(QKeySequence("Ctrl+P"), "print", [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
+  accelerator(QKeySequence("Ctrl+Z"), "undoPoint", [this] { RouteToPlane(&CVorlixView::OnUndoPoint); });
   accelerator(QKeySequence("F6"), "nextPane", [this] { ActivateNextPane(1); });
   accelerator(QKeySequence("Shift+F6"), "previousPane", [this] { ActivateNextPane(-1); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QStatusBar>
@@ -61,6 +62,7 @@ class CMainFrame : public QMainWindow {
   CVorlixDoc& document;
   WindowSurface surface;
   QSplitter* splitter = nullptr;
+  QScrollArea* planeScroll = nullptr;
   QToolBar* toolBar = nullptr;
   QLabel* capsIndicator = nullptr;
   QLabel* numIndicator = nullptr;

@@ -8,6 +8,7 @@
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
@@ -62,11 +63,15 @@ class CDataDlg : private BoostingFeedback {
   // The text of a records list cell: the label of the record's code.
   std::string RecordCellText(int row, int column) const;
 
-  // Misclassified share of the test (0) or training (1) records.
+  // Misclassified share of the test (0) or training (1) records; after a
+  // stop request 100, and StopRequested() tells so.
   float ErrorPercent(uint8_t wanted);
-  // The class the chosen classifier gives each record, as the error runs
-  // give it (-1: none), trained on the training records; adds no report.
-  std::vector<int> PredictEveryRecord();
+  // The class the chosen classifier gives each record into *predicted, as
+  // the error runs give it (-1: none), trained on the training records;
+  // adds no report. False, with nothing given, after a stop request.
+  bool PredictEveryRecord(std::vector<int>* predicted);
+  // The user asked the command that runs to stop (the surface's request).
+  bool StopRequested() override { return surface.StopRequested(); }
 
   const std::string& OutputText() const { return outputText; }
   const std::string& CounterText() const { return counterText; }
@@ -93,6 +98,8 @@ class CDataDlg : private BoostingFeedback {
   void IterationStarting(int c) override;
   void TrainingAborted(int c, double error) override;
 
+  // Ends a stopped command: its report says so.
+  void ReportStopped();
   bool ChosenKindExists() const;
   void ShowMembers();
   // Puts a report on top of the output text and refreshes the controls.
@@ -123,7 +130,7 @@ class CDataDlg : private BoostingFeedback {
   uint8_t testPercent = 50;
   std::string counterText;
   // Large fixed tables, allocated once with the dialog.
-  std::unique_ptr<ClassifierTables> tables;
+  ZeroedPtr<ClassifierTables> tables;
   ClassifierWorkspace workspace;
   // One per row of the table, on the workspace.
   std::vector<std::unique_ptr<SurveyClassifier>> classifiers;
