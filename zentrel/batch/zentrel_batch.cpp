@@ -134,6 +134,9 @@ int Run(const BatchCommandLine& commandLine) {
     return kUsageStatus;
   }
   if (!RunImports(commandLine.commands)) return 1;
+  // An import runs to its end (a second at most); a stop asked meanwhile
+  // stops what follows.
+  if (InterruptRequested()) return INTERRUPTED_STATUS;
   const bool importsOnly = std::all_of(
       commandLine.commands.begin(), commandLine.commands.end(),
       [](const BatchCommand& command) { return command.kind == BatchCommand::Kind::Import; });
