@@ -20,7 +20,7 @@ const char* BatchHelpText() {
       "  --clock TIME   freeze the clock at TIME (\"YYYY-MM-DD HH:MM:SS.mmm\"),\n"
       "                 so that a run can be repeated exactly\n"
       "  --help         print this help and exit\n"
-      "  --version      print the version and exit\n"
+      "  --version      print the version and the package version, and exit\n"
       "\n"
       "exit status: 0; 1 when a file could not be read or written; 2 for a command\n"
       "line that cannot be taken. On a terminal boosting shows its progress.\n";

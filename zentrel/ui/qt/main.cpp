@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName("zentrel");
+  QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.zentrel");
   bool enteredTable = false;
   if (const auto status = EnterImportedTable(&enteredTable)) return *status;
   if (!enteredTable) {
