@@ -25,6 +25,8 @@ const char* Word(BatchCommandKind kind) {
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
+    case BatchCommandKind::Import: return "import";
+    case BatchCommandKind::Export: return "export";
   }
   return "";
 }
@@ -48,8 +50,20 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Save:
       case BatchCommandKind::Grid:
       case BatchCommandKind::Picture:
+      case BatchCommandKind::Export:
         args.push_back(command.file);
         break;
+      case BatchCommandKind::Import: {
+        args.insert(args.end(), {command.file, command.out});
+        const PlaneImportOptions& options = command.importOptions;
+        if (!options.xName.empty()) args.insert(args.end(), {"--x", options.xName});
+        if (!options.yName.empty()) args.insert(args.end(), {"--y", options.yName});
+        if (!options.className.empty()) args.insert(args.end(), {"--class", options.className});
+        if (!options.classes.empty()) {
+          args.insert(args.end(), {"--classes", options.classes[0] + "," + options.classes[1]});
+        }
+        break;
+      }
       case BatchCommandKind::Test:
       case BatchCommandKind::Clear:
       case BatchCommandKind::Nn:

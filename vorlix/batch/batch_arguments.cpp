@@ -46,7 +46,40 @@ constexpr CommandWord COMMAND_WORDS[] = {
     {"tree", BatchCommandKind::Tree, 0},   {"boost", BatchCommandKind::Boost, 0},
     {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
     {"picture", BatchCommandKind::Picture, 1},
+    {"import", BatchCommandKind::Import, 2}, {"export", BatchCommandKind::Export, 1},
 };
+
+// "a,b" as two names.
+bool ParseClassPair(std::string_view text, std::vector<std::string>* classes) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
+      text.find(',', comma + 1) != std::string_view::npos) {
+    return false;
+  }
+  *classes = {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+  return true;
+}
+
+// Import's options after its two names, from args[*i]; *i moves past them.
+bool ParseImportOptions(int argc, const char* const* argv, int* i, PlaneImportOptions* options) {
+  while (*i < argc) {
+    const std::string_view option = argv[*i];
+    std::string* name = option == "--x"       ? &options->xName
+                        : option == "--y"     ? &options->yName
+                        : option == "--class" ? &options->className
+                                              : nullptr;
+    if (name == nullptr && option != "--classes") return true;
+    if (*i + 1 >= argc || argv[*i + 1][0] == '\0') return false;
+    const char* value = argv[*i + 1];
+    if (name != nullptr) {
+      *name = value;
+    } else if (!ParseClassPair(value, &options->classes)) {
+      return false;
+    }
+    *i += 2;
+  }
+  return true;
+}
 
 // Reads the arguments of one command; false when one is malformed.
 bool ParseCommandArguments(const CommandWord& word, const char* const* args,
@@ -63,8 +96,13 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Save:
     case BatchCommandKind::Grid:
     case BatchCommandKind::Picture:
+    case BatchCommandKind::Export:
       command->file = args[0];
       return !command->file.empty();
+    case BatchCommandKind::Import:
+      command->file = args[0];
+      command->out = args[1];
+      return !command->file.empty() && !command->out.empty();
     default:
       return true;
   }
@@ -112,8 +150,13 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
       *problem = "malformed argument for " + std::string(name);
       return false;
     }
-    arguments->commands.push_back(command);
     i += 1 + word->argumentCount;
+    if (command.kind == BatchCommandKind::Import &&
+        !ParseImportOptions(argc, argv, &i, &command.importOptions)) {
+      *problem = "malformed option for import";
+      return false;
+    }
+    arguments->commands.push_back(command);
   }
   return true;
 }
@@ -132,5 +175,9 @@ const char* BatchUsage() {
          "  resize W H   make the plane W x H pixels\n"
          "  grid FILE    write the class grid as a binary PGM image\n"
          "  picture FILE write the plane as the window shows it, as a PNG image\n"
+         "  import TABLE OUT [--x NAME --y NAME --class NAME] [--classes A,B]\n"
+         "               write two numeric columns and the class of an ARFF or CSV\n"
+         "               table as a training set scaled into the plane\n"
+         "  export FILE  write the points as CSV: x, y, class, train or test\n"
          "sides are 0 to 8192 pixels\n";
 }

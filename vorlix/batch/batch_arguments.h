@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/tables/plane_import.h"
 
 enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid,
-                              Picture };
+                              Picture, Import, Export };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
   int first = 0;  // add: the button type; resize: the width
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid, picture
+  std::string file;  // load, save, grid, picture, export; import: the table
+  std::string out;   // import: the training set written
+  PlaneImportOptions importOptions;
 
   bool operator==(const BatchCommand&) const = default;
 };

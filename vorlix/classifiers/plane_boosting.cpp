@@ -98,7 +98,7 @@ BoostStop StopForError(double iterationError) {
 // is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration,
-           const std::function<bool()>& stopRequested) {
+           const std::function<bool()>& stopRequested, bool showTrees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -112,7 +112,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   std::vector<double> totals(blocks, 0.0);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
     tree.Grow(outcome.weightsArray, treeBlocks, classBlocks);
-    ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
+    if (showTrees) ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
     if (stopRequested && stopRequested()) return false;
 

@@ -36,9 +36,11 @@ struct BoostingOutcome {
 // it grows, and afterIteration is called once each tree is done.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration);
-// The same, asking stopRequested after each iteration: when it says so,
-// Boost returns false at once, classGrid holding only the splits painted so
-// far.
+// The same, asking stopRequested (unless empty) after each iteration: when
+// it says so, Boost returns false at once, classGrid holding only the
+// splits painted so far. Without `showTrees` the trees are not painted: the
+// vote covers every cell, so the grid ends the same, and only what
+// afterIteration could show differs.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration,
-           const std::function<bool()>& stopRequested);
+           const std::function<bool()>& stopRequested, bool showTrees = true);

@@ -1,5 +1,7 @@
 #include "vorlix/ui/core/plane_view.h"
 
+#include "vorlix/tables/plane_import.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "vorlix/classifiers/plane_boosting.h"
 #include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/points/training_set_file.h"
+#include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/log_view.h"
 
 namespace {
@@ -177,6 +180,10 @@ void CVorlixView::OnLoadTrainingSet() {
 void CVorlixView::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
+  if (IsTableFile(path)) {
+    LoadTableNow(path);
+    return;
+  }
   TrainingSetReader reader;
   if (!reader.Open(path)) {
     NoteFileProblem(path, FileAccess::Read, errno);
@@ -212,6 +219,27 @@ void CVorlixView::LoadTrainingSetNow() {
   WriteLog("training set loaded successfully...");
   surface.RepaintPlane();
   FitWindowToPoints();
+}
+
+void CVorlixView::LoadTableNow(const std::string& path) {
+  const PlaneImportOutcome outcome = ImportPlanePoints(
+      path, static_cast<int>(viewWidth), static_cast<int>(viewHeight), PlaneImportOptions{});
+  if (!outcome.imported) {
+    surface.ShowMessageBox(outcome.error, MessageIcon::Error);
+    surface.RepaintPlane();
+    return;
+  }
+  pointStore.ClearPoints();
+  placedPoints.clear();
+  ClearClassGrid();
+  // No more points than the store holds: no box per point.
+  for (const PlanePoint& point : outcome.points) AddPoint(point.type, point.x, point.y, false);
+  surface.SetDocumentTitle(FileNameOf(path));
+  WriteLog("table imported successfully...");
+  std::string told;
+  for (const std::string& message : outcome.messages) told += (told.empty() ? "" : "; ") + message;
+  if (!told.empty()) surface.ShowMessageBox(told, MessageIcon::Information);
+  surface.RepaintPlane();
 }
 
 void CVorlixView::OnSaveTrainingSet() {
@@ -280,7 +308,7 @@ void CVorlixView::OnRunBoosting() {
 void CVorlixView::BoostingStep() {
   const auto outcome = std::make_unique<BoostingOutcome>();
   if (!Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); },
-             [this] { return surface.StopRequested(); })) {
+             [this] { return surface.StopRequested(); }, surface.ShowsPlane())) {
     return;
   }
   if (outcome->stop != BoostStop::None) {
