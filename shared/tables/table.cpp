@@ -1,8 +1,11 @@
 #include "shared/tables/table.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -87,6 +90,31 @@ int Table::ColumnNamed(const std::string& name) const {
   return -1;
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The C++ library of the WebAssembly build has no from_chars of floating
+// point numbers. Its C library's strtod knows only the "C" locale and reads
+// what from_chars reads once hexadecimal is ruled out.
+bool ReadDecimal(const char* begin, const char* end, double* value) {
+  const std::string digits(begin, end);
+  if (digits.find_first_of("xX") != std::string::npos) return false;
+  errno = 0;
+  char* stop = nullptr;
+  const double number = std::strtod(digits.c_str(), &stop);
+  if (errno == ERANGE || stop != digits.c_str() + digits.size()) return false;
+  *value = number;
+  return true;
+}
+#else
+bool ReadDecimal(const char* begin, const char* end, double* value) {
+  const auto [stop, error] = std::from_chars(begin, end, *value, std::chars_format::general);
+  return error == std::errc() && stop == end;
+}
+#endif
+
+}  // namespace
+
 bool ReadNumber(const std::string& text, double* value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -94,8 +122,7 @@ bool ReadNumber(const std::string& text, double* value) {
   if (begin == end || (*begin != '-' && *begin != '.' && (*begin < '0' || *begin > '9'))) {
     return false;  // no "inf", "nan" or hexadecimal
   }
-  const auto [stop, error] = std::from_chars(begin, end, *value, std::chars_format::general);
-  return error == std::errc() && stop == end && std::isfinite(*value);
+  return ReadDecimal(begin, end, value) && std::isfinite(*value);
 }
 
 bool AddColumnValue(TableColumn& column, const std::string& text, bool missing,
