@@ -242,6 +242,30 @@ class PageTest(unittest.TestCase):
         session.shot()
         session.compare()
 
+    def test_a_csv_table_is_imported_as_vorlix_batch_imports_it(self):
+        session = self.open()
+        table = self.write_file("table.csv", b"x,y,class\r\n1.5,2,a\r\n3,4.25,b\r\n-1,0.5,a\r\n"
+                                b"2.5,-3e0,b\r\n0.1,1,a\r\n.75,1e-1,b\r\n")
+        session.load(table)
+        self.assertEqual(self.browser.messages(), [])
+        self.assertEqual(self.browser.run("return document.title;"), "table.csv - Vorlix")
+        session.shot()
+        session.key("1")
+        session.shot()
+        # A number the table reader refuses: the box says which.
+        session.load(self.write_file("hex.csv", b"x,y,class\r\n0x10,2,a\r\n3,4,b\r\n"))
+        shown = self.browser.messages()
+        _, expected = run_batch(SETTINGS.batch, self.batch_folder, session.size, session.commands)
+        self.assertEqual(shown, expected.splitlines())
+        session.shot()
+        # Saved, the imported set is a training set, named so.
+        self.browser.press_keys("R")
+        saved = self.browser.wait_for_download("table.txt")
+        session.commands += ["save", "saved.txt"]
+        session.compare()
+        with open(os.path.join(self.batch_folder, "saved.txt"), "rb") as file:
+            self.assertEqual(saved, file.read())
+
     def test_files_refused_or_cut_short_show_the_cores_message_boxes_in_turn(self):
         session = self.open()
         session.click(("left", 50, 50), ("right", 150, 150))
