@@ -30,12 +30,12 @@ constexpr int kRunArea = 96 * 96;
 // Boosting grows up to 400 trees: it runs on a smaller plane still.
 constexpr int kBoostArea = 32 * 32;
 
-bool IsSmall(const CVorlixView& view) {
+bool IsSmall(const PlaneWorkbench& view) {
   return static_cast<int64_t>(view.ViewWidth()) * static_cast<int64_t>(view.ViewHeight()) <=
          kRunArea;
 }
 
-std::vector<PlanePoint> TrainingPoints(const CVorlixView& view) {
+std::vector<PlanePoint> TrainingPoints(const PlaneWorkbench& view) {
   const PointStore& store = view.Points();
   return std::vector<PlanePoint>(store.trainingPoints, store.trainingPoints + store.trainingCount);
 }
@@ -48,7 +48,7 @@ bool SamePoints(const std::vector<PlanePoint>& a, const std::vector<PlanePoint>&
   return true;
 }
 
-bool GridIsEmpty(const CVorlixView& view) {
+bool GridIsEmpty(const PlaneWorkbench& view) {
   for (const uint8_t cell : view.Grid().Cells()) {
     if (cell != 0) return false;
   }
@@ -57,7 +57,7 @@ bool GridIsEmpty(const CVorlixView& view) {
 
 // What loading the fuzzer's file must do, by the second reading of it.
 void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
-               const CVorlixView& view, const std::vector<std::string>& calls) {
+               const PlaneWorkbench& view, const std::vector<std::string>& calls) {
   const ModelLines lines(file);
   if (lines.Line(0) != TRAINING_SET_HEADER) {
     FUZZ_CHECK(SamePoints(TrainingPoints(view), before));
@@ -91,7 +91,7 @@ void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
 }
 
 // Saves the training points and loads them back: the same points return.
-void SaveAndLoad(CVorlixView& view, RecordingSurface& surface) {
+void SaveAndLoad(PlaneWorkbench& view, RecordingSurface& surface) {
   const std::string path = ScratchFolder() + "/saved.txt";
   surface.fileAnswers = {path, path};
   view.OnSaveTrainingSet();
@@ -106,7 +106,7 @@ void SaveAndLoad(CVorlixView& view, RecordingSurface& surface) {
   FUZZ_CHECK(view.Points().testCount == 0);
 }
 
-void WriteAndCheckGrid(const CVorlixView& view) {
+void WriteAndCheckGrid(const PlaneWorkbench& view) {
   const std::string path = ScratchFolder() + "/grid.pgm";
   FUZZ_CHECK(WriteGridImage(path, view.Grid()));
   const auto& cells = view.Grid().Cells();
@@ -117,7 +117,7 @@ void WriteAndCheckGrid(const CVorlixView& view) {
 }
 
 // Runs one control; false once the plane has grown too large to go on.
-bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surface,
+bool RunControl(FuzzBytes& controls, PlaneWorkbench& view, RecordingSurface& surface,
                 const std::string& fileName, const std::string& file) {
   const int width = static_cast<int>(view.ViewWidth());
   const int height = static_cast<int>(view.ViewHeight());
@@ -173,7 +173,7 @@ SessionTraces RunSession(std::string_view controlBytes, const std::string& fileN
   RecordingSurface surface;
   CLogView logView(surface);
   const FrozenClock clock(LocalTime{2024, 2, 29, 23, 59, 58, 999});
-  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
   surface.view = view.get();
   FuzzBytes controls(controlBytes);
   view->OnSize(controls.Below(97), controls.Below(97));

@@ -18,14 +18,14 @@
 
 namespace {
 
-bool WritePicture(const std::string& path, const CVorlixView& view) {
+bool WritePicture(const std::string& path, const PlaneWorkbench& view) {
   const auto picture = std::make_unique<PlanePicture>();
   picture->Render(view.Grid(), view.Points());
   return WritePictureImage(path, *picture);
 }
 
 // Runs one command; false when an image could not be written.
-bool RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
+bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface) {
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   BoostingProgressLine progress(statusLine);
   BatchSurface surface(progress);
   CLogView logView(surface);
-  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 

@@ -24,12 +24,12 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock)
+PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock)
     : surface(surface), randomPicker(clock), timeFormatter(clock) {
   pointStore.ClearPoints();
 }
 
-void CVorlixView::OnSize(int cx, int cy) {
+void PlaneWorkbench::OnSize(int cx, int cy) {
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
   viewWidth = static_cast<float>(cx);
@@ -37,7 +37,7 @@ void CVorlixView::OnSize(int cx, int cy) {
   classGrid.Resize(cx, cy);
 }
 
-void CVorlixView::OnWindowGrown() {
+void PlaneWorkbench::OnWindowGrown() {
   if (!waitingForWindow) return;
   waitingForWindow = false;
   surface.RepaintMainWindow();
@@ -49,7 +49,7 @@ void CVorlixView::OnWindowGrown() {
   }
 }
 
-void CVorlixView::Perform(std::function<void()> command) {
+void PlaneWorkbench::Perform(std::function<void()> command) {
   if (waitingForWindow) {
     waitingInput.push_back(std::move(command));
   } else {
@@ -57,15 +57,15 @@ void CVorlixView::Perform(std::function<void()> command) {
   }
 }
 
-void CVorlixView::OnLeftButtonUp(int x, int y) {
+void PlaneWorkbench::OnLeftButtonUp(int x, int y) {
   Perform([this, x, y] { AddPoint(1, x, y, true); });
 }
 
-void CVorlixView::OnRightButtonUp(int x, int y) {
+void PlaneWorkbench::OnRightButtonUp(int x, int y) {
   Perform([this, x, y] { AddPoint(2, x, y, true); });
 }
 
-bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
+bool PlaneWorkbench::AddPoint(uint8_t type, int x, int y, bool redraw) {
   if (!pointStore.AddPoint(type, x, y)) {
     surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
   }
@@ -73,12 +73,12 @@ bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
   return true;
 }
 
-bool CVorlixView::ClearClassGrid() {
+bool PlaneWorkbench::ClearClassGrid() {
   classGrid.Clear();
   return true;
 }
 
-void CVorlixView::FitWindowToPoints(std::function<void()> then) {
+void PlaneWorkbench::FitWindowToPoints(std::function<void()> then) {
   const int width = static_cast<int>(viewWidth);
   const int height = static_cast<int>(viewHeight);
   int64_t maxX = -1;
@@ -109,25 +109,25 @@ void CVorlixView::FitWindowToPoints(std::function<void()> then) {
   }
 }
 
-void CVorlixView::ReturnTestPoints() {
+void PlaneWorkbench::ReturnTestPoints() {
   const int dropped = pointStore.ReturnTestPoints();
   for (int i = 0; i < dropped; ++i) {
     surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
   }
 }
 
-void CVorlixView::OnMakeTestPoints() {
+void PlaneWorkbench::OnMakeTestPoints() {
   Perform([this] { FitWindowToPoints([this] { MakeTestPointsNow(); }); });
 }
 
-void CVorlixView::MakeTestPointsNow() {
+void PlaneWorkbench::MakeTestPointsNow() {
   ReturnTestPoints();
   pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
   // classGrid stays, so the plane keeps showing the last classification.
   surface.RepaintPlane();
 }
 
-void CVorlixView::OnClear() {
+void PlaneWorkbench::OnClear() {
   Perform([this] {
     ClearClassGrid();
     pointStore.ClearPoints();
@@ -135,11 +135,11 @@ void CVorlixView::OnClear() {
   });
 }
 
-void CVorlixView::OnLoadTrainingSet() {
+void PlaneWorkbench::OnLoadTrainingSet() {
   Perform([this] { LoadTrainingSetNow(); });
 }
 
-void CVorlixView::LoadTrainingSetNow() {
+void PlaneWorkbench::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
   TrainingSetReader reader;
@@ -175,11 +175,11 @@ void CVorlixView::LoadTrainingSetNow() {
   FitWindowToPoints();
 }
 
-void CVorlixView::OnSaveTrainingSet() {
+void PlaneWorkbench::OnSaveTrainingSet() {
   Perform([this] { FitWindowToPoints([this] { SaveTrainingSetNow(); }); });
 }
 
-void CVorlixView::SaveTrainingSetNow() {
+void PlaneWorkbench::SaveTrainingSetNow() {
   if (pointStore.trainingCount == 0) {
     surface.ShowMessageBox("no points to add", MessageIcon::Error);
     return;
@@ -194,13 +194,13 @@ void CVorlixView::SaveTrainingSetNow() {
   WriteLog("training set saved successfully...");
 }
 
-void CVorlixView::RunClassifier(RunKind kind, std::function<void()> algorithmStep) {
+void PlaneWorkbench::RunClassifier(RunKind kind, std::function<void()> algorithmStep) {
   Perform([this, kind, step = std::move(algorithmStep)] {
     FitWindowToPoints([this, kind, step] { FinishRun(kind, step); });
   });
 }
 
-void CVorlixView::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
+void PlaneWorkbench::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
   const std::string started =
       RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
   ClearClassGrid();
@@ -214,19 +214,19 @@ void CVorlixView::FinishRun(RunKind kind, const std::function<void()>& algorithm
   surface.RepaintPlane();
 }
 
-void CVorlixView::OnRunNearestNeighbour() {
+void PlaneWorkbench::OnRunNearestNeighbour() {
   RunClassifier(RunKind::NearestNeighbour, [this] { FillNearestNeighbour(pointStore, classGrid); });
 }
 
-void CVorlixView::OnRunTree() {
+void PlaneWorkbench::OnRunTree() {
   RunClassifier(RunKind::Tree, [this] { FillClassificationTree(pointStore, classGrid); });
 }
 
-void CVorlixView::OnRunBoosting() {
+void PlaneWorkbench::OnRunBoosting() {
   RunClassifier(RunKind::Boosting, [this] { BoostingStep(); });
 }
 
-void CVorlixView::BoostingStep() {
+void PlaneWorkbench::BoostingStep() {
   const auto outcome = std::make_unique<BoostingOutcome>();
   Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); });
   if (outcome->stop != BoostStop::None) {

@@ -17,13 +17,13 @@
 // room for points: a file can bring coordinates of two billion.
 constexpr int MAX_PLANE_SIDE = 8192;
 
-// The plane pane without its window: the points, classGrid, the plane's size
+// The plane workbench without its window: the points, classGrid, the plane's size
 // and every command of the toolbar. What it shows goes through the surface.
-class CVorlixView {
+class PlaneWorkbench {
  public:
-  CVorlixView(PlaneSurface& surface, const LocalClock& clock);
-  CVorlixView(const CVorlixView&) = delete;
-  CVorlixView& operator=(const CVorlixView&) = delete;
+  PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock);
+  PlaneWorkbench(const PlaneWorkbench&) = delete;
+  PlaneWorkbench& operator=(const PlaneWorkbench&) = delete;
 
   // The plane became cx x cy pixels: classGrid is emptied to that many zeros.
   void OnSize(int cx, int cy);

@@ -41,7 +41,7 @@ const GLfloat QUAD_TEXELS[] = {0, 0, 1, 0, 0, 1, 1, 1};
 
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
-      plane(std::make_unique<::CVorlixView>(surface, clock)),
+      plane(std::make_unique<PlaneWorkbench>(surface, clock)),
       picture(std::make_unique<PlanePicture>()) {
   setFocusPolicy(Qt::ClickFocus);
   // Each paint covers the whole widget, so Qt need not clear it before.

@@ -25,8 +25,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent);
   ~CVorlixView() override;
 
-  ::CVorlixView& Plane() { return *plane; }
-  const ::CVorlixView& Plane() const { return *plane; }
+  PlaneWorkbench& Plane() { return *plane; }
+  const PlaneWorkbench& Plane() const { return *plane; }
 
   // Shows the plane's present state before returning.
   void RepaintNow();
@@ -63,7 +63,7 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void FinishGrowth();
   void ReleaseGl();
 
-  std::unique_ptr<::CVorlixView> plane;
+  std::unique_ptr<PlaneWorkbench> plane;
   std::unique_ptr<PlanePicture> picture;
   bool pictureChanged = true;
   QOpenGLShaderProgram program;
