@@ -12,16 +12,15 @@
 
 namespace {
 
-const char* Word(BatchCommandKind kind) {
-  switch (kind) {
+const char* Word(const BatchCommand& command) {
+  switch (command.kind) {
     case BatchCommandKind::Add: return "add";
     case BatchCommandKind::Load: return "load";
     case BatchCommandKind::Save: return "save";
     case BatchCommandKind::Test: return "test";
     case BatchCommandKind::Clear: return "clear";
-    case BatchCommandKind::Nn: return "nn";
-    case BatchCommandKind::Tree: return "tree";
-    case BatchCommandKind::Boost: return "boost";
+    case BatchCommandKind::Run:
+      return StandardClassifiers()[static_cast<size_t>(command.first)].batchWord;
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
@@ -35,7 +34,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
   if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
   for (const BatchCommand& command : arguments.commands) {
-    args.push_back(Word(command.kind));
+    args.push_back(Word(command));
     switch (command.kind) {
       case BatchCommandKind::Add:
         args.insert(args.end(), {std::to_string(command.first), std::to_string(command.second),
@@ -52,9 +51,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
         break;
       case BatchCommandKind::Test:
       case BatchCommandKind::Clear:
-      case BatchCommandKind::Nn:
-      case BatchCommandKind::Tree:
-      case BatchCommandKind::Boost:
+      case BatchCommandKind::Run:
         break;
     }
   }

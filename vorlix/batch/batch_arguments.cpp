@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/c_format.h"
 #include "vorlix/ui/core/plane_view.h"
 
 namespace {
@@ -41,9 +42,7 @@ struct CommandWord {
 constexpr CommandWord COMMAND_WORDS[] = {
     {"add", BatchCommandKind::Add, 3},     {"load", BatchCommandKind::Load, 1},
     {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
-    {"clear", BatchCommandKind::Clear, 0}, {"nn", BatchCommandKind::Nn, 0},
-    {"tree", BatchCommandKind::Tree, 0},   {"boost", BatchCommandKind::Boost, 0},
-    {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
+    {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
     {"picture", BatchCommandKind::Picture, 1},
 };
 
@@ -72,7 +71,7 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
 }  // namespace
 
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
-                         std::string* problem) {
+                         std::string* problem, const PlaneClassifierTable& classifiers) {
   int i = 1;
   for (; i < argc; i += 2) {
     const std::string_view option = argv[i];
@@ -97,6 +96,14 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
     for (const CommandWord& candidate : COMMAND_WORDS) {
       if (name == candidate.word) word = &candidate;
     }
+    if (const PlaneClassifierRow* row = FindClassifier(classifiers, std::string(name))) {
+      BatchCommand command;
+      command.kind = BatchCommandKind::Run;
+      command.first = static_cast<int>(row - classifiers.data());
+      arguments->commands.push_back(command);
+      ++i;
+      continue;
+    }
     if (word == nullptr) {
       *problem = "unknown command: " + std::string(name);
       return false;
@@ -116,19 +123,27 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
   return true;
 }
 
+std::string BatchUsage(const PlaneClassifierTable& classifiers) {
+  std::string usage =
+      "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
+      "commands:\n"
+      "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
+      "  load FILE    load a training set\n"
+      "  save FILE    save the training set\n"
+      "  test         make test points\n"
+      "  clear        clear the points and the plane\n";
+  for (const PlaneClassifierRow& row : classifiers) {
+    usage += CFormat("  %-12s %s\n", row.batchWord, row.batchHelp);
+  }
+  usage +=
+      "  resize W H   make the plane W x H pixels\n"
+      "  grid FILE    write the class grid as a binary PGM image\n"
+      "  picture FILE write the plane as the window shows it, as a PNG image\n"
+      "sides are 0 to 8192 pixels\n";
+  return usage;
+}
+
 const char* BatchUsage() {
-  return "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
-         "commands:\n"
-         "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
-         "  load FILE    load a training set\n"
-         "  save FILE    save the training set\n"
-         "  test         make test points\n"
-         "  clear        clear the points and the plane\n"
-         "  nn           run the nearest neighbour classifier\n"
-         "  tree         run the classification tree\n"
-         "  boost        run boosting\n"
-         "  resize W H   make the plane W x H pixels\n"
-         "  grid FILE    write the class grid as a binary PGM image\n"
-         "  picture FILE write the plane as the window shows it, as a PNG image\n"
-         "sides are 0 to 8192 pixels\n";
+  static const std::string usage = BatchUsage(StandardClassifiers());
+  return usage.c_str();
 }

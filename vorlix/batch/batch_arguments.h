@@ -5,12 +5,13 @@
 
 #include "shared/local_clock.h"
 
-enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid,
-                              Picture };
+#include "vorlix/classifiers/plane_classifier.h"
+
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
-  int first = 0;  // add: the button type; resize: the width
+  int first = 0;  // add: the button type; resize: the width; run: the classifier's row
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
   std::string file;  // load, save, grid, picture
@@ -28,8 +29,11 @@ struct BatchArguments {
 
 // Reads the whole command line before anything runs. False, with the reason
 // in *problem, for an unknown command or a missing or malformed argument.
+// Each row of the classifier table is a command of its batch word.
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
-                         std::string* problem);
+                         std::string* problem,
+                         const PlaneClassifierTable& classifiers = StandardClassifiers());
 
 // The short usage text for standard error.
 const char* BatchUsage();
+std::string BatchUsage(const PlaneClassifierTable& classifiers);

@@ -48,14 +48,8 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
     case BatchCommandKind::Clear:
       view.OnClear();
       break;
-    case BatchCommandKind::Nn:
-      view.OnRunNearestNeighbour();
-      break;
-    case BatchCommandKind::Tree:
-      view.OnRunTree();
-      break;
-    case BatchCommandKind::Boost:
-      view.OnRunBoosting();
+    case BatchCommandKind::Run:
+      view.OnRunClassifier(static_cast<size_t>(command.first));
       break;
     case BatchCommandKind::Resize:
       view.OnSize(command.first, command.second);
@@ -101,7 +95,11 @@ int main(int argc, char** argv) {
 
   bool allWritten = true;
   for (const BatchCommand& command : arguments.commands) {
-    if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
+    // The progress line counts the iterations of a classifier that has them.
+    if (command.kind == BatchCommandKind::Run &&
+        view->Classifiers()[static_cast<size_t>(command.first)].maxIterations > 0) {
+      progress.RunStarting();
+    }
     allWritten = RunCommand(command, *view, surface) && allWritten;
     progress.RunEnded();
   }

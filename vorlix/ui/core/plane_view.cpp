@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "vorlix/classifiers/boosting_report.h"
-#include "vorlix/classifiers/grid_tree.h"
-#include "vorlix/classifiers/plane_boosting.h"
-#include "vorlix/classifiers/plane_nearest_neighbour.h"
+#include "vorlix/classifiers/run_log.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/core/log_view.h"
 
@@ -24,8 +22,10 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock)
-    : surface(surface), randomPicker(clock), timeFormatter(clock) {
+PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
+                               const PlaneClassifierTable& classifiers)
+    : surface(surface), classifiers(classifiers), randomPicker(clock), timeFormatter(clock) {
+  for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
   pointStore.ClearPoints();
 }
 
@@ -194,44 +194,35 @@ void PlaneWorkbench::SaveTrainingSetNow() {
   WriteLog("training set saved successfully...");
 }
 
-void PlaneWorkbench::RunClassifier(RunKind kind, std::function<void()> algorithmStep) {
-  Perform([this, kind, step = std::move(algorithmStep)] {
-    FitWindowToPoints([this, kind, step] { FinishRun(kind, step); });
-  });
+void PlaneWorkbench::OnRunClassifier(size_t row) {
+  if (row >= classifiers.size()) return;
+  Perform([this, row] { FitWindowToPoints([this, row] { FinishRun(row); }); });
 }
 
-void PlaneWorkbench::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
+void PlaneWorkbench::OnRunClassifier(const char* batchWord) {
+  for (size_t row = 0; row < classifiers.size(); ++row) {
+    if (std::string(classifiers[row].batchWord) == batchWord) OnRunClassifier(row);
+  }
+}
+
+void PlaneWorkbench::FinishRun(size_t row) {
+  const PlaneClassifierRow& classifier = classifiers[row];
   const std::string started =
-      RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
+      RunStartedText(classifier, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
   ClearClassGrid();
-  algorithmStep();
+  PlaneClassifier& runner = *runners[row];
+  runner.Fill(pointStore, classGrid, [this] { surface.RepaintPlane(); });
+  const RunReport report = runner.Report();
+  if (!report.logMessage.empty()) WriteLog(report.logMessage);
+  if (!report.reportText.empty()) {
+    AppendBoostingReport(BoostingReportPath(timeFormatter.FormatTimeStamp(TS_FILE_STAMP)),
+                         report.reportText);
+  }
   const double trainingError = RegionError(pointStore, classGrid);
   const double testError = TestError(pointStore, classGrid);
   const std::string finished = RunFinishedText(
-      kind, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
+      classifier, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
   AppendRunLog(finished);
   WriteLog(finished);
   surface.RepaintPlane();
-}
-
-void PlaneWorkbench::OnRunNearestNeighbour() {
-  RunClassifier(RunKind::NearestNeighbour, [this] { FillNearestNeighbour(pointStore, classGrid); });
-}
-
-void PlaneWorkbench::OnRunTree() {
-  RunClassifier(RunKind::Tree, [this] { FillClassificationTree(pointStore, classGrid); });
-}
-
-void PlaneWorkbench::OnRunBoosting() {
-  RunClassifier(RunKind::Boosting, [this] { BoostingStep(); });
-}
-
-void PlaneWorkbench::BoostingStep() {
-  const auto outcome = std::make_unique<BoostingOutcome>();
-  Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); });
-  if (outcome->stop != BoostStop::None) {
-    WriteLog(BoostStopMessage(outcome->stop, outcome->stopIteration));
-  }
-  const std::string report = BoostingReportText(*outcome);
-  AppendBoostingReport(BoostingReportPath(timeFormatter.FormatTimeStamp(TS_FILE_STAMP)), report);
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
-#include "vorlix/classifiers/run_log.h"
+#include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
 #include "vorlix/ui/core/plane_surface.h"
@@ -21,7 +23,10 @@ constexpr int MAX_PLANE_SIDE = 8192;
 // and every command of the toolbar. What it shows goes through the surface.
 class PlaneWorkbench {
  public:
-  PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock);
+  // The table must outlive the workbench; its rows are the classifiers the
+  // tool bar runs.
+  PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
+                 const PlaneClassifierTable& classifiers = StandardClassifiers());
   PlaneWorkbench(const PlaneWorkbench&) = delete;
   PlaneWorkbench& operator=(const PlaneWorkbench&) = delete;
 
@@ -43,9 +48,12 @@ class PlaneWorkbench {
   void OnClear();
   void OnLoadTrainingSet();
   void OnSaveTrainingSet();
-  void OnRunNearestNeighbour();
-  void OnRunTree();
-  void OnRunBoosting();
+  // Runs the classifier of this row of the table.
+  void OnRunClassifier(size_t row);
+  // The same by batch word, for callers that name one of the three.
+  void OnRunNearestNeighbour() { OnRunClassifier("nn"); }
+  void OnRunTree() { OnRunClassifier("tree"); }
+  void OnRunBoosting() { OnRunClassifier("boost"); }
 
   // Adds a training point, telling the user when the array is full.
   bool AddPoint(uint8_t type, int x, int y, bool redraw);
@@ -55,6 +63,7 @@ class PlaneWorkbench {
   // follows in the command runs once the window has grown (see OnWindowGrown).
   void FitWindowToPoints(std::function<void()> then = {});
 
+  const PlaneClassifierTable& Classifiers() const { return classifiers; }
   const ClassGrid& Grid() const { return classGrid; }
   const PointStore& Points() const { return pointStore; }
   float ViewWidth() const { return viewWidth; }
@@ -63,15 +72,17 @@ class PlaneWorkbench {
  private:
   // Runs a click or command now, or keeps it for later while the window grows.
   void Perform(std::function<void()> command);
-  void RunClassifier(RunKind kind, std::function<void()> algorithmStep);
-  void FinishRun(RunKind kind, const std::function<void()>& algorithmStep);
+  void OnRunClassifier(const char* batchWord);
+  void FinishRun(size_t row);
   void MakeTestPointsNow();
   void LoadTrainingSetNow();
   void SaveTrainingSetNow();
-  void BoostingStep();
   void ReturnTestPoints();
 
   PlaneSurface& surface;
+  const PlaneClassifierTable& classifiers;
+  // One classifier per row, keeping what its last run learned.
+  std::vector<std::unique_ptr<PlaneClassifier>> runners;
   CRandomPicker randomPicker;
   ClassGrid classGrid;
   // trainingPoints, testPoints and their counts.

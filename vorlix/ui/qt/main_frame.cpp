@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <algorithm>
+#include <vector>
 
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/lock_keys.h"
@@ -89,26 +91,39 @@ void CMainFrame::CreateToolBar() {
   about->setToolTip("About");
   about->setStatusTip("Display program information, version number and copyright");
   // The plane's commands have no prompt, so their buttons show no tool tip.
-  const struct {
+  struct Button {
     const char* image;
     const char* name;
-    void (CVorlixView::*command)();
+    std::function<void()> command;
     bool separatorAfter;
-  } buttons[] = {
-      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false},
-      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true},
-      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true},
-      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true},
-      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false},
-      {"Tr", "runTree", &CVorlixView::OnRunTree, true},
-      {"X", "clear", &CVorlixView::OnClear, false},
   };
+  std::vector<Button> buttons = {
+      {"L", "loadTrainingSet", [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); }, false},
+      {"R", "saveTrainingSet", [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); }, true},
+      {"M", "makeTestPoints", [this] { RouteToPlane(&CVorlixView::OnMakeTestPoints); }, true},
+  };
+  // The classifiers' buttons, in their places, from the core's table.
+  const PlaneClassifierTable& classifiers = StandardClassifiers();
+  std::vector<size_t> rows(classifiers.size());
+  for (size_t row = 0; row < rows.size(); ++row) rows[row] = row;
+  std::stable_sort(rows.begin(), rows.end(), [&classifiers](size_t a, size_t b) {
+    return classifiers[a].toolBarPlace < classifiers[b].toolBarPlace;
+  });
+  for (const size_t row : rows) {
+    buttons.push_back({classifiers[row].buttonImage, classifiers[row].actionName,
+                       [this, row] {
+                         if (activeView == planeView && planeView != nullptr) {
+                           planeView->OnRunClassifier(row);
+                         }
+                       },
+                       classifiers[row].separatorAfter});
+  }
+  buttons.push_back({"X", "clear", [this] { RouteToPlane(&CVorlixView::OnClear); }, false});
   toolBar->addSeparator();
-  for (const auto& button : buttons) {
+  for (const Button& button : buttons) {
     QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
     action->setObjectName(button.name);
-    const auto command = button.command;
-    connect(action, &QAction::triggered, this, [this, command] { RouteToPlane(command); });
+    connect(action, &QAction::triggered, this, button.command);
     if (button.separatorAfter) toolBar->addSeparator();
   }
 }

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   waited.start();
   while (!frame.windowHandle()->isExposed() && waited.elapsed() < 5000) RunEventsFor(10);
   frame.PlaneView()->OnMakeTestPoints();
-  frame.PlaneView()->OnRunBoosting();
+  frame.PlaneView()->Plane().OnRunBoosting();
   RunEventsFor(300);
   const QImage shot = frame.screen()->grabWindow(frame.winId()).toImage();
   if (!shot.save(QString::fromLocal8Bit(argv[2]), "PNG")) {

@@ -41,9 +41,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void OnClear() { plane->OnClear(); }
   void OnLoadTrainingSet() { plane->OnLoadTrainingSet(); }
   void OnSaveTrainingSet() { plane->OnSaveTrainingSet(); }
-  void OnRunNearestNeighbour() { plane->OnRunNearestNeighbour(); }
-  void OnRunTree() { plane->OnRunTree(); }
-  void OnRunBoosting() { plane->OnRunBoosting(); }
+  // The classifier of this row of the core's table.
+  void OnRunClassifier(size_t row) { plane->OnRunClassifier(row); }
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();

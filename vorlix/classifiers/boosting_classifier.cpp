@@ -1,0 +1,60 @@
+// Boosting of grid trees behind the classifier interface. The run's outcome
+// stays with the classifier, for its report and the log's stop message.
+
+#include "shared/c_format.h"
+#include "vorlix/classifiers/boosting_report.h"
+#include "vorlix/classifiers/grid_tree.h"
+#include "vorlix/classifiers/plane_boosting.h"
+#include "vorlix/classifiers/plane_boosting_reference.h"
+#include "vorlix/classifiers/plane_classifier.h"
+
+namespace {
+
+using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
+                               const std::function<void()>&);
+
+template <BoostFunction BoostTrees>
+class BoostingClassifier final : public PlaneClassifier {
+ public:
+  void Fill(const PointStore& points, ClassGrid& classGrid,
+            const std::function<void()>& afterIteration) override {
+    BoostTrees(points, classGrid, *outcome, afterIteration ? afterIteration : [] {});
+  }
+  RunReport Report() const override {
+    return {BoostStopMessage(outcome->stop, outcome->stopIteration),
+            BoostingReportText(*outcome)};
+  }
+
+ private:
+  // Large: one weight per point slot.
+  std::unique_ptr<BoostingOutcome> outcome = std::make_unique<BoostingOutcome>();
+};
+
+std::string StartedText(const std::string& stamp) {
+  return CFormat(
+      "%s Vorlix algorithm started...\r\n\tMAX_ITERATIONS=%d MIN_RECT=%d "
+      "TREE_CLASSIFICATION_STEP=%d\r\n",
+      stamp.c_str(), MAX_ITERATIONS, MIN_RECT, TREE_CLASSIFICATION_STEP);
+}
+
+}  // namespace
+
+PlaneClassifierRow BoostingRow() {
+  return {"boost",
+          "run boosting",
+          "S",
+          "runBoosting",
+          0,
+          true,
+          "Boosting",
+          MAX_ITERATIONS,
+          StartedText,
+          // "finihed" is how the run log has always spelt it.
+          "Vorlix algorithm --> finihed",
+          []() -> std::unique_ptr<PlaneClassifier> {
+            return std::make_unique<BoostingClassifier<Boost>>();
+          },
+          []() -> std::unique_ptr<PlaneClassifier> {
+            return std::make_unique<BoostingClassifier<reference::Boost>>();
+          }};
+}

@@ -1,0 +1,43 @@
+// The one-neighbour fill behind the classifier interface.
+
+#include "shared/c_format.h"
+#include "vorlix/classifiers/plane_classifier.h"
+#include "vorlix/classifiers/plane_nearest_neighbour.h"
+#include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
+
+namespace {
+
+template <bool (*FillFunction)(const PointStore&, ClassGrid&)>
+class NearestNeighbourClassifier final : public PlaneClassifier {
+ public:
+  void Fill(const PointStore& points, ClassGrid& classGrid,
+            const std::function<void()>&) override {
+    FillFunction(points, classGrid);
+  }
+};
+
+std::string StartedText(const std::string& stamp) {
+  return CFormat("%s 1-nearest neighbour algorithm started\r\n", stamp.c_str());
+}
+
+}  // namespace
+
+PlaneClassifierRow NearestNeighbourRow() {
+  return {"nn",
+          "run the nearest neighbour classifier",
+          "1",
+          "runNearestNeighbour",
+          1,
+          false,
+          "1-NN",
+          0,
+          StartedText,
+          "1-nearest neighbour algorithm --> finished",
+          []() -> std::unique_ptr<PlaneClassifier> {
+            return std::make_unique<NearestNeighbourClassifier<FillNearestNeighbour>>();
+          },
+          []() -> std::unique_ptr<PlaneClassifier> {
+            return std::make_unique<
+                NearestNeighbourClassifier<reference::FillNearestNeighbour>>();
+          }};
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vorlix/points/class_grid.h"
+#include "vorlix/points/point_store.h"
+
+// What a run leaves beside its entry in the run log: a message the log pane
+// shows before the entry, and the text of a report file of the run's own.
+// Both empty when the run has none.
+struct RunReport {
+  std::string logMessage;
+  std::string reportText;
+};
+
+// One plane classifier. An object keeps what its last run learned until the
+// next run; it holds no reference to the points or the grid between calls.
+class PlaneClassifier {
+ public:
+  virtual ~PlaneClassifier() = default;
+
+  // Fills classGrid, which the caller has cleared to 0, from the training
+  // points. afterIteration is called each time an iteration has changed
+  // classGrid (boosting, once a tree); a classifier of one step need not call
+  // it. Nothing else may touch the points or classGrid meanwhile.
+  virtual void Fill(const PointStore& points, ClassGrid& classGrid,
+                    const std::function<void()>& afterIteration) = 0;
+  // What the last run leaves for the log; nothing by default.
+  virtual RunReport Report() const { return {}; }
+};
+
+// One row of the classifier table: all that the workbench, its window and the
+// batch tool know of a classifier.
+struct PlaneClassifierRow {
+  const char* batchWord;   // the vorlix-batch command, "boost"
+  const char* batchHelp;   // that command's line in the usage, after the word
+  const char* buttonImage;  // the text of the tool-bar button's image, "S"
+  const char* actionName;  // the tool-bar action's object name
+  int toolBarPlace;        // buttons go left to right by this number
+  bool separatorAfter;     // a separator follows the button
+  const char* panelTitle;  // the side-by-side panel's name
+  int maxIterations;       // how often a run may call afterIteration; 0 for none
+  // The run log entry's first part, with the time stamp of the start.
+  std::string (*startedText)(const std::string& stamp);
+  // What the finished entry says between its stamp and the errors.
+  const char* finishedText;
+  // The classifier as the workbench runs it, and as it is literally defined
+  // (the yardstick of the differential tests and benchmarks).
+  std::unique_ptr<PlaneClassifier> (*makeFast)();
+  std::unique_ptr<PlaneClassifier> (*makeLiteral)();
+};
+
+using PlaneClassifierTable = std::vector<PlaneClassifierRow>;
+
+// nearest neighbour, the tree and boosting, in the order of the batch tool's
+// usage and of the side-by-side panels.
+const PlaneClassifierTable& StandardClassifiers();
+
+// The row whose batch word this is, or nullptr.
+const PlaneClassifierRow* FindClassifier(const PlaneClassifierTable& table, const std::string& word);
