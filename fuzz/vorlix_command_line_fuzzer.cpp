@@ -24,6 +24,7 @@ const char* Word(const BatchCommand& command) {
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
+    case BatchCommandKind::Compare: return "compare";
   }
   return "";
 }
@@ -47,6 +48,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Save:
       case BatchCommandKind::Grid:
       case BatchCommandKind::Picture:
+      case BatchCommandKind::Compare:
         args.push_back(command.file);
         break;
       case BatchCommandKind::Test:

@@ -43,7 +43,7 @@ constexpr CommandWord COMMAND_WORDS[] = {
     {"add", BatchCommandKind::Add, 3},     {"load", BatchCommandKind::Load, 1},
     {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
     {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
-    {"picture", BatchCommandKind::Picture, 1},
+    {"picture", BatchCommandKind::Picture, 1}, {"compare", BatchCommandKind::Compare, 1},
 };
 
 // Reads the arguments of one command; false when one is malformed.
@@ -61,6 +61,7 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Save:
     case BatchCommandKind::Grid:
     case BatchCommandKind::Picture:
+    case BatchCommandKind::Compare:
       command->file = args[0];
       return !command->file.empty();
     default:
@@ -139,6 +140,8 @@ std::string BatchUsage(const PlaneClassifierTable& classifiers) {
       "  resize W H   make the plane W x H pixels\n"
       "  grid FILE    write the class grid as a binary PGM image\n"
       "  picture FILE write the plane as the window shows it, as a PNG image\n"
+      "  compare FILE write every classifier's panel side by side, as the window's\n"
+      "               View > Side by Side shows them, as a PNG image\n"
       "sides are 0 to 8192 pixels\n";
   return usage;
 }

@@ -7,14 +7,14 @@
 
 #include "vorlix/classifiers/plane_classifier.h"
 
-enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture };
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture, Compare };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
   int first = 0;  // add: the button type; resize: the width; run: the classifier's row
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid, picture
+  std::string file;  // load, save, grid, picture, compare
 
   bool operator==(const BatchCommand&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "vorlix/batch/picture_image.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ bool WritePicture(const std::string& path, const PlaneWorkbench& view) {
   const auto picture = std::make_unique<PlanePicture>();
   picture->Render(view.Grid(), view.Points());
   return WritePictureImage(path, *picture);
+}
+
+// The panels of every classifier on the present points, written without a
+// log entry.
+bool WriteComparison(const std::string& path, const PlaneWorkbench& view) {
+  const auto panels = std::make_unique<SideBySide>(view.Classifiers());
+  panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
+                 static_cast<int>(view.ViewHeight()));
+  return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
 }
 
 // Runs one command; false when an image could not be written.
@@ -62,6 +72,12 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       break;
     case BatchCommandKind::Picture:
       if (!WritePicture(command.file, view)) {
+        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
+        return false;
+      }
+      break;
+    case BatchCommandKind::Compare:
+      if (!WriteComparison(command.file, view)) {
         std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
         return false;
       }

@@ -164,6 +164,14 @@ void CMainFrame::CreateMenu() {
   showStatusBar->setChecked(true);
   showStatusBar->setStatusTip("Show or hide the status bar");
   connect(showStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+  view->addSeparator();
+  QAction* sideBySide = view->addAction("Side &by Side");
+  sideBySide->setObjectName("sideBySide");
+  sideBySide->setCheckable(true);
+  sideBySide->setShortcut(QKeySequence("Ctrl+B"));
+  sideBySide->setStatusTip("Show every classifier's plane side by side, run anew on every change");
+  connect(sideBySide, &QAction::toggled, this,
+          [this](bool shown) { planeView->SetSideBySide(shown); });
 
   QMenu* help = menuBar()->addMenu("&Help");
   QAction* about = help->addAction("&About Vorlix...", this, &CMainFrame::OnAppAbout);

@@ -42,7 +42,8 @@ const GLfloat QUAD_TEXELS[] = {0, 0, 1, 0, 0, 1, 1, 1};
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
       plane(std::make_unique<PlaneWorkbench>(surface, clock)),
-      picture(std::make_unique<PlanePicture>()) {
+      picture(std::make_unique<PlanePicture>()),
+      panels(std::make_unique<SideBySide>(plane->Classifiers())) {
   setFocusPolicy(Qt::ClickFocus);
   // Each paint covers the whole widget, so Qt need not clear it before.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
@@ -80,25 +81,36 @@ void CVorlixView::initializeGL() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   textureWidth = textureHeight = 0;
   pictureChanged = true;
+  uploadWhole = true;
   // The context goes with the window: a new one needs a new texture.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CVorlixView::ReleaseGl,
           Qt::UniqueConnection);
 }
 
 void CVorlixView::UploadPicture() {
-  const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
   pictureChanged = false;
-  const int width = picture->Width();
-  const int height = picture->Height();
+  if (sideBySide) {
+    const PictureRows rows =
+        panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height());
+    UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
+  } else {
+    const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
+    UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(), rows);
+  }
+}
+
+void CVorlixView::UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows) {
+  shownWidth = width;
+  shownHeight = height;
   if (width == 0 || height == 0) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   // Rows of four-byte pixels are never padded.
   glPixelStorei(GL_UNPACK_ALIGNMENT, PICTURE_BYTES_PER_PIXEL);
-  const uint8_t* pixels = picture->Pixels().data();
-  if (width != textureWidth || height != textureHeight) {
+  if (uploadWhole || width != textureWidth || height != textureHeight) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     textureWidth = width;
     textureHeight = height;
+    uploadWhole = false;
   } else if (!rows.Empty()) {
     // The texture keeps the other rows from the last upload.
     const size_t rowBytes = static_cast<size_t>(width) * PICTURE_BYTES_PER_PIXEL;
@@ -107,13 +119,20 @@ void CVorlixView::UploadPicture() {
   }
 }
 
+void CVorlixView::SetSideBySide(bool shown) {
+  if (shown == sideBySide) return;
+  sideBySide = shown;
+  uploadWhole = true;
+  RepaintNow();
+}
+
 void CVorlixView::paintGL() {
   // One plane pixel is one widget pixel; on a scaled screen it covers several
   // device pixels.
   const qreal scale = devicePixelRatioF();
   glViewport(0, 0, qRound(width() * scale), qRound(height() * scale));
   if (pictureChanged) UploadPicture();
-  if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) {
+  if (shownWidth == 0 || shownHeight == 0 || !program.isLinked()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
@@ -176,10 +195,17 @@ void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
     QOpenGLWidget::mouseReleaseEvent(event);
     return;
   }
+  int x = at.x();
+  int y = at.y();
+  // Side by side, a click off every panel places nothing.
+  if (sideBySide && !panels->PlanePosition(at.x(), at.y(), &x, &y)) {
+    QOpenGLWidget::mouseReleaseEvent(event);
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
-    plane->OnLeftButtonUp(at.x(), at.y());
+    plane->OnLeftButtonUp(x, y);
   } else if (event->button() == Qt::RightButton) {
-    plane->OnRightButtonUp(at.x(), at.y());
+    plane->OnRightButtonUp(x, y);
   }
   QOpenGLWidget::mouseReleaseEvent(event);
 }
@@ -192,11 +218,25 @@ void CVorlixView::focusInEvent(QFocusEvent* event) {
 QImage CVorlixView::PictureImage() {
   // A picture of its own, so the one the screen shows keeps track of what it
   // last uploaded.
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;
   PlanePicture printed;
-  printed.Render(plane->Grid(), plane->Points());
-  if (printed.Width() == 0 || printed.Height() == 0) return QImage();
-  return QImage(printed.Pixels().data(), printed.Width(), printed.Height(),
-                printed.Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+  std::unique_ptr<SideBySide> printedPanels;
+  if (sideBySide) {
+    printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
+    printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height());
+    width = printedPanels->Width();
+    height = printedPanels->Height();
+    pixels = printedPanels->Pixels().data();
+  } else {
+    printed.Render(plane->Grid(), plane->Points());
+    width = printed.Width();
+    height = printed.Height();
+    pixels = printed.Pixels().data();
+  }
+  if (width == 0 || height == 0) return QImage();
+  return QImage(pixels, width, height, width * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
       .copy();
 }
 

@@ -11,6 +11,7 @@
 #include "vorlix/ui/core/plane_picture.h"
 #include "vorlix/ui/core/plane_surface.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace window {
 
@@ -36,6 +37,13 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The plane as the screen shows it, for printing.
   QImage PictureImage();
 
+  // Shows every classifier's panel side by side in place of the plane, or
+  // the plane again; repaints at once. Clicks on a panel place points where
+  // the panel shows that place of the plane.
+  void SetSideBySide(bool shown);
+  bool SideBySideShown() const { return sideBySide; }
+  const SideBySide& Panels() const { return *panels; }
+
  public slots:
   void OnMakeTestPoints() { plane->OnMakeTestPoints(); }
   void OnClear() { plane->OnClear(); }
@@ -59,16 +67,24 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
 
  private:
   void UploadPicture();
+  void UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows);
   void FinishGrowth();
   void ReleaseGl();
 
   std::unique_ptr<PlaneWorkbench> plane;
   std::unique_ptr<PlanePicture> picture;
+  std::unique_ptr<SideBySide> panels;
+  bool sideBySide = false;
   bool pictureChanged = true;
+  // The texture holds the other mode's picture: all of it goes up again.
+  bool uploadWhole = true;
   QOpenGLShaderProgram program;
   GLuint texture = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The size of the picture the texture shows.
+  int shownWidth = 0;
+  int shownHeight = 0;
   bool growing = false;
   QSize growthTarget;
   QTimer growthTimeout;

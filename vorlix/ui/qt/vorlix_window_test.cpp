@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,7 @@ class VorlixWindowTest : public QObject {
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
+  void SideBySideShowsTheBatchComparisonAfterEveryStep();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -380,6 +383,60 @@ void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
   QVERIFY(SameRgb(page.copy(0, top, page.width(), shown.height() * 2),
                   shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+}
+
+void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
+  const int width = Plane().width();
+  const int height = Plane().height();
+  // The View menu's key.
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().SideBySideShown());
+  auto* entry = Frame().findChild<QAction*>("sideBySide");
+  QVERIFY(entry != nullptr && entry->isChecked());
+  // Clicks on the panels, the batch tool's points where the panels show them.
+  const QPoint clicks[] = {{20, 100}, {150, 130}, {300, 95}, {480, 140}, {560, 110}, {5, 5}};
+  QStringList steps{"--size", QString("%1x%2").arg(width).arg(height)};
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    int x = 0;
+    int y = 0;
+    if (!Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) continue;
+    steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+  }
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
+                          "\r\n20,30:1\r\n60,40:1\r\n300,200:2\r\n400,150:2\r\n500,60:1"
+                          "\r\n100,190:2\r\n250,20:1\r\n530,220:2");
+  steps << "compare" << "p0.png" << "load" << QString::fromStdString(set) << "compare" << "p1.png"
+        << "test" << "compare" << "p2.png" << "resize" << QString::number(width + 40)
+        << QString::number(height + 30) << "compare" << "p3.png" << "nn" << "compare" << "p4.png"
+        << "picture" << "p5.png";
+  const BatchResult batch = RunBatch(steps, 6);
+  QCOMPARE(batch.pictures.size(), 6);
+
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
+  }
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  ClickToolbar("makeTestPoints");
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  Frame().resize(Frame().size() + QSize(40, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
+  QVERIFY(ScreenShows(batch.pictures[3]));
+  // The panels' runs leave no entry; a run from the tool bar does.
+  QVERIFY(!QFile::exists("data/log.txt"));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[4]));
+  QCOMPARE(LogPaneText(), batch.log);
+  QCOMPARE(QString::fromStdString(ReadFileBytes("data/log.txt")),
+           QString::fromStdString(ReadFileBytes(folder->File("batch/data/log.txt"))));
+  // The plane again, as that run painted it.
+  entry->trigger();
+  QVERIFY(!Plane().SideBySideShown());
+  QVERIFY(ScreenShows(batch.pictures[5]));
 }
 
 int main(int argc, char** argv) {
