@@ -25,6 +25,7 @@ const char* Word(const BatchCommand& command) {
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
     case BatchCommandKind::Compare: return "compare";
+    case BatchCommandKind::Curve: return "curve";
   }
   return "";
 }
@@ -49,6 +50,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Grid:
       case BatchCommandKind::Picture:
       case BatchCommandKind::Compare:
+      case BatchCommandKind::Curve:
         args.push_back(command.file);
         break;
       case BatchCommandKind::Test:

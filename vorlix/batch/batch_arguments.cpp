@@ -44,6 +44,7 @@ constexpr CommandWord COMMAND_WORDS[] = {
     {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
     {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
     {"picture", BatchCommandKind::Picture, 1}, {"compare", BatchCommandKind::Compare, 1},
+    {"curve", BatchCommandKind::Curve, 1},
 };
 
 // Reads the arguments of one command; false when one is malformed.
@@ -62,6 +63,7 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Grid:
     case BatchCommandKind::Picture:
     case BatchCommandKind::Compare:
+    case BatchCommandKind::Curve:
       command->file = args[0];
       return !command->file.empty();
     default:
@@ -142,6 +144,8 @@ std::string BatchUsage(const PlaneClassifierTable& classifiers) {
       "  picture FILE write the plane as the window shows it, as a PNG image\n"
       "  compare FILE write every classifier's panel side by side, as the window's\n"
       "               View > Side by Side shows them, as a PNG image\n"
+      "  curve FILE   write the last boosting run's training and test error after\n"
+      "               each iteration: a plot for FILE.png, CSV otherwise\n"
       "sides are 0 to 8192 pixels\n";
   return usage;
 }

@@ -7,14 +7,15 @@
 
 #include "vorlix/classifiers/plane_classifier.h"
 
-enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture, Compare };
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture, Compare,
+                              Curve };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
   int first = 0;  // add: the button type; resize: the width; run: the classifier's row
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid, picture, compare
+  std::string file;  // load, save, grid, picture, compare, curve
 
   bool operator==(const BatchCommand&) const = default;
 };

@@ -4,15 +4,19 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "shared/file_replacement.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
+#include "shared/text_file.h"
 #include "vorlix/batch/batch_arguments.h"
 #include "vorlix/batch/batch_help.h"
 #include "vorlix/batch/batch_surface.h"
 #include "vorlix/batch/grid_image.h"
 #include "vorlix/batch/picture_image.h"
+#include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
 #include "vorlix/ui/core/side_by_side.h"
@@ -32,6 +36,19 @@ bool WriteComparison(const std::string& path, const PlaneWorkbench& view) {
   panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
                  static_cast<int>(view.ViewHeight()));
   return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
+}
+
+// The latest boosting run's curve: a plot for a ".png" name, CSV otherwise.
+bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
+  const std::string_view name = path;
+  if (name.size() >= 4 && name.substr(name.size() - 4) == ".png") {
+    CurvePicture picture;
+    picture.Render(view.Curve());
+    return WritePixelsImage(path, picture.Width(), picture.Height(), picture.Pixels());
+  }
+  BoostingCurve none;
+  const std::string text = ToTextModeBytes(CurveCsvText(view.Curve() ? *view.Curve() : none));
+  return ReplaceFileContents(path, {std::string_view(text)});
 }
 
 // Runs one command; false when an image could not be written.
@@ -78,6 +95,12 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       break;
     case BatchCommandKind::Compare:
       if (!WriteComparison(command.file, view)) {
+        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
+        return false;
+      }
+      break;
+    case BatchCommandKind::Curve:
+      if (!WriteCurve(command.file, view)) {
         std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
         return false;
       }

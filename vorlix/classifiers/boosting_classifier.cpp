@@ -11,23 +11,36 @@
 namespace {
 
 using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
-                               const std::function<void()>&);
+                               const std::function<void()>&, BoostedTrees*);
 
 template <BoostFunction BoostTrees>
 class BoostingClassifier final : public PlaneClassifier {
  public:
   void Fill(const PointStore& points, ClassGrid& classGrid,
             const std::function<void()>& afterIteration) override {
-    BoostTrees(points, classGrid, *outcome, afterIteration ? afterIteration : [] {});
+    trees.Start(classGrid.Width(), classGrid.Height());
+    curve.Start(points, trees);
+    BoostTrees(
+        points, classGrid, *outcome,
+        [&] {
+          // The newest tree has no weight yet.
+          curve.Extend(trees, *outcome, static_cast<int>(trees.labels.size()) - 1);
+          if (afterIteration) afterIteration();
+        },
+        &trees);
+    curve.Finish(trees, *outcome);
   }
   RunReport Report() const override {
     return {BoostStopMessage(outcome->stop, outcome->stopIteration),
             BoostingReportText(*outcome)};
   }
+  const BoostingCurve* Curve() const override { return &curve; }
 
  private:
   // Large: one weight per point slot.
   std::unique_ptr<BoostingOutcome> outcome = std::make_unique<BoostingOutcome>();
+  BoostedTrees trees;
+  BoostingCurve curve;
 };
 
 std::string StartedText(const std::string& stamp) {

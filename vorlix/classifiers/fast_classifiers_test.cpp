@@ -80,6 +80,28 @@ void ExpectSameRun(const PlaneClassifierRow& row, const PointStore& store, const
   const RunReport literalReport = literal->Report();
   EXPECT_EQ(fastReport.logMessage, literalReport.logMessage) << row.batchWord << ", " << where;
   EXPECT_TRUE(fastReport.reportText == literalReport.reportText) << row.batchWord << ", " << where;
+  ASSERT_EQ(fast->Curve() == nullptr, literal->Curve() == nullptr);
+  if (fast->Curve() == nullptr) return;
+  // The curve: the same errors after every iteration, the last the run's own.
+  const std::vector<CurvePoint>& fastCurve = fast->Curve()->Points();
+  const std::vector<CurvePoint>& literalCurve = literal->Curve()->Points();
+  ASSERT_EQ(fastCurve.size(), literalCurve.size()) << row.batchWord << ", " << where;
+  EXPECT_EQ(fastCurve.size(), fastShown.size()) << row.batchWord << ", " << where;
+  for (size_t t = 0; t < fastCurve.size(); ++t) {
+    ASSERT_TRUE(SameBits(fastCurve[t].trainingError, literalCurve[t].trainingError) &&
+                SameBits(fastCurve[t].testError, literalCurve[t].testError))
+        << row.batchWord << " curve at " << t << ", " << where;
+  }
+  EXPECT_EQ(fast->Curve()->StopIteration(), static_cast<int>(fastCurve.size()) - 1);
+  if (!fastCurve.empty() && start.Width() > 0 && start.Height() > 0) {
+    ClassGrid cleared = start;
+    cleared.Clear();
+    fast->Fill(store, cleared, [] {});
+    EXPECT_TRUE(SameBits(fastCurve.back().trainingError, RegionError(store, cleared)))
+        << row.batchWord << ", " << where;
+    EXPECT_TRUE(SameBits(fastCurve.back().testError, TestError(store, cleared)))
+        << row.batchWord << ", " << where;
+  }
 }
 
 TEST(ClassifierTableTest, EveryRowRunsTheSamplesAsItsLiteralVersion) {
@@ -102,6 +124,11 @@ TEST(ClassifierTableTest, EveryRowRunsGeneratedPlanesAsItsLiteralVersion) {
   for (const PlaneClassifierRow& row : StandardClassifiers()) {
     for (int round = 0; round < 12; ++round) {
       const PlaneCase plane = maker.Make(160, 120, 60);
+      // Test points of either type, some off the plane.
+      for (int i = 0; i < plane.store->trainingCount; i += 3) {
+        const PlanePoint& p = plane.store->trainingPoints[i];
+        plane.store->AddTestPoint(static_cast<uint8_t>(1 + i % 2), p.x / 2 + i % 7, p.y);
+      }
       ExpectSameRun(row, *plane.store, maker.Scribbled(plane.width, plane.height),
                     plane.description + ", round " + std::to_string(round));
     }

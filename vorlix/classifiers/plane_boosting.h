@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
@@ -31,8 +33,27 @@ struct BoostingOutcome {
   int stopIteration = 0;
 };
 
+// The trees a run grew, in order, each as one label per block of
+// TREE_CLASSIFICATION_STEP pixels square from the plane's upper-left corner
+// (narrower along the right and bottom edges: every cut of a grid tree lies on
+// a block's edge), rows of blocks from the top; 0 where the tree painted
+// nothing. A tree's weight in the vote is its iteration's classifierWeight.
+struct BoostedTrees {
+  int width = 0;  // of the plane
+  int height = 0;
+  int columns = 0;
+  int rows = 0;
+  std::vector<std::vector<uint8_t>> labels;
+
+  // No trees yet, and the blocks of a plane of this size.
+  void Start(int planeWidth, int planeHeight);
+  // The block holding plane pixel (x, y), or -1 off the plane.
+  int BlockOf(int64_t x, int64_t y) const;
+};
+
 // Boosts grid trees on the training points and writes their weighted vote
 // into classGrid. The chosen splits of each tree are painted into classGrid as
-// it grows, and afterIteration is called once each tree is done.
+// it grows, and afterIteration is called once each tree is done, when it is
+// already in *trees if asked for (its weight not yet).
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration);
+           const std::function<void()>& afterIteration, BoostedTrees* trees = nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vorlix/classifiers/boosting_curve.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
 
@@ -30,6 +31,10 @@ class PlaneClassifier {
                     const std::function<void()>& afterIteration) = 0;
   // What the last run leaves for the log; nothing by default.
   virtual RunReport Report() const { return {}; }
+  // The errors after each iteration of the last run, kept up to date while
+  // it runs (up to the iteration before the one afterIteration reports);
+  // nullptr for a classifier of one step.
+  virtual const BoostingCurve* Curve() const { return nullptr; }
 };
 
 // One row of the classifier table: all that the workbench, its window and the

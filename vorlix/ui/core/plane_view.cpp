@@ -211,6 +211,7 @@ void PlaneWorkbench::FinishRun(size_t row) {
       RunStartedText(classifier, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
   ClearClassGrid();
   PlaneClassifier& runner = *runners[row];
+  if (runner.Curve() != nullptr) curveRunner = &runner;
   runner.Fill(pointStore, classGrid, [this] { surface.RepaintPlane(); });
   const RunReport report = runner.Report();
   if (!report.logMessage.empty()) WriteLog(report.logMessage);

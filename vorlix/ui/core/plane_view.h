@@ -64,6 +64,11 @@ class PlaneWorkbench {
   void FitWindowToPoints(std::function<void()> then = {});
 
   const PlaneClassifierTable& Classifiers() const { return classifiers; }
+  // The errors after each iteration of the latest tool-bar run of a
+  // classifier that has them, up to date while it runs; nullptr before one.
+  const BoostingCurve* Curve() const {
+    return curveRunner != nullptr ? curveRunner->Curve() : nullptr;
+  }
   const ClassGrid& Grid() const { return classGrid; }
   const PointStore& Points() const { return pointStore; }
   float ViewWidth() const { return viewWidth; }
@@ -83,6 +88,7 @@ class PlaneWorkbench {
   const PlaneClassifierTable& classifiers;
   // One classifier per row, keeping what its last run learned.
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
+  const PlaneClassifier* curveRunner = nullptr;
   CRandomPicker randomPicker;
   ClassGrid classGrid;
   // trainingPoints, testPoints and their counts.

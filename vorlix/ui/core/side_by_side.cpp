@@ -54,11 +54,6 @@ SideBySide::SideBySide(const PlaneClassifierTable& classifiers)
   for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
 }
 
-PictureColour SideBySide::At(int x, int y) const {
-  const size_t at = (static_cast<size_t>(y) * width + x) * PICTURE_BYTES_PER_PIXEL;
-  return {pixels[at], pixels[at + 1], pixels[at + 2]};
-}
-
 bool SideBySide::SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight) const {
   return ran && planeWidth == width && planeHeight == height &&
          points.trainingCount == lastPoints->trainingCount &&
@@ -83,8 +78,7 @@ void SideBySide::Render(const PointStore& points, int planeWidth, int planeHeigh
   ran = true;
   RunClassifiers(points);
   LayOut();
-  pixels.resize(static_cast<size_t>(width) * height * PICTURE_BYTES_PER_PIXEL);
-  Fill({0, 0, width, height}, BACKGROUND);
+  canvas.Reset(width, height, BACKGROUND);
   for (size_t i = 0; i < panels.size(); ++i) DrawPanel(panels[i], points, classifiers[i]);
 }
 
@@ -150,7 +144,7 @@ void SideBySide::DrawPanel(const Panel& panel, const PointStore& points,
   panelPicture.Render(panelGrid, *panelPoints);
   const size_t rowBytes = static_cast<size_t>(panelWidth) * PICTURE_BYTES_PER_PIXEL;
   for (int y = 0; y < panelHeight; ++y) {
-    std::memcpy(pixels.data() + ((static_cast<size_t>(panel.rect.top) + y) * width +
+    std::memcpy(canvas.Pixels().data() + ((static_cast<size_t>(panel.rect.top) + y) * width +
                                  panel.rect.left) * PICTURE_BYTES_PER_PIXEL,
                 panelPicture.Pixels().data() + static_cast<size_t>(y) * rowBytes, rowBytes);
   }
@@ -165,30 +159,11 @@ void SideBySide::DrawLabel(const PlaneRect& panel, const std::vector<std::string
   const int boxBottom = std::min(
       panel.bottom, panel.top + static_cast<int>(lines.size()) * LINE_HEIGHT + LABEL_PADDING);
   const PlaneRect box{panel.left, panel.top, boxRight, boxBottom};
-  Fill(box, LABEL_BACKGROUND);
+  canvas.Fill(box, LABEL_BACKGROUND);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const int top = panel.top + LABEL_PADDING + static_cast<int>(i) * LINE_HEIGHT;
-    for (size_t c = 0; c < lines[i].size(); ++c) {
-      const int left = panel.left + LABEL_PADDING + static_cast<int>(c) * GLYPH_ADVANCE;
-      for (int gy = 0; gy < GLYPH_HEIGHT; ++gy) {
-        for (int gx = 0; gx < GLYPH_WIDTH; ++gx) {
-          if (!GlyphPixel(lines[i][c], gx, gy) || !box.Holds(left + gx, top + gy)) continue;
-          Fill({left + gx, top + gy, left + gx + 1, top + gy + 1}, LABEL_TEXT);
-        }
-      }
-    }
-  }
-}
-
-void SideBySide::Fill(const PlaneRect& rect, PictureColour colour) {
-  for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
-    for (int x = std::max(rect.left, 0); x < std::min(rect.right, width); ++x) {
-      uint8_t* pixel = pixels.data() + (static_cast<size_t>(y) * width + x) * PICTURE_BYTES_PER_PIXEL;
-      pixel[0] = colour.red;
-      pixel[1] = colour.green;
-      pixel[2] = colour.blue;
-      pixel[3] = 255;
-    }
+    canvas.Text(panel.left + LABEL_PADDING,
+                panel.top + LABEL_PADDING + static_cast<int>(i) * LINE_HEIGHT, lines[i],
+                LABEL_TEXT, box);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/plane_rect.h"
 #include "vorlix/points/point_store.h"
+#include "vorlix/ui/core/pixel_canvas.h"
 #include "vorlix/ui/core/plane_picture.h"
 
 // The plane pane with every classifier of the table side by side: each one
@@ -50,8 +51,8 @@ class SideBySide {
   int Width() const { return width; }
   int Height() const { return height; }
   // PICTURE_BYTES_PER_PIXEL bytes a pixel, rows from the top, no padding.
-  const std::vector<uint8_t>& Pixels() const { return pixels; }
-  PictureColour At(int x, int y) const;
+  const std::vector<uint8_t>& Pixels() const { return canvas.Pixels(); }
+  PictureColour At(int x, int y) const { return canvas.At(x, y); }
 
  private:
   bool SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight) const;
@@ -59,14 +60,13 @@ class SideBySide {
   void LayOut();
   void DrawPanel(const Panel& panel, const PointStore& points, const PlaneClassifierRow& row);
   void DrawLabel(const PlaneRect& panel, const std::vector<std::string>& lines);
-  void Fill(const PlaneRect& rect, PictureColour colour);
 
   const PlaneClassifierTable& classifiers;
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
   std::vector<Panel> panels;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;
+  PixelCanvas canvas;
   // The points of the last run, and the scaled-down points of a panel.
   std::unique_ptr<PointStore> lastPoints = std::make_unique<PointStore>();
   std::unique_ptr<PointStore> panelPoints = std::make_unique<PointStore>();

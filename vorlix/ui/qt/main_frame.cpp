@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/curve_pane.h"
 #include "vorlix/ui/qt/lock_keys.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/toolbar_images.h"
@@ -66,6 +67,7 @@ void CMainFrame::OnCreateClient() {
   connect(logView, &CLogView::activationHandedBack, this,
           [this](CVorlixView* plane) { SetActiveView(plane); });
   connect(planeView, &CVorlixView::activated, this, [this] { SetActiveView(planeView); });
+  connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::RefreshCurve);
   SetActiveView(planeView);
 }
 
@@ -172,10 +174,37 @@ void CMainFrame::CreateMenu() {
   sideBySide->setStatusTip("Show every classifier's plane side by side, run anew on every change");
   connect(sideBySide, &QAction::toggled, this,
           [this](bool shown) { planeView->SetSideBySide(shown); });
+  CreateCurvePane(view);
 
   QMenu* help = menuBar()->addMenu("&Help");
   QAction* about = help->addAction("&About Vorlix...", this, &CMainFrame::OnAppAbout);
   about->setStatusTip("Display program information, version number and copyright");
+}
+
+void CMainFrame::CreateCurvePane(QMenu* view) {
+  curveDock = new QDockWidget("Boosting Curve", this);
+  curveDock->setObjectName("curveDock");
+  curvePane = new CurvePane(curveDock);
+  curveDock->setWidget(curvePane);
+  curveDock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  addDockWidget(Qt::RightDockWidgetArea, curveDock);
+  // Hidden until asked for, so the window starts as it always has.
+  curveDock->hide();
+  QAction* showCurve = curveDock->toggleViewAction();
+  showCurve->setObjectName("boostingCurve");
+  showCurve->setText("Boosting &Curve");
+  showCurve->setShortcut(QKeySequence("Ctrl+K"));
+  showCurve->setStatusTip("Show the training and test error after each iteration of boosting");
+  view->addAction(showCurve);
+  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) RefreshCurve();
+  });
+}
+
+void CMainFrame::RefreshCurve() {
+  if (curveDock->isVisible() && planeView != nullptr) {
+    curvePane->ShowCurve(planeView->Plane().Curve());
+  }
 }
 
 void CMainFrame::CreateAccelerators() {

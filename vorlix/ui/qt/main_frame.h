@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSplitter>
@@ -17,6 +18,7 @@ class WindowDialogs;
 namespace window {
 
 class CLogView;
+class CurvePane;
 class CVorlixView;
 
 // The main window: the tool bar, the log pane above the plane in a splitter,
@@ -39,6 +41,8 @@ class CMainFrame : public QMainWindow {
   CLogView* LogView() const { return logView; }
   QWidget* ActiveView() const { return activeView; }
   QToolBar* ToolBar() const { return toolBar; }
+  CurvePane* Curve() const { return curvePane; }
+  QDockWidget* CurveDock() const { return curveDock; }
   WindowSurface& Surface() { return surface; }
 
   // Gives the log pane its height; the plane takes the rest.
@@ -52,6 +56,8 @@ class CMainFrame : public QMainWindow {
   void CreateStatusBar();
   void CreateMenu();
   void CreateAccelerators();
+  void CreateCurvePane(QMenu* view);
+  void RefreshCurve();
   void ActivateNextPane(int step);
   void UpdateCaption();
   void UpdateLockIndicators();
@@ -69,6 +75,8 @@ class CMainFrame : public QMainWindow {
   CLogView* logView = nullptr;
   CVorlixView* planeView = nullptr;
   QWidget* activeView = nullptr;
+  QDockWidget* curveDock = nullptr;
+  CurvePane* curvePane = nullptr;
 };
 
 }  // namespace window

@@ -155,6 +155,7 @@ void CVorlixView::paintGL() {
 }
 
 void CVorlixView::RepaintNow() {
+  emit repaintAsked();
   pictureChanged = true;
   // Qt composes a window at most once per display refresh: a repaint that
   // comes sooner after the last frame is shown with the next one, which the

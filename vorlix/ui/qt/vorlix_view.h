@@ -57,6 +57,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
 
  signals:
   void activated();
+  // The core asked for a repaint: its points, classGrid or curve changed.
+  void repaintAsked();
 
  protected:
   void initializeGL() override;

@@ -29,6 +29,7 @@
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/curve_pane.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/plane_printing.h"
@@ -113,12 +114,14 @@ class VorlixWindowTest : public QObject {
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
+  void TheCurvePaneShowsTheBatchCurveOfEachRun();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
   window::CVorlixView& Plane() { return *Frame().PlaneView(); }
   void ClickToolbar(const char* name);
   QImage GrabPlane();
+  QImage Grab(QWidget* widget);
   // Waits until the screen shows the picture; false if it never does.
   bool ScreenShows(const QImage& expected);
   BatchResult RunBatch(const QStringList& arguments, int pictureCount);
@@ -159,11 +162,13 @@ void VorlixWindowTest::ClickToolbar(const char* name) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QImage VorlixWindowTest::GrabPlane() {
-  const QPoint at = Plane().mapTo(&Frame(), QPoint(0, 0));
+QImage VorlixWindowTest::GrabPlane() { return Grab(&Plane()); }
+
+QImage VorlixWindowTest::Grab(QWidget* widget) {
+  const QPoint at = widget->mapTo(&Frame(), QPoint(0, 0));
   return Frame()
       .screen()
-      ->grabWindow(Frame().winId(), at.x(), at.y(), Plane().width(), Plane().height())
+      ->grabWindow(Frame().winId(), at.x(), at.y(), widget->width(), widget->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB888);
 }
@@ -437,6 +442,52 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   entry->trigger();
   QVERIFY(!Plane().SideBySideShown());
   QVERIFY(ScreenShows(batch.pictures[5]));
+}
+
+void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
+  // The View menu's key shows the pane beside the plane, which gets narrower.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QTRY_VERIFY(Frame().CurveDock()->isVisible());
+  QTest::qWait(50);
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const std::string set = folder->File("set.txt");
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
+            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  WriteFileBytes(set, text);
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "curve", "p0.png", "load",
+       QString::fromStdString(set), "test", "boost", "curve", "p1.png", "picture", "p2.png",
+       "resize", QString::number(width), QString::number(height - 30), "boost", "curve", "p3.png"},
+      4);
+  QCOMPARE(batch.pictures.size(), 4);
+  const auto curveShows = [this](const QImage& expected) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QCoreApplication::processEvents();
+      if (SameRgb(Grab(Frame().Curve()), expected)) return true;
+      QTest::qWait(20);
+    }
+    qWarning("curve: %s", qPrintable(FirstDifference(Grab(Frame().Curve()), expected)));
+    return false;
+  };
+  QVERIFY(curveShows(batch.pictures[0]));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(curveShows(batch.pictures[1]));
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  // The pane keeps the run's curve until the next run, whatever the plane does.
+  Frame().resize(Frame().size() - QSize(0, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width, height - 30));
+  QVERIFY(curveShows(batch.pictures[1]));
+  ClickToolbar("runBoosting");
+  QVERIFY(curveShows(batch.pictures[3]));
+  QCOMPARE(LogPaneText(), batch.log);
 }
 
 int main(int argc, char** argv) {
