@@ -155,15 +155,17 @@ void SideBySide::DrawPanel(const Panel& panel, const PointStore& points,
 void SideBySide::DrawLabel(const PlaneRect& panel, const std::vector<std::string>& lines) {
   int textWidth = 0;
   for (const std::string& line : lines) textWidth = std::max(textWidth, TextWidth(line));
+  // The lower-left corner: the samples, and points placed first, lie
+  // towards the upper left.
   const int boxRight = std::min(panel.right, panel.left + textWidth + 2 * LABEL_PADDING);
-  const int boxBottom = std::min(
-      panel.bottom, panel.top + static_cast<int>(lines.size()) * LINE_HEIGHT + LABEL_PADDING);
-  const PlaneRect box{panel.left, panel.top, boxRight, boxBottom};
+  const int boxTop = std::max(
+      panel.top, panel.bottom - static_cast<int>(lines.size()) * LINE_HEIGHT - LABEL_PADDING);
+  const PlaneRect box{panel.left, boxTop, boxRight, panel.bottom};
   canvas.Fill(box, LABEL_BACKGROUND);
   for (size_t i = 0; i < lines.size(); ++i) {
     canvas.Text(panel.left + LABEL_PADDING,
-                panel.top + LABEL_PADDING + static_cast<int>(i) * LINE_HEIGHT, lines[i],
-                LABEL_TEXT, box);
+                boxTop + LABEL_PADDING + static_cast<int>(i) * LINE_HEIGHT, lines[i], LABEL_TEXT,
+                box);
   }
 }
 

@@ -16,7 +16,7 @@
 // run on the same points, on a grid of the plane's size as its tool-bar run
 // paints it, and shown in a panel of its own, scaled down, with the training
 // and test points and its training and test error, in percent, in the
-// upper-left corner.
+// lower-left corner.
 // The runs write nothing: no log entry, no report file.
 //
 // The panels stand in a row, or in a column when that makes them larger,

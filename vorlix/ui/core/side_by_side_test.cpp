@@ -68,8 +68,8 @@ TEST(SideBySideTest, EachPanelIsItsClassifiersRunWithItsErrors) {
     EXPECT_EQ(panel.trainingError, RegionError(*points, own));
     EXPECT_EQ(panel.testError, 1.0);
     // The label's white box in the corner; the cells beyond it.
-    EXPECT_EQ(panels.At(panel.rect.left, panel.rect.top), (PictureColour{255, 255, 255}));
-    EXPECT_EQ(panels.At(panel.rect.right - 1, panel.rect.bottom - 1), CellColour(own.At(583, 242)));
+    EXPECT_EQ(panels.At(panel.rect.left, panel.rect.bottom - 1), (PictureColour{255, 255, 255}));
+    EXPECT_EQ(panels.At(panel.rect.right - 1, panel.rect.top), CellColour(own.At(583, 0)));
   }
   EXPECT_EQ(panels.At(0, 0), (PictureColour{64, 64, 64}));
 }
