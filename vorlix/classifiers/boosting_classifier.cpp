@@ -1,6 +1,9 @@
 // Boosting of grid trees behind the classifier interface. The run's outcome
 // stays with the classifier, for its report and the log's stop message.
 
+#include <algorithm>
+#include <cmath>
+
 #include "shared/c_format.h"
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/grid_tree.h"
@@ -35,6 +38,22 @@ class BoostingClassifier final : public PlaneClassifier {
             BoostingReportText(*outcome)};
   }
   const BoostingCurve* Curve() const override { return &curve; }
+  // The weighted vote's margin: how far the block's total lies from a tie,
+  // as a share of all the weight that voted.
+  bool Shades(std::vector<uint8_t>& shades) const override {
+    shades.assign(static_cast<size_t>(trees.width) * trees.height, 0);
+    const std::vector<double>& vote = curve.Vote();
+    const double weight = curve.VoteWeight();
+    for (int y = 0; y < trees.height; ++y) {
+      for (int x = 0; x < trees.width; ++x) {
+        const double total = vote[static_cast<size_t>(trees.BlockOf(x, y))];
+        const double share = weight > 0 ? std::min(std::fabs(total) / weight, 1.0) : 0;
+        shades[static_cast<size_t>(y) * trees.width + x] =
+            static_cast<uint8_t>(std::lround(share * 255));
+      }
+    }
+    return true;
+  }
 
  private:
   // Large: one weight per point slot.

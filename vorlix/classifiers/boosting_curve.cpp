@@ -1,6 +1,7 @@
 #include "vorlix/classifiers/boosting_curve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "shared/c_format.h"
@@ -14,6 +15,7 @@ int TypeSlot(uint8_t type) { return type <= 2 ? type : 3; }
 void BoostingCurve::Start(const PointStore& store, const BoostedTrees& trees) {
   blocks.assign(static_cast<size_t>(trees.columns) * trees.rows, BlockCounts{});
   totals.assign(blocks.size(), 0.0);
+  voteWeight = 0;
   points.clear();
   stopIteration = -1;
   trainingInside = 0;
@@ -46,6 +48,7 @@ void BoostingCurve::Extend(const BoostedTrees& trees, const BoostingOutcome& out
     const double weight = outcome.classifierWeight[t];
     const std::vector<uint8_t>& labels = trees.labels[static_cast<size_t>(t)];
     if (weight != 0) {
+      voteWeight += std::fabs(weight);
       for (size_t b = 0; b < totals.size(); ++b) {
         if (labels[b] == 1) {
           totals[b] += weight;

@@ -29,6 +29,10 @@ class BoostingCurve {
   const std::vector<CurvePoint>& Points() const { return points; }
   // The last iteration of a finished run; -1 while it runs.
   int StopIteration() const { return stopIteration; }
+  // The weighted vote so far, per block of the trees (positive for class 1,
+  // negative for class 2), and the sum of the weights in it.
+  const std::vector<double>& Vote() const { return totals; }
+  double VoteWeight() const { return voteWeight; }
 
  private:
   // Points of each type 0 to 2 and of any other type, in one block.
@@ -42,6 +46,7 @@ class BoostingCurve {
   int testCount = 0;
   int testOutside = 0;
   std::vector<double> totals;
+  double voteWeight = 0;
   std::vector<CurvePoint> points;
   int stopIteration = -1;
 };

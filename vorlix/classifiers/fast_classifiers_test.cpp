@@ -80,6 +80,9 @@ void ExpectSameRun(const PlaneClassifierRow& row, const PointStore& store, const
   const RunReport literalReport = literal->Report();
   EXPECT_EQ(fastReport.logMessage, literalReport.logMessage) << row.batchWord << ", " << where;
   EXPECT_TRUE(fastReport.reportText == literalReport.reportText) << row.batchWord << ", " << where;
+  std::vector<uint8_t> fastShades, literalShades;
+  EXPECT_EQ(fast->Shades(fastShades), literal->Shades(literalShades));
+  EXPECT_TRUE(fastShades == literalShades) << row.batchWord << " shades, " << where;
   ASSERT_EQ(fast->Curve() == nullptr, literal->Curve() == nullptr);
   if (fast->Curve() == nullptr) return;
   // The curve: the same errors after every iteration, the last the run's own.

@@ -1,6 +1,9 @@
 // The one-neighbour fill behind the classifier interface.
 
+#include <vector>
+
 #include "shared/c_format.h"
+#include "vorlix/classifiers/nearest_margin.h"
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
@@ -13,7 +16,20 @@ class NearestNeighbourClassifier final : public PlaneClassifier {
   void Fill(const PointStore& points, ClassGrid& classGrid,
             const std::function<void()>&) override {
     FillFunction(points, classGrid);
+    // What the fill learned is the training points themselves.
+    trainingPoints.assign(points.trainingPoints, points.trainingPoints + points.trainingCount);
+    width = classGrid.Width();
+    height = classGrid.Height();
   }
+  bool Shades(std::vector<uint8_t>& shades) const override {
+    NearestNeighbourShades(trainingPoints, width, height, shades);
+    return true;
+  }
+
+ private:
+  std::vector<PlanePoint> trainingPoints;
+  int width = 0;
+  int height = 0;
 };
 
 std::string StartedText(const std::string& stamp) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ class PlaneClassifier {
   // it runs (up to the iteration before the one afterIteration reports);
   // nullptr for a classifier of one step.
   virtual const BoostingCurve* Curve() const { return nullptr; }
+  // How sure the last run was of each cell of the grid it filled, row by
+  // row, from 0 (a tie) to 255 (sure). False, and shades untouched, when the
+  // classifier cannot say.
+  virtual bool Shades(std::vector<uint8_t>& shades) const { return false; }
 };
 
 // One row of the classifier table: all that the workbench, its window and the
