@@ -35,6 +35,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       "vorlix-batch", "--size",
       std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
   if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
+  if (arguments.shade) args.push_back("--shade");
   for (const BatchCommand& command : arguments.commands) {
     args.push_back(Word(command));
     switch (command.kind) {
@@ -71,7 +72,7 @@ bool Parse(const std::vector<std::string>& words, BatchArguments* arguments,
 }
 
 bool Same(const BatchArguments& a, const BatchArguments& b) {
-  return a.width == b.width && a.height == b.height && SameClock(a, b) &&
+  return a.width == b.width && a.height == b.height && SameClock(a, b) && a.shade == b.shade &&
          a.commands == b.commands;
 }
 

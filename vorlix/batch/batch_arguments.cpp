@@ -78,6 +78,11 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
   int i = 1;
   for (; i < argc; i += 2) {
     const std::string_view option = argv[i];
+    if (option == "--shade") {
+      arguments->shade = true;
+      --i;  // no value
+      continue;
+    }
     if (option != "--size" && option != "--clock") break;
     if (i + 1 >= argc) {
       *problem = std::string(option) + " needs a value";
@@ -128,7 +133,8 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
 
 std::string BatchUsage(const PlaneClassifierTable& classifiers) {
   std::string usage =
-      "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
+      "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] [--shade] "
+      "COMMAND...\n"
       "commands:\n"
       "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
       "  load FILE    load a training set\n"

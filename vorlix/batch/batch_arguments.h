@@ -24,6 +24,7 @@ struct BatchArguments {
   int width = 584;
   int height = 243;
   bool clockFrozen = false;
+  bool shade = false;  // pictures shade each cell by the classifier's margin
   LocalTime frozenTime;
   std::vector<BatchCommand> commands;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/file_replacement.h"
 #include "shared/local_clock.h"
@@ -23,9 +24,14 @@
 
 namespace {
 
-bool WritePicture(const std::string& path, const PlaneWorkbench& view) {
+bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto picture = std::make_unique<PlanePicture>();
-  picture->Render(view.Grid(), view.Points());
+  std::vector<uint8_t> shades;
+  if (shade && view.Shades(shades)) {
+    picture->Render(view.Grid(), view.Points(), shades);
+  } else {
+    picture->Render(view.Grid(), view.Points());
+  }
   return WritePictureImage(path, *picture);
 }
 
@@ -52,7 +58,8 @@ bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
 }
 
 // Runs one command; false when an image could not be written.
-bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface) {
+bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface,
+                bool shade) {
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -88,7 +95,7 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       }
       break;
     case BatchCommandKind::Picture:
-      if (!WritePicture(command.file, view)) {
+      if (!WritePicture(command.file, view, shade)) {
         std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
         return false;
       }
@@ -139,7 +146,7 @@ int main(int argc, char** argv) {
         view->Classifiers()[static_cast<size_t>(command.first)].maxIterations > 0) {
       progress.RunStarting();
     }
-    allWritten = RunCommand(command, *view, surface) && allWritten;
+    allWritten = RunCommand(command, *view, surface, arguments.shade) && allWritten;
     progress.RunEnded();
   }
   const std::string& log = logView.LogText();

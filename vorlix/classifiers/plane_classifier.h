@@ -39,7 +39,7 @@ class PlaneClassifier {
   // How sure the last run was of each cell of the grid it filled, row by
   // row, from 0 (a tie) to 255 (sure). False, and shades untouched, when the
   // classifier cannot say.
-  virtual bool Shades(std::vector<uint8_t>& shades) const { return false; }
+  virtual bool Shades(std::vector<uint8_t>& /*shades*/) const { return false; }
 };
 
 // One row of the classifier table: all that the workbench, its window and the

@@ -35,6 +35,7 @@ void PlaneWorkbench::OnSize(int cx, int cy) {
   viewWidth = static_cast<float>(cx);
   viewHeight = static_cast<float>(cy);
   classGrid.Resize(cx, cy);
+  paintedBy = nullptr;
 }
 
 void PlaneWorkbench::OnWindowGrown() {
@@ -75,6 +76,7 @@ bool PlaneWorkbench::AddPoint(uint8_t type, int x, int y, bool redraw) {
 
 bool PlaneWorkbench::ClearClassGrid() {
   classGrid.Clear();
+  paintedBy = nullptr;
   return true;
 }
 
@@ -225,5 +227,6 @@ void PlaneWorkbench::FinishRun(size_t row) {
       classifier, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
   AppendRunLog(finished);
   WriteLog(finished);
+  paintedBy = &runner;
   surface.RepaintPlane();
 }

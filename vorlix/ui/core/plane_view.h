@@ -70,6 +70,13 @@ class PlaneWorkbench {
     return curveRunner != nullptr ? curveRunner->Curve() : nullptr;
   }
   const ClassGrid& Grid() const { return classGrid; }
+  // How sure the classifier whose finished run classGrid shows is of each
+  // cell (see PlaneClassifier::Shades); false while a run goes on, before
+  // the first and once classGrid is emptied.
+  bool Shades(std::vector<uint8_t>& shades) const {
+    return paintedBy != nullptr && paintedBy->Shades(shades) &&
+           shades.size() == classGrid.Cells().size();
+  }
   const PointStore& Points() const { return pointStore; }
   float ViewWidth() const { return viewWidth; }
   float ViewHeight() const { return viewHeight; }
@@ -89,6 +96,8 @@ class PlaneWorkbench {
   // One classifier per row, keeping what its last run learned.
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
   const PlaneClassifier* curveRunner = nullptr;
+  // The classifier whose finished run classGrid shows, if any.
+  const PlaneClassifier* paintedBy = nullptr;
   CRandomPicker randomPicker;
   ClassGrid classGrid;
   // trainingPoints, testPoints and their counts.

@@ -174,6 +174,12 @@ void CMainFrame::CreateMenu() {
   sideBySide->setStatusTip("Show every classifier's plane side by side, run anew on every change");
   connect(sideBySide, &QAction::toggled, this,
           [this](bool shown) { planeView->SetSideBySide(shown); });
+  QAction* shade = view->addAction("Shade by &Margin");
+  shade->setObjectName("shadeByMargin");
+  shade->setCheckable(true);
+  shade->setShortcut(QKeySequence("Ctrl+M"));
+  shade->setStatusTip("Shade each cell of the plane by how sure the last run's classifier is of it");
+  connect(shade, &QAction::toggled, this, [this](bool on) { planeView->SetShading(on); });
   CreateCurvePane(view);
 
   QMenu* help = menuBar()->addMenu("&Help");

@@ -93,10 +93,23 @@ void CVorlixView::UploadPicture() {
     const PictureRows rows =
         panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height());
     UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
+  } else if (shading && plane->Shades(shades)) {
+    // Shaded cells are drawn anew each time: they change with every run.
+    picture->Render(plane->Grid(), plane->Points(), shades);
+    UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(),
+                 {0, picture->Height()});
   } else {
     const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
     UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(), rows);
   }
+}
+
+void CVorlixView::SetShading(bool on) {
+  if (on == shading) return;
+  shading = on;
+  // The picture's rows no longer show what Update last drew.
+  picture = std::make_unique<PlanePicture>();
+  RepaintNow();
 }
 
 void CVorlixView::UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows) {
@@ -231,7 +244,12 @@ QImage CVorlixView::PictureImage() {
     height = printedPanels->Height();
     pixels = printedPanels->Pixels().data();
   } else {
-    printed.Render(plane->Grid(), plane->Points());
+    std::vector<uint8_t> printedShades;
+    if (shading && plane->Shades(printedShades)) {
+      printed.Render(plane->Grid(), plane->Points(), printedShades);
+    } else {
+      printed.Render(plane->Grid(), plane->Points());
+    }
     width = printed.Width();
     height = printed.Height();
     pixels = printed.Pixels().data();

@@ -42,6 +42,10 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // the panel shows that place of the plane.
   void SetSideBySide(bool shown);
   bool SideBySideShown() const { return sideBySide; }
+  // Shades each cell of the plane by how sure the last run's classifier is
+  // of it, or stops; repaints at once.
+  void SetShading(bool on);
+  bool Shading() const { return shading; }
   const SideBySide& Panels() const { return *panels; }
 
  public slots:
@@ -77,6 +81,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   std::unique_ptr<PlanePicture> picture;
   std::unique_ptr<SideBySide> panels;
   bool sideBySide = false;
+  bool shading = false;
+  std::vector<uint8_t> shades;
   bool pictureChanged = true;
   // The texture holds the other mode's picture: all of it goes up again.
   bool uploadWhole = true;

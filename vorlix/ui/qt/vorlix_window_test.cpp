@@ -115,6 +115,7 @@ class VorlixWindowTest : public QObject {
   void PrintingPaintsThePlaneAsShown();
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
   void TheCurvePaneShowsTheBatchCurveOfEachRun();
+  void ShadingShowsTheBatchShadedPictureAfterEveryStep();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -487,6 +488,44 @@ void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   QVERIFY(curveShows(batch.pictures[1]));
   ClickToolbar("runBoosting");
   QVERIFY(curveShows(batch.pictures[3]));
+  QCOMPARE(LogPaneText(), batch.log);
+}
+
+void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
+                          "\r\n20,30:1\r\n60,40:1\r\n300,200:2\r\n400,150:2\r\n500,60:1"
+                          "\r\n100,190:2\r\n250,20:1\r\n530,220:2\r\n160,120:1");
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "--shade", "add", "2", "200", "100",
+       "load", QString::fromStdString(set), "add", "1", "350", "100", "nn", "picture", "p0.png",
+       "tree", "picture", "p1.png", "test", "boost", "picture", "p2.png", "add", "2", "90", "90",
+       "picture", "p3.png", "resize", QString::number(width + 40), QString::number(height + 30),
+       "picture", "p4.png"},
+      5);
+  QCOMPARE(batch.pictures.size(), 5);
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().Shading());
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(200, 100));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(350, 100));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  ClickToolbar("runTree");
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  // A click keeps the run's cells and their shades.
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(90, 90));
+  QVERIFY(ScreenShows(batch.pictures[3]));
+  Frame().resize(Frame().size() + QSize(40, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
+  QVERIFY(ScreenShows(batch.pictures[4]));
   QCOMPARE(LogPaneText(), batch.log);
 }
 
