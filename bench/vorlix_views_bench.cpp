@@ -1,6 +1,7 @@
 // The plane's views beside the classifiers: a click with every classifier's
-// panel side by side (the runs and the drawing, no GL frame), and what the
-// curve adds to a boosting run. Prints a table of the figures and ratios.
+// panel side by side (the runs and the drawing, no GL frame), what the curve
+// and the shades add to a boosting run, and the other classifiers' shades.
+// Prints a table of the figures and ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -97,20 +98,34 @@ void BM_SideBySideClick(benchmark::State& state, const Plane* plane) {
 }
 
 // Boosting alone, and through the classifier interface, which keeps the
-// trees and the curve.
-void BM_Boosting(benchmark::State& state, const Plane* plane, bool withCurve) {
+// trees and the curve, and then with the shades of its margin worked out.
+void BM_Boosting(benchmark::State& state, const Plane* plane, bool withCurve, bool shaded) {
   ClassGrid grid;
   grid.Resize(plane->width, plane->height);
   const auto outcome = std::make_unique<BoostingOutcome>();
   const auto classifier = FindClassifier(StandardClassifiers(), "boost")->makeFast();
-  seconds[(withCurve ? "curve " : "boost ") + plane->name] = Timed(state, [&] {
+  std::vector<uint8_t> shades;
+  seconds[(shaded ? "shaded " : withCurve ? "curve " : "boost ") + plane->name] = Timed(state, [&] {
     grid.Clear();
     if (withCurve) {
       classifier->Fill(*plane->points, grid, [] {});
+      if (shaded) classifier->Shades(shades);
     } else {
       Boost(*plane->points, grid, *outcome, [] {});
     }
   });
+}
+
+// The shades of the one-neighbour fill and of the tree, which the plane
+// works out only while shading is on.
+void BM_Shades(benchmark::State& state, const Plane* plane, const char* word) {
+  ClassGrid grid;
+  grid.Resize(plane->width, plane->height);
+  const auto classifier = FindClassifier(StandardClassifiers(), word)->makeFast();
+  classifier->Fill(*plane->points, grid, [] {});
+  std::vector<uint8_t> shades;
+  seconds[std::string(word) + " shades " + plane->name] =
+      Timed(state, [&] { classifier->Shades(shades); });
 }
 
 std::string Milliseconds(double s) {
@@ -120,14 +135,19 @@ std::string Milliseconds(double s) {
 }
 
 void PrintTable(const std::vector<Plane>& planes) {
-  std::printf("\n%-28s %18s %14s %14s %9s\n", "plane", "side-by-side click", "boosting",
-              "with curve", "ratio");
+  std::printf("\n%-26s %12s %11s %11s %7s %11s %7s %11s %11s\n", "plane", "side by side",
+              "boosting", "with curve", "ratio", "and shades", "ratio", "nn shades",
+              "tree shades");
   for (const Plane& plane : planes) {
     const double boost = seconds["boost " + plane.name];
     const double curve = seconds["curve " + plane.name];
-    std::printf("%-28s %18s %14s %14s %8.3fx\n", plane.name.c_str(),
+    const double shaded = seconds["shaded " + plane.name];
+    std::printf("%-26s %12s %11s %11s %6.3fx %11s %6.3fx %11s %11s\n", plane.name.c_str(),
                 Milliseconds(seconds["click " + plane.name]).c_str(),
-                Milliseconds(boost).c_str(), Milliseconds(curve).c_str(), curve / boost);
+                Milliseconds(boost).c_str(), Milliseconds(curve).c_str(), curve / boost,
+                Milliseconds(shaded).c_str(), shaded / boost,
+                Milliseconds(seconds["nn shades " + plane.name]).c_str(),
+                Milliseconds(seconds["tree shades " + plane.name]).c_str());
   }
 }
 
@@ -143,11 +163,20 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("side by side click/" + plane.name).c_str(), BM_SideBySideClick,
                                  &plane)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("boosting/" + plane.name).c_str(), BM_Boosting, &plane, false)
+    benchmark::RegisterBenchmark(("boosting/" + plane.name).c_str(), BM_Boosting, &plane, false,
+                                 false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("boosting with curve/" + plane.name).c_str(), BM_Boosting,
-                                 &plane, true)
+                                 &plane, true, false)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("boosting with curve and shades/" + plane.name).c_str(),
+                                 BM_Boosting, &plane, true, true)
+        ->Unit(benchmark::kMillisecond);
+    for (const char* word : {"nn", "tree"}) {
+      benchmark::RegisterBenchmark((std::string(word) + " shades/" + plane.name).c_str(),
+                                   BM_Shades, &plane, word)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -41,15 +41,22 @@ class BoostingClassifier final : public PlaneClassifier {
   // The weighted vote's margin: how far the block's total lies from a tie,
   // as a share of all the weight that voted.
   bool Shades(std::vector<uint8_t>& shades) const override {
-    shades.assign(static_cast<size_t>(trees.width) * trees.height, 0);
+    shades.resize(static_cast<size_t>(trees.width) * trees.height);
     const std::vector<double>& vote = curve.Vote();
     const double weight = curve.VoteWeight();
+    std::vector<uint8_t> blockShades(vote.size());
+    for (size_t b = 0; b < vote.size(); ++b) {
+      const double share = weight > 0 ? std::min(std::fabs(vote[b]) / weight, 1.0) : 0;
+      blockShades[b] = static_cast<uint8_t>(std::lround(share * 255));
+    }
+    // A block's cells all take its shade, a row of blocks at a time.
     for (int y = 0; y < trees.height; ++y) {
-      for (int x = 0; x < trees.width; ++x) {
-        const double total = vote[static_cast<size_t>(trees.BlockOf(x, y))];
-        const double share = weight > 0 ? std::min(std::fabs(total) / weight, 1.0) : 0;
-        shades[static_cast<size_t>(y) * trees.width + x] =
-            static_cast<uint8_t>(std::lround(share * 255));
+      uint8_t* row = shades.data() + static_cast<size_t>(y) * trees.width;
+      const size_t firstBlock = static_cast<size_t>(y / TREE_CLASSIFICATION_STEP) * trees.columns;
+      for (int column = 0; column < trees.columns; ++column) {
+        const int left = column * TREE_CLASSIFICATION_STEP;
+        const int right = std::min(left + TREE_CLASSIFICATION_STEP, trees.width);
+        std::fill(row + left, row + right, blockShades[firstBlock + static_cast<size_t>(column)]);
       }
     }
     return true;
