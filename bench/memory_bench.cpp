@@ -179,11 +179,10 @@ void BM_SurveyDialogLargest(benchmark::State& state) {
       const LoadedRecords loaded = LoadData(*table, surface);
       const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
       const auto dialog = std::make_unique<CDataDlg>(surface, clock);
-      dialog->recordCount = loaded.recordCount;
-      dialog->recordTable = table->slots;
+      dialog->LendRecords(table->slots, loaded.recordCount);
       dialog->OnInitDialog();
       dialog->OnMakeTestData();
-      dialog->OnOneNeighbour();
+      dialog->OnChooseClassifier(0);
       dialog->OnClassify();
     });
   }

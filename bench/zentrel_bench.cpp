@@ -23,16 +23,17 @@
 #include "zentrel/classifiers/boosting_reference.h"
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/classification_tree_reference.h"
+#include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/classifiers/error_evaluation.h"
 #include "zentrel/classifiers/nearest_neighbour.h"
 #include "zentrel/classifiers/nearest_neighbour_reference.h"
 #include "zentrel/classifiers/report_texts.h"
+#include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/test_split.h"
 #include "zentrel/data/test_split_reference.h"
-#include "zentrel/ui/core/dialog_algorithms.h"
 
 namespace {
 
@@ -141,17 +142,37 @@ void ClassifyOneNeighbour(Survey& survey, Kind kind) {
 }
 
 // Calculate Training Error with the one-neighbour classifier: every record
-// asks the whole table, through the search the Data dialog makes for a run.
+// asks the whole table, through the run the classifier makes.
 void OneNeighbourTrainingError(Survey& survey, Kind kind) {
   NullProgress progress;
-  const SurveyRecord* records = survey.records.data();
-  const int n = static_cast<int>(survey.records.size());
-  const DialogAlgorithms& algorithms =
-      kind == Kind::Fast ? FastAlgorithms() : ReferenceAlgorithms();
-  const auto findNearest = algorithms.nearestSearchForRun(records, n, 1);
-  benchmark::DoNotOptimize(ErrorPercent(records, n, 1, progress, [&](const SurveyRecord& r) {
-                             return records[findNearest(r)].code[0];
-                           }).percent);
+  SilentFeedback feedback;
+  ClassifierWorkspace workspace;
+  workspace.records = survey.records.data();
+  workspace.recordCount = static_cast<int>(survey.records.size());
+  workspace.answerLists = &survey.answerLists;
+  workspace.tables = &Tables();
+  workspace.progress = &progress;
+  workspace.feedback = &feedback;
+  const ClassifierRow& row = SurveyClassifiers()[0];
+  const auto classifier = (kind == Kind::Fast ? row.fast : row.literal)(workspace);
+  const auto run = classifier->StartErrorRun(1);
+  benchmark::DoNotOptimize(ErrorPercent(workspace.records, workspace.recordCount, 1, progress,
+                                        [&](const SurveyRecord& r) { return run->Predict(r); })
+                               .percent);
+}
+
+// Compare all classifiers after a 30 percent split: each trained afresh,
+// its training and its test error measured.
+void CompareAfterSplit(Survey& survey, Kind kind) {
+  std::vector<SurveyRecord> records = survey.records;
+  const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+  CRandomPicker picker(clock);
+  const int n = static_cast<int>(records.size());
+  HoldOutRecords(records.data(), n, 30, picker, [](int) {});
+  benchmark::DoNotOptimize(
+      CompareClassifiers(SurveyClassifiers(), records.data(), n, survey.answerLists,
+                         kind == Kind::Fast ? ClassifierVersion::Fast : ClassifierVersion::Literal)
+          .size());
 }
 
 // The output text of a tree error run without a codebook: one marker per
@@ -183,6 +204,7 @@ const CommandInfo kCommands[] = {
     {"nn classify (1 query)", ClassifyOneNeighbour, 1000000, 1000000},
     {"nn training error", OneNeighbourTrainingError, 10000, 100000},
     {"tree markers text", MarkerTexts, 100000, 1000000},
+    {"compare after split 30", CompareAfterSplit, 0, 100000},
 };
 
 struct Figure {

@@ -26,6 +26,7 @@
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/records_model.h"
+#include "zentrel/ui/qt/tree_view_window.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ OpenDialog Open(const std::string& dir, const LocalClock& clock) {
 }
 
 void ReportClassifyCost(OpenDialog& open) {
-  const SurveyRecord query = open.dialog->Core().queryRecord;
+  const SurveyRecord query = open.dialog->Core().QueryRecord();
   auto start = Clock::now();
   const int found = FindNearest(open.table->slots, open.recordCount, query, nullptr);
   const double bare = SecondsSince(start);
@@ -121,6 +122,50 @@ void ReportClassifyCost(OpenDialog& open) {
   std::printf("    the scan alone: %.3f s; with %ld silent progress steps: %.3f s\n", bare,
               counted.steps, stepped);
   std::printf("    window / scan with steps: %.2f\n", stepped > 0 ? window / stepped : 0.0);
+}
+
+// The tree view after a tree grown on the dialog's records: opening it
+// (the counts of every node, the layout and the first paint), then frames
+// of panning and zooming.
+void ReportTreeView(OpenDialog& open) {
+  CDataDlg& core = open.dialog->Core();
+  core.OnChooseClassifier(1);
+  auto step = Clock::now();
+  core.OnClassify();
+  std::printf("  tree grown by Classify:                %.3f s\n", SecondsSince(step));
+  step = Clock::now();
+  open.dialog->OnTreeView();
+  CTreeViewWindow* view = open.dialog->TreeView();
+  WaitUntilPainted(*view);
+  view->Canvas()->repaint();
+  std::printf("  tree view open and painted:            %.3f s (goal 0.1 s)\n", SecondsSince(step));
+  constexpr int kFrames = 60;
+  step = Clock::now();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    view->Canvas()->PanBy(QPointF(frame % 2 == 0 ? 40 : -30, 5));
+    view->Canvas()->repaint();
+  }
+  std::printf("  a pan frame:                           %.4f s\n", SecondsSince(step) / kFrames);
+  step = Clock::now();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    view->Canvas()->ZoomAt(frame < kFrames / 2 ? 0.9 : 1 / 0.9, QPointF(300, 200));
+    view->Canvas()->repaint();
+  }
+  std::printf("  a zoom frame:                          %.4f s\n", SecondsSince(step) / kFrames);
+  view->close();
+}
+
+// Compare All in the window after a 30 percent split.
+void ReportCompare(OpenDialog& open) {
+  static_cast<QLineEdit*>(open.dialog->Control(IDC_TEST_PERCENT))->setText(QStringLiteral("30"));
+  open.dialog->Core().OnMakeTestData();
+  const auto step = Clock::now();
+  open.dialog->OnCompareAll();
+  QCoreApplication::processEvents();
+  std::printf("  Compare All after a 30 %% split:        %.3f s (goal 0.2 s)\n", SecondsSince(step));
+  for (const ComparisonRow& row : open.dialog->Core().LastComparison()) {
+    std::printf("    %-20s %.3f s\n", row.name.c_str(), row.seconds);
+  }
 }
 
 void ReportMillionRecords(const std::string& dir, const LocalClock& clock) {
@@ -147,6 +192,7 @@ void ReportMillionRecords(const std::string& dir, const LocalClock& clock) {
   std::printf("  redrawing every check box:             %.4f s (goal 0.5 s)\n", SecondsSince(step));
 
   ReportClassifyCost(open);
+  ReportTreeView(open);
 }
 
 }  // namespace
@@ -169,6 +215,7 @@ int main(int argc, char** argv) {
     std::printf("  dialog on screen:                      %.3f s after the start (goal 0.5 s)\n",
                 SecondsSince(processStart));
     std::printf("    of which the toolkit's start:        %.3f s\n", toolkitStart);
+    ReportCompare(open);
   }
 
   const std::string millionDir =

@@ -12,16 +12,18 @@
 
 namespace {
 
-const char* Word(BatchCommand::Kind kind) {
-  switch (kind) {
-    case BatchCommand::Kind::OneNeighbour: return "nn";
-    case BatchCommand::Kind::ClassificationTree: return "tree";
-    case BatchCommand::Kind::Boosting: return "boost";
+const char* Word(const BatchCommand& command) {
+  switch (command.kind) {
+    case BatchCommand::Kind::ChooseClassifier:
+      return SurveyClassifiers()[command.classifierKind].batchWord;
     case BatchCommand::Kind::Split: return "split";
     case BatchCommand::Kind::Query: return "query";
     case BatchCommand::Kind::Classify: return "classify";
     case BatchCommand::Kind::TestError: return "test-error";
     case BatchCommand::Kind::TrainingError: return "training-error";
+    case BatchCommand::Kind::Compare: return "compare";
+    case BatchCommand::Kind::Confusion: return "confusion";
+    case BatchCommand::Kind::TreePicture: return "tree-picture";
   }
   return "";
 }
@@ -31,8 +33,9 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
   if (!line.directory.empty()) args.insert(args.end(), {"--dir", line.directory});
   if (line.clockFrozen) args.insert(args.end(), {"--clock", ClockText(line.frozenTime)});
   for (const BatchCommand& command : line.commands) {
-    args.push_back(Word(command.kind));
+    args.push_back(Word(command));
     if (command.kind == BatchCommand::Kind::Split) args.push_back(command.percentText);
+    if (command.kind == BatchCommand::Kind::TreePicture) args.push_back(command.path);
     if (command.kind != BatchCommand::Kind::Query) continue;
     for (const int code : command.answerCodes) {
       args.push_back(code == NO_ANSWER_CHOSEN ? "NA" : std::to_string(code));

@@ -19,7 +19,9 @@
 #include "zentrel/data/record_table.h"
 #include "zentrel/tests/recording_surface.h"
 #include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/core/tree_svg.h"
 
 namespace {
 
@@ -35,29 +37,49 @@ RecordTable& Table() {
   return *table;
 }
 
+// The chosen classifier's trees drawn with every box inside the picture.
+void CheckTreeDrawing(const CDataDlg& dialog) {
+  const TreeDrawing drawing = DrawDialogModel(dialog);
+  for (const DrawnRect& rect : drawing.rects) {
+    FUZZ_CHECK(rect.x >= 0 && rect.x + rect.width <= drawing.width + 1e-9);
+    FUZZ_CHECK(rect.y >= 0 && rect.y + rect.height <= drawing.height + 1e-9);
+  }
+  FUZZ_CHECK(TreeSvg(drawing).ends_with("</svg>\n"));
+}
+
+// An error run's matrix counts every record of its side of the split.
+void CheckConfusion(const CDataDlg& dialog, uint8_t wanted) {
+  const ErrorRunConfusion& confusion = dialog.LastConfusion();
+  FUZZ_CHECK(confusion.measured && confusion.forTest == (wanted == 0));
+  int side = 0;
+  for (int i = 0; i < dialog.RecordCount(); ++i) side += dialog.Records()[i].enabled == wanted;
+  FUZZ_CHECK(confusion.matrix.Total() == side);
+  FUZZ_CHECK(!ConfusionText(confusion, dialog.Answers()).empty());
+}
+
 void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surface,
                    SteppingClock& clock) {
   for (int step = 0; step < 12 && !controls.Empty(); ++step) {
-    const std::string before = dialog.outputText;
+    const std::string before = dialog.OutputText();
     switch (controls.Below(9)) {
-      case 0: dialog.OnOneNeighbour(); break;
-      case 1: dialog.OnClassificationTree(); break;
-      case 2: dialog.OnBoosting(); break;
+      case 0: dialog.OnChooseClassifier(0); break;
+      case 1: dialog.OnChooseClassifier(1); break;
+      case 2: dialog.OnChooseClassifier(2); break;
       case 3: {
         const int choice = controls.Below(128);
         surface.percentField = choice < 110 ? std::to_string(choice)
                                             : std::string(controls.Part('\n').substr(0, 8));
         dialog.OnMakeTestData();
         // A percent the field refuses makes no report (and holds out nothing).
-        if (dialog.outputText == before) break;
-        FUZZ_CHECK(dialog.outputText.rfind("Data disabled for test:\r\n\t", 0) == 0);
+        if (dialog.OutputText() == before) break;
+        FUZZ_CHECK(dialog.OutputText().rfind("Data disabled for test:\r\n\t", 0) == 0);
         // The report's count is the number of records the split disabled.
         int held = -1;
-        FUZZ_CHECK(ScanInt(std::string_view(dialog.outputText).substr(26), &held));
+        FUZZ_CHECK(ScanInt(std::string_view(dialog.OutputText()).substr(26), &held));
         int disabled = 0;
-        for (int i = 0; i < dialog.recordCount; ++i) {
-          FUZZ_CHECK(dialog.recordTable[i].enabled <= 1);
-          disabled += dialog.recordTable[i].enabled == 0;
+        for (int i = 0; i < dialog.RecordCount(); ++i) {
+          FUZZ_CHECK(dialog.Records()[i].enabled <= 1);
+          disabled += dialog.Records()[i].enabled == 0;
         }
         FUZZ_CHECK(held == disabled);
         break;
@@ -65,21 +87,22 @@ void PressControls(FuzzBytes controls, CDataDlg& dialog, RecordingSurface& surfa
       case 4:
         // The grid offers "NA" and the answers that are no placeholder.
         for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-          const auto& answers = dialog.answerLists[j];
+          const auto& answers = dialog.Answers()[j];
           const int choice = controls.Below(static_cast<int>(answers.size()) + 1);
           surface.queryAnswers[j] =
               choice == 0 || answers[choice - 1] == ZERO_NOT_USED ? "NA" : answers[choice - 1];
         }
         break;
       case 5: dialog.OnClassify(); break;
-      case 6: dialog.OnCalculateTestError(); break;
-      case 7: dialog.OnCalculateTrainingError(); break;
+      case 6: dialog.OnCalculateTestError(); CheckConfusion(dialog, 0); break;
+      case 7: dialog.OnCalculateTrainingError(); CheckConfusion(dialog, 1); break;
       case 8: clock.time.millisecond = static_cast<uint16_t>(controls.Below(1000)); break;
     }
     // Reports go on top of the output, which is never shortened.
-    FUZZ_CHECK(dialog.outputText.ends_with(before));
-    FUZZ_CHECK(surface.shownOutput == dialog.outputText);
+    FUZZ_CHECK(dialog.OutputText().ends_with(before));
+    FUZZ_CHECK(surface.shownOutput == dialog.OutputText());
   }
+  CheckTreeDrawing(dialog);
 }
 
 // The traces: the output field, the node dump and the calls to the window.
@@ -100,17 +123,16 @@ SessionTraces RunSession(std::string_view dataFile, std::string_view controls) {
   }
 
   CDataDlg dialog(surface, clock);
-  dialog.recordCount = loaded.recordCount;
-  dialog.recordTable = Table().slots;
+  dialog.LendRecords(Table().slots, loaded.recordCount);
   const ModelCodebook codebook = ModelReadCodebook(ReadWholeFile("data/info.txt"));
   const bool initialised = dialog.OnInitDialog();
   FUZZ_CHECK(initialised == (codebook.status == CodebookStatus::Read));
   if (initialised) {
-    FUZZ_CHECK(dialog.answerLists == codebook.codebook.answerLists);
-    for (int i = 0; i < dialog.recordCount; ++i) FUZZ_CHECK(dialog.recordTable[i].enabled == 1);
+    FUZZ_CHECK(dialog.Answers() == codebook.codebook.answerLists);
+    for (int i = 0; i < dialog.RecordCount(); ++i) FUZZ_CHECK(dialog.Records()[i].enabled == 1);
     PressControls(FuzzBytes(controls), dialog, surface, clock);
   }
-  return SessionTraces{dialog.outputText, ReadWholeFile("log.txt"), surface.calls};
+  return SessionTraces{dialog.OutputText(), ReadWholeFile("log.txt"), surface.calls};
 }
 
 }  // namespace

@@ -7,14 +7,21 @@ namespace {
 
 const std::map<std::string, BatchCommand::Kind>& PlainCommands() {
   static const std::map<std::string, BatchCommand::Kind> commands = {
-      {"nn", BatchCommand::Kind::OneNeighbour},
-      {"tree", BatchCommand::Kind::ClassificationTree},
-      {"boost", BatchCommand::Kind::Boosting},
       {"classify", BatchCommand::Kind::Classify},
       {"test-error", BatchCommand::Kind::TestError},
       {"training-error", BatchCommand::Kind::TrainingError},
+      {"compare", BatchCommand::Kind::Compare},
+      {"confusion", BatchCommand::Kind::Confusion},
   };
   return commands;
+}
+
+// The row whose batch word is `word`, -1 for none.
+int ClassifierOfWord(const ClassifierTable& classifiers, const std::string& word) {
+  for (size_t kind = 0; kind < classifiers.size(); ++kind) {
+    if (word == classifiers[kind].batchWord) return static_cast<int>(kind);
+  }
+  return -1;
 }
 
 // "NA", or a code written in decimal digits alone. A code too large for an
@@ -39,11 +46,11 @@ bool ParseQueryAnswer(const std::string& text, int* code) {
 const char* BatchUsageText() {
   return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
          "commands: nn | tree | boost | split P | query A1 ... A13 | classify | test-error |"
-         " training-error\n";
+         " training-error | confusion | compare | tree-picture FILE.svg|FILE.png\n";
 }
 
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
-                           std::string* error) {
+                           std::string* error, const ClassifierTable& classifiers) {
   size_t i = 0;
   // Options come before the first command.
   for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock"); i += 2) {
@@ -63,8 +70,22 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
   for (; i < args.size(); ++i) {
     BatchCommand command;
     const std::string& word = args[i];
-    if (const auto plain = PlainCommands().find(word); plain != PlainCommands().end()) {
+    if (const int kind = ClassifierOfWord(classifiers, word); kind >= 0) {
+      command.kind = BatchCommand::Kind::ChooseClassifier;
+      command.classifierKind = kind;
+    } else if (const auto plain = PlainCommands().find(word); plain != PlainCommands().end()) {
       command.kind = plain->second;
+    } else if (word == "tree-picture") {
+      if (i + 1 >= args.size()) {
+        *error = "missing argument of tree-picture";
+        return false;
+      }
+      command.kind = BatchCommand::Kind::TreePicture;
+      command.path = args[++i];
+      if (!command.path.ends_with(".svg") && !command.path.ends_with(".png")) {
+        *error = "tree-picture needs a file name ending in .svg or .png: " + command.path;
+        return false;
+      }
     } else if (word == "split") {
       if (i + 1 >= args.size()) {
         *error = "missing argument of split";

@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/data/answer_lists.h"
 
 // One command of the batch tool: the control of the Data dialog it stands for.
 struct BatchCommand {
-  enum class Kind { OneNeighbour, ClassificationTree, Boosting, Split, Query, Classify,
-                    TestError, TrainingError };
+  enum class Kind { ChooseClassifier, Split, Query, Classify, TestError, TrainingError, Compare,
+                    Confusion, TreePicture };
   Kind kind = Kind::Classify;
+  // ChooseClassifier: the classifier's row in the table.
+  int classifierKind = 0;
+  // TreePicture: the file to write.
+  std::string path;
   // Split: the text typed into the percent field.
   std::string percentText;
   // Query: the answer chosen for questions 1..13, a code or NO_ANSWER_CHOSEN.
@@ -30,10 +35,12 @@ struct BatchCommandLine {
   std::vector<BatchCommand> commands;
 };
 
-// Reads "[--dir DIR] [--clock T] COMMAND...". Returns false with a one-line
-// reason for a command line the tool cannot take.
+// Reads "[--dir DIR] [--clock T] COMMAND...", the classifiers chosen by
+// their rows' batch words. Returns false with a one-line reason for a
+// command line the tool cannot take.
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
-                           std::string* error);
+                           std::string* error,
+                           const ClassifierTable& classifiers = SurveyClassifiers());
 
 // Checks every query answer against the codebook: a code must name an entry
 // of its question's list that is not the placeholder. Returns false with a

@@ -24,6 +24,12 @@ const char* BatchHelpText() {
          "  classify         predict the income class of the query\n"
          "  test-error       the percentage of test records misclassified\n"
          "  training-error   the percentage of training records misclassified\n"
+         "  confusion        after the output: the confusion matrix of the last\n"
+         "                   test-error or training-error\n"
+         "  compare          after the output: every classifier's training error,\n"
+         "                   test error and time on the current split\n"
+         "  tree-picture FILE.svg|FILE.png\n"
+         "                   draw the chosen classifier's trees as the tree view does\n"
          "\n"
          "exit status: 0; 2 for a command line that cannot be taken; 255 after a\n"
          "codebook format error. On a terminal a long command shows its progress.\n";

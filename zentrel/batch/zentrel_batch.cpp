@@ -1,20 +1,26 @@
 // zentrel-batch: the survey workbench's commands without a window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "shared/file_replacement.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
 #include "zentrel/batch/batch_command_line.h"
 #include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
+#include "zentrel/batch/tree_png.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/core/tree_svg.h"
 
 namespace {
 
@@ -28,16 +34,33 @@ int Usage(const std::string& error) {
   return kUsageStatus;
 }
 
-void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface) {
+// What the commands beyond the dialog's own leave for the end: the tables
+// printed after the output field, and whether a file could not be written.
+struct BatchExtras {
+  std::string tables;
+  bool fileFailed = false;
+};
+
+void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtras& extras) {
+  const TreeDrawing drawing = DrawDialogModel(dialog);
+  errno = 0;
+  const bool written = path.ends_with(".svg") ? ReplaceFileContents(path, {TreeSvg(drawing)})
+                                              : WriteTreePng(drawing, path);
+  if (!written) {
+    // A picture that could not be made (no painter in this build, no
+    // memory for the image) leaves errno at 0.
+    const char* reason = errno != 0 ? std::strerror(errno) : "no picture could be made";
+    std::fprintf(stderr, "zentrel-batch: tree picture could not be written: %s: %s\n",
+                 path.c_str(), reason);
+    extras.fileFailed = true;
+  }
+}
+
+void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface,
+                BatchExtras& extras) {
   switch (command.kind) {
-    case BatchCommand::Kind::OneNeighbour:
-      dialog.OnOneNeighbour();
-      break;
-    case BatchCommand::Kind::ClassificationTree:
-      dialog.OnClassificationTree();
-      break;
-    case BatchCommand::Kind::Boosting:
-      dialog.OnBoosting();
+    case BatchCommand::Kind::ChooseClassifier:
+      dialog.OnChooseClassifier(command.classifierKind);
       break;
     case BatchCommand::Kind::Split:
       surface.TypePercentField(command.percentText);
@@ -46,7 +69,7 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
     case BatchCommand::Kind::Query:
       for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
         const int code = command.answerCodes[j - 1];
-        surface.ChooseQueryAnswer(j, code == NO_ANSWER_CHOSEN ? "NA" : dialog.answerLists[j][code]);
+        surface.ChooseQueryAnswer(j, code == NO_ANSWER_CHOSEN ? "NA" : dialog.Answers()[j][code]);
       }
       break;
     case BatchCommand::Kind::Classify:
@@ -57,6 +80,16 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
       break;
     case BatchCommand::Kind::TrainingError:
       dialog.OnCalculateTrainingError();
+      break;
+    case BatchCommand::Kind::Confusion:
+      extras.tables += ConfusionText(dialog.LastConfusion(), dialog.Answers());
+      break;
+    case BatchCommand::Kind::Compare:
+      dialog.OnCompare();
+      extras.tables += ComparisonText(dialog.LastComparison());
+      break;
+    case BatchCommand::Kind::TreePicture:
+      WriteTreePicture(command.path, dialog, extras);
       break;
   }
 }
@@ -79,19 +112,22 @@ int Run(const BatchCommandLine& commandLine) {
   if (!loaded.opened) return 0;
 
   CDataDlg dialog(surface, clock);
-  dialog.recordCount = loaded.recordCount;
-  dialog.recordTable = recordTable->slots;
+  dialog.LendRecords(recordTable->slots, loaded.recordCount);
   if (!dialog.OnInitDialog()) return kCodebookErrorStatus;
 
   std::string error;
-  if (!CheckQueryAnswers(commandLine.commands, dialog.answerLists, &error)) return Usage(error);
+  if (!CheckQueryAnswers(commandLine.commands, dialog.Answers(), &error)) return Usage(error);
+  BatchExtras extras;
   for (const BatchCommand& command : commandLine.commands) {
-    RunCommand(command, dialog, surface);
+    RunCommand(command, dialog, surface, extras);
     progress.EndCommand();
   }
 
-  std::fwrite(dialog.outputText.data(), 1, dialog.outputText.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const std::string& output = dialog.OutputText();
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  std::fwrite(extras.tables.data(), 1, extras.tables.size(), stdout);
+  if (std::fflush(stdout) != 0) return 1;
+  return extras.fileFailed ? 1 : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/report_texts.h"
+#include "zentrel/classifiers/survey_classifiers.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ErrorPercentTest, MeasuresTheWantedRecordsOnlyAndStepsForEveryRecord) {
   EXPECT_EQ(predictions, 3);
   EXPECT_EQ(progress.steps, 4);
   EXPECT_EQ(progress.rangeUpper, 4);
-  EXPECT_EQ(ErrorReport(0, true, result.percent),
+  EXPECT_EQ(ErrorReport(SurveyClassifiers()[0].testErrorFormat, result.percent),
             "One nearest neigbour classifier test error calculation finished\r\n"
             "\t66.667 percent test error\r\n"
             "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\r\n");

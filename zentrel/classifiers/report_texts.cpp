@@ -6,26 +6,6 @@
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/tree_node.h"
 
-namespace {
-
-// Formats of the error reports by classifier kind: test run, training run.
-const char* const kErrorReportFormats[3][2] = {
-    {"One nearest neigbour classifier test error calculation finished\r\n"
-     "\t%.3f percent test error\r\n%s\r\n",
-     "One nearest neigbour classifier training error calculation finished\r\n"
-     "\t%.3f percent training error\r\n%s\r\n"},
-    {"Classification Tree classifier test error calculation finished\r\n"
-     "\t%.3f percent test error\r\n%s\r\n",
-     "Classification Tree classifier training error calculation finished\r\n"
-     "\t%.3f percent training error\r\n%s\r\n"},
-    {"Vorlix classifier test error calculation finished\r\n"
-     "\t%.3f percent test error\r\n%s\r\n",
-     "Vorlix classifier training error calculation finished\r\n"
-     "\t%.3f percent training error\r\n%s\r\n"},
-};
-
-}  // namespace
-
 std::string TestSplitReport(int held, int testPercent, int recordCount) {
   return CFormat(
       "Data disabled for test:\r\n\t%d records\r\n\t%d percent\r\n"
@@ -56,10 +36,8 @@ std::string BoostingReport(uint8_t res, int recordCount, int totalTreeNodes) {
       res, BOOSTING_TREES, recordCount, MAX_DATA_TREE, totalTreeNodes, SEPARATOR_LINE);
 }
 
-std::string ErrorReport(int classifierKind, bool forTest, float percent) {
-  if (classifierKind < 0 || classifierKind > 2) return "";
-  return CFormat(kErrorReportFormats[classifierKind][forTest ? 0 : 1],
-                 static_cast<double>(percent), SEPARATOR_LINE);
+std::string ErrorReport(const char* format, float percent) {
+  return CFormat(format, static_cast<double>(percent), SEPARATOR_LINE);
 }
 
 std::string TreeMarkerText(uint8_t res) {

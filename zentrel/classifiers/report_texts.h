@@ -15,9 +15,9 @@ std::string OneNeighbourReport(const std::string& classLabel, int recordCount);
 std::string TreeReport(uint8_t res, int recordCount, int totalTreeNodes, int leaf);
 std::string BoostingReport(uint8_t res, int recordCount, int totalTreeNodes);
 
-// The error report of `classifierKind` for a test (forTest) or training run;
-// empty for a kind that no radio button selects.
-std::string ErrorReport(int classifierKind, bool forTest, float percent);
+// An error report: a classifier's format (its row in the classifier table)
+// filled with the percent and the separator line.
+std::string ErrorReport(const char* format, float percent);
 
 // Prepended once per record that a tree leaf gives a marker instead of a
 // class; it has no line end, so such texts run together.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "zentrel/classifiers/survey_classifiers.h"
+
 namespace {
 
 TEST(ReportTextsTest, AbortMessageShowsTheBoundAndAnUndefinedErrorAsPrintfDoes) {
@@ -17,10 +19,8 @@ TEST(ReportTextsTest, AbortMessageShowsTheBoundAndAnUndefinedErrorAsPrintfDoes) 
             "iteration aborted because error >= 0.88(or==0), c = 3, errorsArray[c] = -nan");
 }
 
-TEST(ReportTextsTest, KindsWithoutARadioButtonHaveNoErrorReport) {
-  EXPECT_EQ(ErrorReport(3, true, 1.0f), "");
-  EXPECT_EQ(ErrorReport(-1, false, 1.0f), "");
-  EXPECT_EQ(ErrorReport(2, false, 12.5f),
+TEST(ReportTextsTest, ErrorReportsFillTheirClassifiersFormats) {
+  EXPECT_EQ(ErrorReport(SurveyClassifiers()[2].trainingErrorFormat, 12.5f),
             "Vorlix classifier training error calculation finished\r\n"
             "\t12.500 percent training error\r\n"
             "^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^\r\n");

@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
+#include "zentrel/batch/batch_command_line.h"
+#include "zentrel/data/data_file_reader.h"
+#include "zentrel/tests/recording_surface.h"
+#include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_tree_drawing.h"
+#include "zentrel/ui/core/tree_svg.h"
 
 namespace {
 
@@ -70,6 +77,8 @@ TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
       Concat({{"tree", "classify"}, Query({"3"})}),
       Concat({{"tree", "classify"}, Query({"0"})}),
       Concat({{"tree", "classify"}, Query({"1", "1", "7"})}),
+      {"tree", "classify", "tree-picture"},
+      {"tree", "classify", "tree-picture", "tree.gif"},
   };
   for (const Args& args : cases) {
     const ShellRun run = RunBatch(dir, args);
@@ -144,6 +153,64 @@ TEST_F(BatchTest, CommandsRunInOrderAndPrintTheOutputFieldNewestFirst) {
   EXPECT_NE(dump.find("[  1]= 1, split var =  0, split point =  0 error = 0\r\n"
                       "[  2]= 2, split var =  0, split point =  0 error = 0\r\n"),
             std::string::npos);
+}
+
+// The output field as the commands leave it, in this process.
+std::string DialogSession(const std::string& dir, const Args& words, std::string* svg) {
+  WorkingFolder inFolder(dir);
+  auto table = std::make_unique<RecordTable>();
+  const int count = ReadDataFile(*table).recordCount;
+  const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+  RecordingSurface surface;
+  CDataDlg dialog(surface, clock);
+  dialog.LendRecords(table->slots, count);
+  EXPECT_TRUE(dialog.OnInitDialog());
+  BatchCommandLine line;
+  std::string error;
+  EXPECT_TRUE(ParseBatchCommandLine(words, &line, &error)) << error;
+  for (const BatchCommand& command : line.commands) {
+    if (command.kind == BatchCommand::Kind::Split) {
+      surface.percentField = command.percentText;
+      dialog.OnMakeTestData();
+    } else if (command.kind == BatchCommand::Kind::ChooseClassifier) {
+      dialog.OnChooseClassifier(command.classifierKind);
+    } else if (command.kind == BatchCommand::Kind::Classify) {
+      dialog.OnClassify();
+    } else if (command.kind == BatchCommand::Kind::TestError) {
+      dialog.OnCalculateTestError();
+    }
+  }
+  *svg = TreeSvg(DrawDialogModel(dialog));
+  return dialog.OutputText();
+}
+
+TEST_F(BatchTest, ConfusionCompareAndTreePictureComeAfterTheOutputFieldUnchanged) {
+  WriteSurvey(TenRecords());
+  const Args session = {"split", "30", "tree", "classify", "test-error"};
+  const ShellRun plain = RunBatch(dir, Concat({{"--clock", kClock}, session}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const ShellRun run = RunBatch(
+      dir, Concat({{"--clock", kClock}, session,
+                   {"confusion", "compare", "tree-picture", "tree.svg", "tree-picture",
+                    "/no/such/folder/tree.svg"}}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "zentrel-batch: tree picture could not be written: /no/such/folder/tree.svg: "
+            "No such file or directory\n");
+  ASSERT_EQ(run.out.rfind(plain.out, 0), 0u);
+  const std::string tables = run.out.substr(plain.out.size());
+  EXPECT_EQ(tables.rfind("Confusion matrix of Classification Tree, 2 test records (rows true, "
+                         "columns predicted)\r\n"
+                         "true \\ predicted\t1\t2\ttotal\r\n",
+                         0),
+            0u)
+      << tables;
+  EXPECT_NE(tables.find("\r\nClassifier\tTraining error\tTest error\tTime\r\n"), std::string::npos);
+  EXPECT_NE(tables.find("\r\n* Classification Tree\t0.000 %\t0.000 %\t"), std::string::npos);
+
+  std::string svg;
+  EXPECT_EQ(DialogSession(dir, session, &svg), plain.out);
+  EXPECT_EQ(ReadFileBytes(dir + "/tree.svg"), svg);
 }
 
 TEST_F(BatchTest, RecordsBeyondTheTableAreLeftOutWithOneMessage) {

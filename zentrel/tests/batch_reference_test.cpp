@@ -53,26 +53,18 @@ void RunLiterally(const std::string& dir, std::string* out, std::string* err) {
   const int recordCount = ReadDataFile(*table).recordCount;
   const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
   RecordingSurface surface;
-  CDataDlg dialog(surface, clock);
-  dialog.algorithms = &ReferenceAlgorithms();
-  dialog.recordCount = recordCount;
-  dialog.recordTable = table->slots;
+  CDataDlg dialog(surface, clock, ClassifierVersion::Literal);
+  dialog.LendRecords(table->slots, recordCount);
   ASSERT_TRUE(dialog.OnInitDialog());
   for (const Command& command : Session()) {
     const std::string& name = command.words[0];
     if (name == "split") {
       surface.percentField = command.words[1];
       dialog.OnMakeTestData();
-    } else if (name == "nn") {
-      dialog.OnOneNeighbour();
-    } else if (name == "tree") {
-      dialog.OnClassificationTree();
-    } else if (name == "boost") {
-      dialog.OnBoosting();
     } else if (name == "query") {
       for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
         const std::string& code = command.words[j];
-        surface.queryAnswers[j] = code == "NA" ? "NA" : dialog.answerLists[j][std::stoi(code)];
+        surface.queryAnswers[j] = code == "NA" ? "NA" : dialog.Answers()[j][std::stoi(code)];
       }
     } else if (name == "classify") {
       dialog.OnClassify();
@@ -81,8 +73,11 @@ void RunLiterally(const std::string& dir, std::string* out, std::string* err) {
     } else if (name == "training-error") {
       dialog.OnCalculateTrainingError();
     }
+    for (size_t kind = 0; kind < SurveyClassifiers().size(); ++kind) {
+      if (name == SurveyClassifiers()[kind].batchWord) dialog.OnChooseClassifier(static_cast<int>(kind));
+    }
   }
-  *out = dialog.outputText;
+  *out = dialog.OutputText();
   for (const std::string& box : surface.CallsStartingWith("box ")) {
     *err += box.substr(box.find(": ") + 2) + "\n";
   }

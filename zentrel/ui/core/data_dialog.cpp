@@ -6,19 +6,38 @@
 #include "zentrel/data/code_labels.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/test_split.h"
+#include "zentrel/data/test_split_reference.h"
 #include "zentrel/ui/core/percent_field.h"
 
-CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock)
-    : randomPicker(clock),
-      surface(surface),
+CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVersion version,
+                   const ClassifierTable& classifierTable)
+    : surface(surface),
       progress(surface),
-      tables(std::make_unique<ClassifierTables>()) {}
+      version(version),
+      classifierTable(classifierTable),
+      randomPicker(clock),
+      tables(std::make_unique<ClassifierTables>()) {
+  workspace.answerLists = &answerLists;
+  workspace.tables = tables.get();
+  workspace.progress = &progress;
+  workspace.feedback = this;
+  for (const ClassifierRow& row : classifierTable) {
+    classifiers.push_back(FactoryOf(row, version)(workspace));
+  }
+}
 
 CDataDlg::~CDataDlg() = default;
 
+void CDataDlg::LendRecords(SurveyRecord* table, int count) {
+  recordTable = table;
+  recordCount = table == nullptr ? 0 : count;
+  workspace.records = recordTable;
+  workspace.recordCount = recordCount;
+}
+
 bool CDataDlg::OnInitDialog() {
   ShowMembers();
-  ResetTree(tables->classificationTree, totalTreeNodes);
+  ResetTree(tables->classificationTree, workspace.totalTreeNodes);
   // The records list has no rows yet: only the flags change here.
   MarkAllEnabled();
 
@@ -29,12 +48,15 @@ bool CDataDlg::OnInitDialog() {
     return false;
   }
   answerLists = std::move(codebook.answerLists);
+  questionTexts = codebook.questionTexts;
 
   if (recordTable == nullptr) return true;
-  surface.ShowQuestions(codebook.questionTexts);
+  surface.ShowQuestions(questionTexts);
   surface.ShowRecords(recordCount);
   return true;
 }
+
+void CDataDlg::OnChooseClassifier(int kind) { classifierKind = kind; }
 
 std::vector<std::string> CDataDlg::OnGetChoices(int column, bool focusInQueryGrid,
                                                 int selectionMark) const {
@@ -69,18 +91,19 @@ void CDataDlg::MarkAllEnabled() {
 }
 
 int CDataDlg::HoldOutRecords(int percent) {
+  const auto holdOut =
+      version == ClassifierVersion::Fast ? ::HoldOutRecords : reference::HoldOutRecords;
   // The boxes are cleared all at once when the picks are done: a window
   // call per held-out record would cost more than the picking.
   const HoldOutResult result =
-      algorithms->holdOutRecords(recordTable, recordCount, percent, randomPicker, [](int) {});
+      holdOut(recordTable, recordCount, percent, randomPicker, [](int) {});
   surface.ShowEnabledFlags(recordTable, recordCount);
   if (result.ranOut) surface.ShowMessageBox(NO_MORE_TEST_DATA_MESSAGE, BoxIcon::Error);
   return result.held;
 }
 
 void CDataDlg::OnMakeTestData() {
-  treeReady = 0;
-  boostingReady = 0;
+  for (const auto& classifier : classifiers) classifier->Forget();
   MarkAllEnabled();
   if (!ParsePercentField(surface.PercentFieldText(), &testPercent)) {
     surface.ShowMessageBox(PERCENT_FIELD_MESSAGE, BoxIcon::Error);
@@ -88,6 +111,11 @@ void CDataDlg::OnMakeTestData() {
   }
   const int held = HoldOutRecords(testPercent);
   PrependReport(TestSplitReport(held, testPercent, recordCount));
+}
+
+void CDataDlg::OnCompare() {
+  lastComparison =
+      CompareClassifiers(classifierTable, recordTable, recordCount, answerLists, version);
 }
 
 void CDataDlg::TrainingStarted() {

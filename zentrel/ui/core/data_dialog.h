@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,21 +9,34 @@
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
 #include "zentrel/classifiers/boosting.h"
+#include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
-#include "zentrel/ui/core/surface_progress.h"
+#include "zentrel/classifiers/confusion_matrix.h"
+#include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
-#include "zentrel/ui/core/dialog_algorithms.h"
 #include "zentrel/ui/core/dialog_surface.h"
+#include "zentrel/ui/core/surface_progress.h"
 
-// The Data dialog without its window: its members, its commands and the
-// texts its lists show. It reaches the screen only through its surface.
+// The Data dialog without its window: its state, its commands and the
+// texts its lists show. It reaches the screen only through its surface,
+// and runs the classifiers of its table, which tests may extend.
 class CDataDlg : private BoostingFeedback {
  public:
-  CDataDlg(DialogSurface& surface, const LocalClock& clock);
+  // The surface, the clock (the random picker reads it) and the table must
+  // outlive the dialog. `version` picks the fast algorithms the programs
+  // run or the literal ones the tests hold them against.
+  CDataDlg(DialogSurface& surface, const LocalClock& clock,
+           ClassifierVersion version = ClassifierVersion::Fast,
+           const ClassifierTable& classifierTable = SurveyClassifiers());
   ~CDataDlg() override;
   CDataDlg(const CDataDlg&) = delete;
   CDataDlg& operator=(const CDataDlg&) = delete;
+
+  // Lends the dialog the records before OnInitDialog: the view owns the
+  // table, which must outlive the dialog (a null table only with a count
+  // of 0). The dialog and its classifiers change only the enabled bytes.
+  void LendRecords(SurveyRecord* recordTable, int recordCount);
 
   // Empties the tree, enables every record, reads the codebook and shows
   // the questions and the records. Returns false after a codebook format
@@ -33,9 +47,11 @@ class CDataDlg : private BoostingFeedback {
   void OnClassify();
   void OnCalculateTestError();
   void OnCalculateTrainingError();
-  void OnOneNeighbour() { classifierKind = 0; }
-  void OnClassificationTree() { classifierKind = 1; }
-  void OnBoosting() { classifierKind = 2; }
+  // The radio button of the classifier in row `kind` of the table.
+  void OnChooseClassifier(int kind);
+  // Every classifier of the table on the current split, on tables of its
+  // own: the output text and the dialog's models stay as they are.
+  void OnCompare();
 
   // The drop-down choices of a query grid cell: "NA", then the answers of
   // the question in row `selectionMark` (-1: none) except placeholders.
@@ -46,56 +62,68 @@ class CDataDlg : private BoostingFeedback {
   // The text of a records list cell: the label of the record's code.
   std::string RecordCellText(int row, int column) const;
 
-  // Puts a report on top of the output text and refreshes the controls.
-  void PrependReport(const std::string& report);
-
-  void MarkAllEnabled();
-  // Holds out `percent` of the records; returns how many (0 on failure).
-  int HoldOutRecords(int percent);
   // Misclassified share of the test (0) or training (1) records.
   float ErrorPercent(uint8_t wanted);
 
-  uint8_t treeReady = 0;
-  uint8_t boostingReady = 0;
-  // 0 one-neighbour, 1 classification tree, 2 boosting.
+  const std::string& OutputText() const { return outputText; }
+  const std::string& CounterText() const { return counterText; }
+  uint8_t TestPercent() const { return testPercent; }
+  const SurveyRecord& QueryRecord() const { return queryRecord; }
+  // Whether a Classify has read the query yet.
+  bool HasQuery() const { return queryRead; }
+  const AnswerLists& Answers() const { return answerLists; }
+  const std::array<std::string, ATTRIBUTE_COUNT>& QuestionTexts() const { return questionTexts; }
+  const SurveyRecord* Records() const { return recordTable; }
+  int RecordCount() const { return recordCount; }
+  int TotalTreeNodes() const { return workspace.totalTreeNodes; }
+  int ClassifierKind() const { return classifierKind; }
+  const ClassifierTable& Classifiers() const { return classifierTable; }
+  // `kind` must be a row of the table.
+  const SurveyClassifier& Classifier(int kind) const { return *classifiers[kind]; }
+  // Of the last Calculate Test Error or Calculate Training Error.
+  const ErrorRunConfusion& LastConfusion() const { return lastConfusion; }
+  // Of the last OnCompare; empty before it.
+  const std::vector<ComparisonRow>& LastComparison() const { return lastComparison; }
+
+ private:
+  void TrainingStarted() override;
+  void IterationStarting(int c) override;
+  void TrainingAborted(int c, double error) override;
+
+  bool ChosenKindExists() const;
+  void ShowMembers();
+  // Puts a report on top of the output text and refreshes the controls.
+  void PrependReport(const std::string& report);
+  void MarkAllEnabled();
+  // Holds out `percent` of the records; returns how many (0 on failure).
+  int HoldOutRecords(int percent);
+  // Resets the models that are not ready, so a model once built for this
+  // training set is kept.
+  void ResetStaleModels();
+  void ReadQuery();
+  void ReportError(bool forTest);
+
+  DialogSurface& surface;
+  SurfaceProgress progress;
+  const ClassifierVersion version;
+  const ClassifierTable& classifierTable;
+  // 0 one-neighbour, 1 classification tree, 2 boosting: a row of the table.
   int32_t classifierKind = 0;
-  int32_t totalTreeNodes = 0;
   SurveyRecord queryRecord{};
+  bool queryRead = false;
   CRandomPicker randomPicker;
   AnswerLists answerLists;
-  // Set by the caller before OnInitDialog: the records it lends the dialog
-  // (a null table only with a count of 0).
+  std::array<std::string, ATTRIBUTE_COUNT> questionTexts;
   int32_t recordCount = 0;
   SurveyRecord* recordTable = nullptr;
   std::string outputText;
   uint8_t testPercent = 50;
   std::string counterText;
-  // The algorithms the commands run; tests may set the reference ones
-  // before OnInitDialog. Not owned; must outlive the dialog.
-  const DialogAlgorithms* algorithms = &FastAlgorithms();
-
- private:
-  struct ErrorRun;
-
-  void TrainingStarted() override;
-  void IterationStarting(int c) override;
-  void TrainingAborted(int c, double error) override;
-
-  void ShowMembers();
-  TreeTrainingSet TrainingSet() const;
-  // Resets the models whose ready flag is clear, so a model once built for
-  // this training set is kept.
-  void ResetStaleModels();
-  // Grows the single tree with every weight 1.0.
-  void GrowSingleTree();
-  uint8_t PredictByBoosting(const SurveyRecord& record);
-  int PredictForErrorRun(const SurveyRecord& record, ErrorRun& run);
-  void ClassifyByNearestNeighbour();
-  void ClassifyByTree();
-  void ReadQuery();
-
-  DialogSurface& surface;
-  SurfaceProgress progress;
   // Large fixed tables, allocated once with the dialog.
   std::unique_ptr<ClassifierTables> tables;
+  ClassifierWorkspace workspace;
+  // One per row of the table, on the workspace.
+  std::vector<std::unique_ptr<SurveyClassifier>> classifiers;
+  ErrorRunConfusion lastConfusion;
+  std::vector<ComparisonRow> lastComparison;
 };

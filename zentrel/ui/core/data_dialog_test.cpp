@@ -42,9 +42,21 @@ class DataDialogTest : public ::testing::Test {
     WriteFileBytes(dir + "/data/info.txt", codebook);
     records = std::move(table);
     dialog = std::make_unique<CDataDlg>(surface, clock);
-    dialog->recordCount = static_cast<int>(records.size());
-    dialog->recordTable = records.data();
+    dialog->LendRecords(records.data(), static_cast<int>(records.size()));
     ASSERT_TRUE(dialog->OnInitDialog());
+    surface.calls.clear();
+  }
+
+  // Grows the tree and trains boosting, then chooses the one-neighbour
+  // classifier again.
+  void MakeModelsReady() {
+    dialog->OnChooseClassifier(1);
+    dialog->OnClassify();
+    dialog->OnChooseClassifier(2);
+    dialog->OnClassify();
+    dialog->OnChooseClassifier(0);
+    ASSERT_TRUE(dialog->Classifier(1).Ready());
+    ASSERT_TRUE(dialog->Classifier(2).Ready());
     surface.calls.clear();
   }
 
@@ -66,23 +78,21 @@ TEST_F(DataDialogTest, InitialisationShowsMembersEnablesRecordsThenShowsTheLists
   WriteFileBytes(dir + "/data/info.txt", kCodebook);
   records = {Record(1, {1, 0}), Record(2, {2, 1})};
   CDataDlg dlg(surface, clock);
-  dlg.recordCount = 2;
-  dlg.recordTable = records.data();
+  dlg.LendRecords(records.data(), 2);
   ASSERT_TRUE(dlg.OnInitDialog());
   EXPECT_EQ(surface.calls,
             (Texts{"members 50 ''", "checks 11", "questions", "records 2"}));
   EXPECT_EQ(EnabledCount(), 2);
   EXPECT_EQ(surface.questionTexts[1], "SEX");
   EXPECT_EQ(surface.questionTexts[3], "");
-  EXPECT_EQ(dlg.answerLists[0], (Texts{"zeroNotUsed", "1. Low", "2. High"}));
+  EXPECT_EQ(dlg.Answers()[0], (Texts{"zeroNotUsed", "1. Low", "2. High"}));
 }
 
 TEST_F(DataDialogTest, CodebookFormatErrorShowsItsBoxAndFails) {
   WriteFileBytes(dir + "/data/info.txt", "Q1 INCOME\n1. Low\nQ2\n1. a\n");
   records = {Record(1, {1})};
   CDataDlg dlg(surface, clock);
-  dlg.recordCount = 1;
-  dlg.recordTable = records.data();
+  dlg.LendRecords(records.data(), 1);
   EXPECT_FALSE(dlg.OnInitDialog());
   EXPECT_EQ(surface.calls.back(), "box error: error info file format (no space found in question)");
   EXPECT_TRUE(surface.CallsStartingWith("questions").empty());
@@ -116,11 +126,11 @@ TEST_F(DataDialogTest, ChoicesComeOnlyForTheQueryGridsAnswerColumn) {
 
 TEST_F(DataDialogTest, MakeTestDataHoldsOutFromAllRecordsEachTime) {
   Open(std::vector<SurveyRecord>(10, Record(1, {1})));
-  dialog->treeReady = 1;
-  dialog->boostingReady = 1;
+  MakeModelsReady();
+  const std::string earlier = dialog->OutputText();
   dialog->OnMakeTestData();
-  EXPECT_EQ(dialog->treeReady, 0);
-  EXPECT_EQ(dialog->boostingReady, 0);
+  EXPECT_FALSE(dialog->Classifier(1).Ready());
+  EXPECT_FALSE(dialog->Classifier(2).Ready());
   EXPECT_EQ(EnabledCount(), 6);
   // Every box ticked, then the held-out ones cleared, each time all at once.
   const Texts checks = surface.CallsStartingWith("checks");
@@ -130,38 +140,39 @@ TEST_F(DataDialogTest, MakeTestDataHoldsOutFromAllRecordsEachTime) {
   const std::string report =
       "Data disabled for test:\r\n\t4 records\r\n\t50 percent\r\n"
       "Data enabled for training:\r\n\t6 records\r\n\t50 percent\r\n" + kSeparator;
-  EXPECT_EQ(dialog->outputText, report);
-  EXPECT_EQ(surface.shownOutput, report);
+  EXPECT_EQ(dialog->OutputText(), report + earlier);
+  EXPECT_EQ(surface.shownOutput, report + earlier);
 
   surface.percentField = "100";
   dialog->OnMakeTestData();
   EXPECT_EQ(EnabledCount(), 1);
-  EXPECT_EQ(dialog->outputText.rfind("Data disabled for test:\r\n\t9 records\r\n\t100 percent\r\n"
+  EXPECT_EQ(dialog->OutputText().rfind("Data disabled for test:\r\n\t9 records\r\n\t100 percent\r\n"
                                      "Data enabled for training:\r\n\t1 records\r\n\t0 percent\r\n",
                                      0),
             0u);
-  EXPECT_EQ(dialog->outputText.substr(dialog->outputText.size() - report.size()), report);
+  const std::string older = report + earlier;
+  EXPECT_EQ(dialog->OutputText().substr(dialog->OutputText().size() - older.size()), older);
 }
 
 TEST_F(DataDialogTest, BadPercentStopsWithEveryRecordEnabledAndNoReport) {
   Open(std::vector<SurveyRecord>(4, Record(1, {1})));
   dialog->OnMakeTestData();
-  const std::string before = dialog->outputText;
-  dialog->treeReady = 1;
+  MakeModelsReady();
+  const std::string before = dialog->OutputText();
   surface.percentField = "101";
   surface.calls.clear();
   dialog->OnMakeTestData();
   EXPECT_EQ(surface.calls.back(), "box error: Please enter an integer between 0 and 100.");
   EXPECT_EQ(EnabledCount(), 4);
-  EXPECT_EQ(dialog->treeReady, 0);
-  EXPECT_EQ(dialog->testPercent, 50);
-  EXPECT_EQ(dialog->outputText, before);
+  EXPECT_FALSE(dialog->Classifier(1).Ready());
+  EXPECT_EQ(dialog->TestPercent(), 50);
+  EXPECT_EQ(dialog->OutputText(), before);
 }
 
 TEST_F(DataDialogTest, NoRecordsSplitsNothing) {
   Open({});
   dialog->OnMakeTestData();
-  EXPECT_EQ(dialog->outputText,
+  EXPECT_EQ(dialog->OutputText(),
             "Data disabled for test:\r\n\t0 records\r\n\t50 percent\r\n"
             "Data enabled for training:\r\n\t0 records\r\n\t50 percent\r\n" + kSeparator);
 }
@@ -171,12 +182,12 @@ TEST_F(DataDialogTest, OneNeighbourClassifyReadsTheQueryAndMarksTheNeighbour) {
   surface.queryAnswers[1] = "1. Male";
   surface.queryAnswers[2] = "0. None";
   dialog->OnClassify();
-  EXPECT_EQ(dialog->queryRecord.code[1], 1);
-  EXPECT_EQ(dialog->queryRecord.code[2], 0);
-  EXPECT_EQ(dialog->queryRecord.code[3], NA_CODE);
+  EXPECT_EQ(dialog->QueryRecord().code[1], 1);
+  EXPECT_EQ(dialog->QueryRecord().code[2], 0);
+  EXPECT_EQ(dialog->QueryRecord().code[3], NA_CODE);
   EXPECT_EQ(surface.calls, (Texts{"step 1", "range 0 4", "pos 0", "step", "step", "step", "step",
                                   "mark 0", "members 50 ''"}));
-  EXPECT_EQ(dialog->outputText,
+  EXPECT_EQ(dialog->OutputText(),
             "One nearest neigbour classifier finished\r\n\tPredicted Annual income: 1. Low\r\n"
             "\tTotal Data: 4\r\n" + kSeparator);
 }
@@ -187,33 +198,33 @@ TEST_F(DataDialogTest, OneNeighbourClassifyWithoutTrainingRecordsReportsNothing)
   dialog->OnClassify();
   EXPECT_TRUE(surface.CallsStartingWith("mark").empty());
   EXPECT_TRUE(surface.CallsStartingWith("members").empty());
-  EXPECT_EQ(dialog->outputText, "");
+  EXPECT_EQ(dialog->OutputText(), "");
 }
 
 TEST_F(DataDialogTest, TreeIsGrownAndDumpedOnceAndKeptAcrossClassifierSwitches) {
   Open({Record(1, {1, 0}), Record(2, {2, 1}), Record(1, {1, 1}), Record(2, {2, 0})});
-  dialog->OnClassificationTree();
+  dialog->OnChooseClassifier(1);
   dialog->OnClassify();
   ASSERT_TRUE(FileExists(dir + "/log.txt"));
   EXPECT_EQ(surface.CallsStartingWith("range"), Texts{"range 0 400"});
-  const std::string first = dialog->outputText;
+  const std::string first = dialog->OutputText();
   EXPECT_EQ(first.rfind("Classification Tree classifier finished\r\n", 0), 0u);
 
   std::filesystem::remove(dir + "/log.txt");
-  dialog->OnOneNeighbour();
+  dialog->OnChooseClassifier(0);
   dialog->OnClassify();
-  dialog->OnClassificationTree();
+  dialog->OnChooseClassifier(1);
   dialog->OnClassify();
   EXPECT_FALSE(FileExists(dir + "/log.txt"));
   EXPECT_EQ(surface.CallsStartingWith("range"), (Texts{"range 0 400", "range 0 4"}));
-  EXPECT_EQ(dialog->outputText.substr(0, first.size()), first);
+  EXPECT_EQ(dialog->OutputText().substr(0, first.size()), first);
 }
 
 TEST_F(DataDialogTest, BoostingReportsTrainingThroughCounterBarAndBox) {
   // One class throughout: the first tree makes no error, so no tree votes
   // and the vote falls to the largest class code, 2.
   Open({Record(1, {1}), Record(1, {2}), Record(1, {1})});
-  dialog->OnBoosting();
+  dialog->OnChooseClassifier(2);
   dialog->OnClassify();
   EXPECT_EQ(surface.calls,
             (Texts{"step 1", "range 0 10", "pos 0", "members 50 '0'", "step",
@@ -224,8 +235,8 @@ TEST_F(DataDialogTest, BoostingReportsTrainingThroughCounterBarAndBox) {
       "Vorlix classifier finished\r\n\tPredicted Annual income(res): 2\r\n"
       "\tMax iterations: 10\r\n\tTotal Data: 3\r\n\tMax nodes: 400\r\n"
       "\tTotal Tree Nodes: 2\r\n" + kSeparator;
-  EXPECT_EQ(dialog->outputText, report);
-  EXPECT_EQ(dialog->boostingReady, 1);
+  EXPECT_EQ(dialog->OutputText(), report);
+  EXPECT_TRUE(dialog->Classifier(2).Ready());
 
   // The vote is kept; the node counter went with the reset of the single
   // tree, which is not ready.
@@ -234,14 +245,14 @@ TEST_F(DataDialogTest, BoostingReportsTrainingThroughCounterBarAndBox) {
   EXPECT_EQ(surface.calls, Texts{"members 50 '0'"});
   std::string again = report;
   again.replace(again.find("Nodes: 2"), 8, "Nodes: 0");
-  EXPECT_EQ(dialog->outputText, again + report);
+  EXPECT_EQ(dialog->OutputText(), again + report);
 }
 
 TEST_F(DataDialogTest, OneNeighbourTrainingErrorComesFromLaterTiesOnly) {
   Open({Record(1, {1}), Record(2, {1}), Record(1, {2})});
   dialog->OnCalculateTrainingError();
   EXPECT_EQ(surface.CallsStartingWith("step").size(), 1u + 3u);
-  EXPECT_EQ(dialog->outputText,
+  EXPECT_EQ(dialog->OutputText(),
             "One nearest neigbour classifier training error calculation finished\r\n"
             "\t33.333 percent training error\r\n" + kSeparator);
 }
@@ -250,7 +261,7 @@ TEST_F(DataDialogTest, TestErrorWithoutTestRecordsIsAHundredPercent) {
   Open({Record(1, {1}), Record(2, {1})});
   dialog->OnCalculateTestError();
   EXPECT_EQ(surface.calls.end()[-2], "box none: 100 percent error");
-  EXPECT_EQ(dialog->outputText,
+  EXPECT_EQ(dialog->OutputText(),
             "One nearest neigbour classifier test error calculation finished\r\n"
             "\t100.000 percent test error\r\n" + kSeparator);
 }
@@ -259,10 +270,10 @@ TEST_F(DataDialogTest, TreeLeavesWithMarkersAreReportedPerRecord) {
   // No training record: the root's children carry the no-split marker.
   Open({Record(1, {1}), Record(2, {1})});
   for (SurveyRecord& r : records) r.enabled = 0;
-  dialog->OnClassificationTree();
+  dialog->OnChooseClassifier(1);
   dialog->OnCalculateTestError();
-  EXPECT_EQ(dialog->treeReady, 1);
-  EXPECT_EQ(dialog->outputText,
+  EXPECT_TRUE(dialog->Classifier(1).Ready());
+  EXPECT_EQ(dialog->OutputText(),
             "Classification Tree classifier test error calculation finished\r\n"
             "\t100.000 percent test error\r\n" + kSeparator +
                 "error: classificationTree[u].res = 66error: classificationTree[u].res = 66");

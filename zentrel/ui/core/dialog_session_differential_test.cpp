@@ -10,6 +10,7 @@
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/tests/random_survey.h"
+#include "zentrel/tests/same_bits.h"
 #include "zentrel/tests/recording_surface.h"
 #include "zentrel/ui/core/data_dialog.h"
 
@@ -32,18 +33,20 @@ std::string CodebookText(RandomSurvey& random) {
 
 // One dialog over its own copy of the records, in its own folder.
 struct Session {
-  Session(const DialogAlgorithms& algorithms, const std::string& folder,
+  Session(ClassifierVersion version, const std::string& folder,
           const std::vector<SurveyRecord>& table, const LocalClock& clock)
-      : folder(folder), records(table), dialog(surface, clock) {
-    dialog.algorithms = &algorithms;
-    dialog.recordCount = static_cast<int>(records.size());
-    dialog.recordTable = records.data();
+      : folder(folder), records(table), dialog(surface, clock, version) {
+    dialog.LendRecords(records.data(), static_cast<int>(records.size()));
   }
   std::string folder;
   std::vector<SurveyRecord> records;
   RecordingSurface surface;
   CDataDlg dialog;
 };
+
+// Commands: 0 Make Test Data, 1 Classify, 2 and 3 the error runs, then
+// the radio button of each classifier of the table.
+constexpr int kCommandsBeforeRadioButtons = 4;
 
 void RunCommand(Session& session, int command, const std::string& argument,
                 const std::vector<std::string>& answers) {
@@ -55,23 +58,17 @@ void RunCommand(Session& session, int command, const std::string& argument,
       dialog.OnMakeTestData();
       break;
     case 1:
-      dialog.OnOneNeighbour();
-      break;
-    case 2:
-      dialog.OnClassificationTree();
-      break;
-    case 3:
-      dialog.OnBoosting();
-      break;
-    case 4:
       for (int j = 1; j < ATTRIBUTE_COUNT; ++j) session.surface.queryAnswers[j] = answers[j];
       dialog.OnClassify();
       break;
-    case 5:
+    case 2:
       dialog.OnCalculateTestError();
       break;
-    default:
+    case 3:
       dialog.OnCalculateTrainingError();
+      break;
+    default:
+      dialog.OnChooseClassifier(command - kCommandsBeforeRadioButtons);
       break;
   }
 }
@@ -79,11 +76,22 @@ void RunCommand(Session& session, int command, const std::string& argument,
 void ExpectSameSessions(const Session& literal, const Session& fast, const std::string& context) {
   EXPECT_EQ(literal.surface.calls, fast.surface.calls) << context;
   EXPECT_EQ(literal.surface.shownOutput, fast.surface.shownOutput) << context;
-  EXPECT_EQ(literal.dialog.outputText, fast.dialog.outputText) << context;
-  EXPECT_EQ(literal.dialog.counterText, fast.dialog.counterText) << context;
-  EXPECT_EQ(literal.dialog.totalTreeNodes, fast.dialog.totalTreeNodes) << context;
-  EXPECT_EQ(literal.dialog.treeReady, fast.dialog.treeReady) << context;
-  EXPECT_EQ(literal.dialog.boostingReady, fast.dialog.boostingReady) << context;
+  EXPECT_EQ(literal.dialog.OutputText(), fast.dialog.OutputText()) << context;
+  EXPECT_EQ(literal.dialog.CounterText(), fast.dialog.CounterText()) << context;
+  EXPECT_EQ(literal.dialog.TotalTreeNodes(), fast.dialog.TotalTreeNodes()) << context;
+  for (size_t kind = 0; kind < SurveyClassifiers().size(); ++kind) {
+    const SurveyClassifier& literalOne = literal.dialog.Classifier(static_cast<int>(kind));
+    const SurveyClassifier& fastOne = fast.dialog.Classifier(static_cast<int>(kind));
+    EXPECT_EQ(literalOne.Ready(), fastOne.Ready()) << context << " classifier " << kind;
+    const TrainedModel literalModel = literalOne.Model();
+    const TrainedModel fastModel = fastOne.Model();
+    ASSERT_EQ(literalModel.trees.size(), fastModel.trees.size()) << context;
+    for (size_t t = 0; t < literalModel.trees.size(); ++t) {
+      EXPECT_TRUE(SameTree(*literalModel.trees[t], *fastModel.trees[t])) << context << " tree " << t;
+      EXPECT_TRUE(SameBits(literalModel.treeWeights[t], fastModel.treeWeights[t])) << context;
+    }
+    EXPECT_EQ(literalModel.neighbour, fastModel.neighbour) << context;
+  }
   for (size_t i = 0; i < literal.records.size(); ++i) {
     EXPECT_EQ(literal.records[i].enabled, fast.records[i].enabled) << context << " record " << i;
   }
@@ -114,15 +122,17 @@ TEST(DialogSessionDifferentialTest, SessionsOnTheFastAlgorithmsShowWhatTheLitera
     const FrozenClock clock(
         LocalTime{2024, 1, 2, 3, 4, 5, static_cast<uint16_t>(random.Between(0, 999))});
 
-    Session literal(ReferenceAlgorithms(), literalFolder, table, clock);
-    Session fast(FastAlgorithms(), fastFolder, table, clock);
+    Session literal(ClassifierVersion::Literal, literalFolder, table, clock);
+    Session fast(ClassifierVersion::Fast, fastFolder, table, clock);
     for (Session* session : {&literal, &fast}) {
       WorkingFolder inFolder(session->folder);
       ASSERT_TRUE(session->dialog.OnInitDialog());
     }
     const std::string context = "seed " + std::to_string(seed);
     for (int step = 0; step < 10; ++step) {
-      const int command = random.Between(0, 6);
+      const int lastCommand =
+          kCommandsBeforeRadioButtons + static_cast<int>(SurveyClassifiers().size()) - 1;
+      const int command = random.Between(0, lastCommand);
       static const char* const percents[] = {"0", "25", "30", "50", "100", "abc", "77"};
       const std::string percent = percents[random.Between(0, 6)];
       std::vector<std::string> answers(ATTRIBUTE_COUNT, "NA");

@@ -67,6 +67,7 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
   SetUpRecordList();
   ConnectCommands();
   SetTabOrder();
+  CreateViewControls();
   static_cast<QRadioButton*>(Control(IDC_ONE_NEIGHBOUR))->setChecked(true);
 }
 
@@ -181,11 +182,14 @@ void CDataDlgWindow::ConnectCommands() {
           [this] { core.OnCalculateTestError(); });
   connect(button(IDC_TRAINING_ERROR), &QAbstractButton::clicked, this,
           [this] { core.OnCalculateTrainingError(); });
-  connect(button(IDC_ONE_NEIGHBOUR), &QAbstractButton::clicked, this,
-          [this] { core.OnOneNeighbour(); });
-  connect(button(IDC_CLASSIFICATION_TREE), &QAbstractButton::clicked, this,
-          [this] { core.OnClassificationTree(); });
-  connect(button(IDC_BOOSTING), &QAbstractButton::clicked, this, [this] { core.OnBoosting(); });
+  // Each classifier's radio button, as its row in the classifier table names it.
+  const ClassifierTable& classifiers = core.Classifiers();
+  for (size_t kind = 0; kind < classifiers.size(); ++kind) {
+    QAbstractButton* radio = button(classifiers[kind].radioButtonId);
+    if (radio == nullptr) continue;
+    connect(radio, &QAbstractButton::clicked, this,
+            [this, kind] { core.OnChooseClassifier(static_cast<int>(kind)); });
+  }
 }
 
 void CDataDlgWindow::SetTabOrder() {
@@ -199,8 +203,7 @@ void CDataDlgWindow::SetTabOrder() {
 }
 
 bool CDataDlgWindow::Initialise(SurveyRecord* recordTable, int recordCount) {
-  core.recordCount = recordCount;
-  core.recordTable = recordTable;
+  core.LendRecords(recordTable, recordCount);
   if (!core.OnInitDialog()) return false;
   // The first control in tab order.
   Control(IDC_EXIT)->setFocus(Qt::OtherFocusReason);
@@ -290,7 +293,7 @@ void CDataDlgWindow::ShowMembers(const std::string&, uint8_t testPercent,
     outputRefreshPosted = true;
     QTimer::singleShot(0, this, [this] {
       outputRefreshPosted = false;
-      ShowOutput(core.outputText);
+      ShowOutput(core.OutputText());
     });
   }
   percentField->setText(QString::number(testPercent));

@@ -15,6 +15,8 @@
 
 class CGridListCtrl;
 class CRecordsModel;
+class CTableWindow;
+class CTreeViewWindow;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -68,6 +70,17 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::string QueryAnswerText(int row) const override;
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
 
+  // The views of what the classifiers learned (data_dialog_views.cpp):
+  // each opens its window, or brings it up, and the open ones follow every
+  // command.
+  void OnTreeView();
+  void OnConfusionMatrix();
+  void OnCompareAll();
+  // Null until first opened.
+  CTreeViewWindow* TreeView() const { return treeView; }
+  CTableWindow* ConfusionView() const { return confusionView; }
+  CTableWindow* ComparisonView() const { return comparisonView; }
+
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
   void OnGridCellChanged(int gridId, const CellEditRecord& record) override;
@@ -81,6 +94,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void SetUpQueryGrid();
   void ConnectCommands();
   void SetTabOrder();
+  void CreateViewControls();
+  void RefreshViews();
   void ShowOutput(const std::string& outputText);
   bool FocusInQueryGrid() const;
 
@@ -101,4 +116,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::string shownOutput;
   bool outputRefreshPosted = false;
   int markedRow = -1;
+  CTreeViewWindow* treeView = nullptr;
+  CTableWindow* confusionView = nullptr;
+  CTableWindow* comparisonView = nullptr;
 };

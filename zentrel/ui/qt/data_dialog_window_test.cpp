@@ -169,9 +169,9 @@ TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
   Press(IDC_BOOSTING);
   Press(IDC_CLASSIFY);
   // The counter text shows the last iteration that ran, the bar its range.
-  EXPECT_FALSE(dialog->Core().counterText.empty());
+  EXPECT_FALSE(dialog->Core().CounterText().empty());
   EXPECT_EQ(static_cast<QLabel*>(dialog->Control(IDC_COUNTER))->text(),
-            ToQt(dialog->Core().counterText));
+            ToQt(dialog->Core().CounterText()));
   EXPECT_EQ(static_cast<QProgressBar*>(dialog->Control(IDC_PROGRESS))->maximum(), 10);
   QLineEdit* percent = static_cast<QLineEdit*>(dialog->Control(IDC_TEST_PERCENT));
   percent->selectAll();
@@ -194,7 +194,7 @@ TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
   const std::string expected = RunBatch(batchDir, kClock, steps);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(Output(), expected);
-  EXPECT_EQ(Output(), dialog->Core().outputText);
+  EXPECT_EQ(Output(), dialog->Core().OutputText());
   EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -281,7 +281,7 @@ TEST_F(DialogWindowTest, ErrorButtonsShowTheirBoxesAndReports) {
   EXPECT_EQ(Output().rfind("One nearest neigbour classifier training error calculation finished\r\n",
                            0),
             0u);
-  EXPECT_EQ(Output(), dialog->Core().outputText);
+  EXPECT_EQ(Output(), dialog->Core().OutputText());
 }
 
 TEST_F(DialogWindowTest, BadPercentShowsTheStandardMessageAndSelectsTheField) {
@@ -359,7 +359,7 @@ TEST_F(DialogWindowTest, ClassifyEndsAnOpenEditFirstAndReadsItsChoice) {
   QTest::keyClick(GetCellCombo(), Qt::Key_Down);
   Press(IDC_CLASSIFY);
   EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("1. Woman"));
-  EXPECT_EQ(dialog->Core().queryRecord.code[1], 1);
+  EXPECT_EQ(dialog->Core().QueryRecord().code[1], 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Makes the README's picture of the Data dialog: the survey in the given
+// Makes the README's pictures of the Data dialog: the survey in the given
 // folder, a split, a query, a classification tree and a one-neighbour
-// Classify, then the dialog as the screen shows it, saved as PNG.
-// Usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png
+// Classify, then the dialog as the screen shows it, saved as PNG; with two
+// more names, the tree view of that tree and the Compare All table too.
+// Usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png [TREE.png COMPARE.png]
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -20,7 +21,10 @@
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
+#include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/table_window.h"
+#include "zentrel/ui/qt/tree_view_window.h"
 
 namespace {
 
@@ -36,13 +40,48 @@ void Click(CDataDlgWindow& dialog, int id) {
   Wait(50);
 }
 
+bool SaveFrame(QWidget& window, const QString& output) {
+  const QRect frame = window.frameGeometry();
+  const QPixmap shot =
+      window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  return shot.save(output, "PNG");
+}
+
+// The tree view of the grown tree, a little zoomed out, and the table of
+// Compare All.
+bool SaveViews(CDataDlgWindow& dialog, const QString& treeOutput, const QString& compareOutput) {
+  Click(dialog, IDC_CLASSIFICATION_TREE);
+  dialog.OnTreeView();
+  CTreeViewWindow* view = dialog.TreeView();
+  view->move(40, 40);
+  view->resize(1160, 620);
+  Wait(300);
+  // The last levels of the query's path, where the leaf that the report
+  // names is.
+  view->Canvas()->ZoomAt(0.75, QPointF());
+  QPointF leaf;
+  if (view->Canvas()->PathLeafCentre(&leaf)) {
+    view->Canvas()->CenterOn(leaf - QPointF(0, 160));
+  }
+  Wait(200);
+  if (!SaveFrame(*view, treeOutput)) return false;
+  view->close();
+  dialog.OnCompareAll();
+  CTableWindow* table = dialog.ComparisonView();
+  table->move(40, 40);
+  table->resize(560, 220);
+  Wait(300);
+  return SaveFrame(*table, compareOutput);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  if (argc != 3 || chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png\n");
+  if ((argc != 3 && argc != 5) || chdir(argv[1]) != 0) {
+    std::fprintf(stderr,
+                 "usage: zentrel_dialog_screenshot SURVEY_DIR OUTPUT.png [TREE.png COMPARE.png]\n");
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[2]);
@@ -59,7 +98,7 @@ int main(int argc, char** argv) {
   const int answers[ATTRIBUTE_COUNT] = {0, 2, 4, 2, 6, 7, 6, 2, 4, 2, 1, 2, 8, 1};
   CGridListCtrl* grid = dialog.QueryGrid();
   for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    const auto& list = dialog.Core().answerLists[j];
+    const auto& list = dialog.Core().Answers()[j];
     if (answers[j] < static_cast<int>(list.size())) grid->SetCellText(j, 1, ToQt(list[answers[j]]));
   }
   grid->selectRow(5);
@@ -72,8 +111,10 @@ int main(int argc, char** argv) {
   Click(dialog, IDC_CLASSIFY);
   Wait(200);
 
-  const QRect frame = dialog.frameGeometry();
-  const QPixmap shot =
-      dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  return shot.save(output, "PNG") ? 0 : 1;
+  if (!SaveFrame(dialog, output)) return 1;
+  if (argc == 5 &&
+      !SaveViews(dialog, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]))) {
+    return 1;
+  }
+  return 0;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/tree_drawing.h"
+
+// What a drawing of the dialog's trees reads: its codebook, its records and
+// the last Classify's query.
+TreeDrawingInput DialogTreeInput(const CDataDlg& dialog);
+
+// The trees of the chosen classifier, as `zentrel-batch tree-picture`
+// writes them: all of them, one below the other.
+TreeDrawing DrawDialogModel(const CDataDlg& dialog);
+
+// Tree `tree` of the chosen classifier alone, as the tree view shows it.
+TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zentrel/classifiers/survey_classifier.h"
+#include "zentrel/classifiers/tree_node_counts.h"
+#include "zentrel/data/answer_lists.h"
+
+// A picture of grown trees as plain shapes, laid out once: the tree view
+// paints it with Qt's painter and the batch tool writes it as SVG, so the
+// window and the file show the same drawing. Coordinates are pixels at
+// zoom 1, y downwards; colours are 0xRRGGBB.
+struct DrawnRect {
+  double x, y, width, height;
+  uint32_t fill;
+  uint32_t stroke;
+  // 0: no outline.
+  double strokeWidth;
+};
+
+struct DrawnLine {
+  double x1, y1, x2, y2;
+  uint32_t colour;
+  double width;
+};
+
+struct DrawnText {
+  // Left end of the baseline.
+  double x, y;
+  double pixelSize;
+  bool bold;
+  uint32_t colour;
+  // Latin-1, as the codebook's texts are.
+  std::string text;
+};
+
+struct TreeDrawing {
+  double width = 0;
+  double height = 0;
+  // Painted in this order: lines under boxes under texts.
+  std::vector<DrawnLine> lines;
+  std::vector<DrawnRect> rects;
+  std::vector<DrawnText> texts;
+};
+
+// The family of every text; the SVG names it and the painter asks for it.
+inline constexpr const char* TREE_FONT_FAMILY = "DejaVu Sans";
+
+// What a drawing of one tree reads besides the tree.
+struct TreeDrawingInput {
+  const AnswerLists* answerLists = nullptr;
+  const std::array<std::string, ATTRIBUTE_COUNT>* questionTexts = nullptr;
+  // The records, for the counts at each node.
+  const SurveyRecord* records = nullptr;
+  int recordCount = 0;
+  // The last query, whose path is highlighted; null for none.
+  const SurveyRecord* query = nullptr;
+};
+
+// One tree, top-down: a box per node in use with its question and the
+// answers that go left and right, its record count, a bar of its class
+// counts and its majority class; the path of the query highlighted.
+TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
+                     const std::string& title);
+
+// Every tree of a model, one below the other, each titled as the tree view
+// titles it (`TreeTitle`); the title and `noTreeNote` alone when the model
+// has no tree.
+TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
+                      const TreeDrawingInput& input,
+                      const std::string& noTreeNote = "no tree grown yet");
+
+// "Classification Tree", or "Vorlix: tree 3 of 10, weight 0.847" for one
+// of several trees.
+std::string TreeTitle(const std::string& classifierName, const TrainedModel& model, int tree);

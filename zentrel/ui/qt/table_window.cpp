@@ -1,0 +1,54 @@
+#include "zentrel/ui/qt/table_window.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "zentrel/ui/qt/latin1_text.h"
+
+CTableWindow::CTableWindow(const QString& windowTitle, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+  setWindowTitle(windowTitle);
+  title = new QLabel(this);
+  title->setWordWrap(true);
+  table = new QTableWidget(this);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addWidget(table, 1);
+  resize(760, 360);
+}
+
+void CTableWindow::ShowTable(const std::string& titleText,
+                             const std::vector<std::string>& columnHeaders,
+                             const std::vector<std::string>& rowLabels,
+                             const std::vector<std::vector<std::string>>& cells,
+                             const std::set<int>& boldRows) {
+  title->setText(ToQt(titleText));
+  table->clear();
+  table->setColumnCount(static_cast<int>(columnHeaders.size()));
+  table->setRowCount(static_cast<int>(cells.size()));
+  QStringList headers;
+  for (const std::string& header : columnHeaders) headers.push_back(ToQt(header));
+  table->setHorizontalHeaderLabels(headers);
+  QStringList labels;
+  for (const std::string& label : rowLabels) labels.push_back(ToQt(label));
+  table->verticalHeader()->setVisible(!rowLabels.empty());
+  if (!rowLabels.empty()) table->setVerticalHeaderLabels(labels);
+  for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
+    for (int c = 0; c < static_cast<int>(cells[r].size()); ++c) {
+      auto* item = new QTableWidgetItem(ToQt(cells[r][c]));
+      item->setTextAlignment(c == 0 && rowLabels.empty() ? Qt::AlignLeft | Qt::AlignVCenter
+                                                         : Qt::AlignRight | Qt::AlignVCenter);
+      if (boldRows.count(r) != 0) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+      }
+      table->setItem(r, c, item);
+    }
+  }
+  table->resizeColumnsToContents();
+}

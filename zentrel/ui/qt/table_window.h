@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <set>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QTableWidget;
+
+// A window of one table of texts under a title: the confusion matrix and
+// the comparison of the classifiers.
+class CTableWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CTableWindow(const QString& windowTitle, QWidget* parent);
+
+  // Row labels may be empty (no row headers); rows in `boldRows` are bold.
+  void ShowTable(const std::string& title, const std::vector<std::string>& columnHeaders,
+                 const std::vector<std::string>& rowLabels,
+                 const std::vector<std::vector<std::string>>& cells,
+                 const std::set<int>& boldRows = {});
+
+  QLabel* Title() const { return title; }
+  QTableWidget* Table() const { return table; }
+
+ private:
+  QLabel* title = nullptr;
+  QTableWidget* table = nullptr;
+};

@@ -1,0 +1,213 @@
+#include "zentrel/ui/qt/tree_view_window.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/core/dialog_tree_drawing.h"
+#include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/tree_picture.h"
+
+namespace {
+
+constexpr double kMinZoom = 0.02;
+constexpr double kMaxZoom = 8.0;
+// One notch of the wheel, or one + or -.
+constexpr double kZoomStep = 1.25;
+constexpr double kKeyPan = 60;
+
+}  // namespace
+
+CTreeCanvas::CTreeCanvas(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(320, 240);
+  setCursor(Qt::OpenHandCursor);
+}
+
+void CTreeCanvas::SetDrawing(TreeDrawing newDrawing) {
+  drawing = std::move(newDrawing);
+  update();
+}
+
+void CTreeCanvas::ZoomAt(double factor, QPointF anchor) {
+  const double newZoom = std::clamp(zoom * factor, kMinZoom, kMaxZoom);
+  // The drawing's point under the anchor stays under it.
+  const QPointF point = origin + anchor / zoom;
+  zoom = newZoom;
+  origin = point - anchor / zoom;
+  update();
+}
+
+void CTreeCanvas::PanBy(QPointF pixels) {
+  origin -= pixels / zoom;
+  update();
+}
+
+void CTreeCanvas::ShowRoot() {
+  zoom = 1.0;
+  // The outlined box nearest the top is the (first) tree's root.
+  double rootX = drawing.width / 2;
+  double top = drawing.height;
+  for (const DrawnRect& rect : drawing.rects) {
+    if (rect.strokeWidth > 0 && rect.y < top) {
+      top = rect.y;
+      rootX = rect.x + rect.width / 2;
+    }
+  }
+  // A whole pixel, so that the screen shows the picture's pixels as they are.
+  origin = QPointF(std::round(rootX - width() / 2.0), 0);
+  update();
+}
+
+void CTreeCanvas::FitAll() {
+  if (drawing.width <= 0 || drawing.height <= 0) return;
+  zoom = std::clamp(std::min(width() / drawing.width, height() / drawing.height), kMinZoom, 1.0);
+  origin = QPointF((drawing.width - width() / zoom) / 2, 0);
+  update();
+}
+
+void CTreeCanvas::CenterOn(QPointF point) {
+  origin = QPointF(std::round(point.x() - width() / (2 * zoom)),
+                   std::round(point.y() - height() / (2 * zoom)));
+  update();
+}
+
+bool CTreeCanvas::PathLeafCentre(QPointF* centre) const {
+  // The path's boxes have the thick outline; its leaf is the lowest.
+  bool found = false;
+  for (const DrawnRect& rect : drawing.rects) {
+    if (rect.strokeWidth > 2 && (!found || rect.y > centre->y())) {
+      *centre = QPointF(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      found = true;
+    }
+  }
+  return found;
+}
+
+void CTreeCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  painter.scale(zoom, zoom);
+  painter.translate(-origin);
+  const QRectF visible(origin, QSizeF(width() / zoom, height() / zoom));
+  PaintTreeDrawing(painter, drawing, visible);
+}
+
+void CTreeCanvas::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches != 0) ZoomAt(std::pow(kZoomStep, notches), event->position());
+  event->accept();
+}
+
+void CTreeCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging = true;
+  dragFrom = event->position();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void CTreeCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging) return;
+  PanBy(event->position() - dragFrom);
+  dragFrom = event->position();
+}
+
+void CTreeCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging = false;
+  setCursor(Qt::OpenHandCursor);
+}
+
+void CTreeCanvas::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre(width() / 2.0, height() / 2.0);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomAt(kZoomStep, centre);
+      break;
+    case Qt::Key_Minus:
+      ZoomAt(1 / kZoomStep, centre);
+      break;
+    case Qt::Key_Left:
+      PanBy(QPointF(kKeyPan, 0));
+      break;
+    case Qt::Key_Right:
+      PanBy(QPointF(-kKeyPan, 0));
+      break;
+    case Qt::Key_Up:
+      PanBy(QPointF(0, kKeyPan));
+      break;
+    case Qt::Key_Down:
+      PanBy(QPointF(0, -kKeyPan));
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
+    : QWidget(parent, Qt::Window), core(core) {
+  setWindowTitle(QStringLiteral("Tree View"));
+  resize(1000, 640);
+  previous = new QPushButton(QStringLiteral("< &Previous tree"), this);
+  next = new QPushButton(QStringLiteral("&Next tree >"), this);
+  fit = new QPushButton(QStringLiteral("&Fit"), this);
+  leaf = new QPushButton(QStringLiteral("Query's &leaf"), this);
+  title = new QLabel(this);
+  canvas = new CTreeCanvas(this);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(previous);
+  bar->addWidget(next);
+  bar->addWidget(title, 1);
+  bar->addWidget(leaf);
+  bar->addWidget(fit);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(canvas, 1);
+  connect(previous, &QPushButton::clicked, this, [this] { ShowTree(shownTree - 1); });
+  connect(next, &QPushButton::clicked, this, [this] { ShowTree(shownTree + 1); });
+  connect(fit, &QPushButton::clicked, canvas, &CTreeCanvas::FitAll);
+  // The keys zoom and pan from the start.
+  setFocusProxy(canvas);
+  connect(leaf, &QPushButton::clicked, this, [this] {
+    QPointF centre;
+    if (canvas->PathLeafCentre(&centre)) canvas->CenterOn(centre);
+  });
+}
+
+void CTreeViewWindow::Refresh() {
+  const int kind = core.ClassifierKind();
+  const bool known = kind >= 0 && static_cast<size_t>(kind) < core.Classifiers().size();
+  treeCount = known ? static_cast<int>(core.Classifier(kind).Model().trees.size()) : 0;
+  shownTree = std::clamp(shownTree, 0, std::max(0, treeCount - 1));
+  const bool first = canvas->Drawing().rects.empty();
+  canvas->SetDrawing(DrawDialogTree(core, shownTree));
+  if (first) canvas->ShowRoot();
+  UpdateControls();
+}
+
+void CTreeViewWindow::ShowTree(int tree) {
+  if (tree < 0 || tree >= treeCount) return;
+  shownTree = tree;
+  canvas->SetDrawing(DrawDialogTree(core, shownTree));
+  UpdateControls();
+}
+
+void CTreeViewWindow::UpdateControls() {
+  const TreeDrawing& drawing = canvas->Drawing();
+  title->setText(drawing.texts.empty() ? QString() : ToQt(drawing.texts.front().text));
+  previous->setVisible(treeCount > 1);
+  next->setVisible(treeCount > 1);
+  previous->setEnabled(shownTree > 0);
+  next->setEnabled(shownTree + 1 < treeCount);
+  QPointF centre;
+  leaf->setEnabled(canvas->PathLeafCentre(&centre));
+}
