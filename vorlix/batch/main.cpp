@@ -37,10 +37,10 @@ bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shad
 
 // The panels of every classifier on the present points, written without a
 // log entry.
-bool WriteComparison(const std::string& path, const PlaneWorkbench& view) {
+bool WriteComparison(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto panels = std::make_unique<SideBySide>(view.Classifiers());
   panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
-                 static_cast<int>(view.ViewHeight()));
+                 static_cast<int>(view.ViewHeight()), shade);
   return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
 }
 
@@ -101,7 +101,7 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       }
       break;
     case BatchCommandKind::Compare:
-      if (!WriteComparison(command.file, view)) {
+      if (!WriteComparison(command.file, view, shade)) {
         std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
         return false;
       }

@@ -54,21 +54,23 @@ SideBySide::SideBySide(const PlaneClassifierTable& classifiers)
   for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
 }
 
-bool SideBySide::SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight) const {
-  return ran && planeWidth == width && planeHeight == height &&
+bool SideBySide::SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight,
+                               bool shaded) const {
+  return ran && shaded == ranShaded && planeWidth == width && planeHeight == height &&
          points.trainingCount == lastPoints->trainingCount &&
          points.testCount == lastPoints->testCount &&
          SamePoints(points.trainingPoints, lastPoints->trainingPoints, points.trainingCount) &&
          SamePoints(points.testPoints, lastPoints->testPoints, points.testCount);
 }
 
-PictureRows SideBySide::Update(const PointStore& points, int planeWidth, int planeHeight) {
-  if (SameAsLastRun(points, planeWidth, planeHeight)) return {};
-  Render(points, planeWidth, planeHeight);
+PictureRows SideBySide::Update(const PointStore& points, int planeWidth, int planeHeight,
+                               bool shaded) {
+  if (SameAsLastRun(points, planeWidth, planeHeight, shaded)) return {};
+  Render(points, planeWidth, planeHeight, shaded);
   return {0, height};
 }
 
-void SideBySide::Render(const PointStore& points, int planeWidth, int planeHeight) {
+void SideBySide::Render(const PointStore& points, int planeWidth, int planeHeight, bool shaded) {
   width = std::max(planeWidth, 0);
   height = std::max(planeHeight, 0);
   lastPoints->trainingCount = points.trainingCount;
@@ -76,10 +78,13 @@ void SideBySide::Render(const PointStore& points, int planeWidth, int planeHeigh
   std::copy_n(points.trainingPoints, points.trainingCount, lastPoints->trainingPoints);
   std::copy_n(points.testPoints, points.testCount, lastPoints->testPoints);
   ran = true;
+  ranShaded = shaded;
   RunClassifiers(points);
   LayOut();
   canvas.Reset(width, height, BACKGROUND);
-  for (size_t i = 0; i < panels.size(); ++i) DrawPanel(panels[i], points, classifiers[i]);
+  for (size_t i = 0; i < panels.size(); ++i) {
+    DrawPanel(panels[i], points, classifiers[i], shaded ? runners[i].get() : nullptr);
+  }
 }
 
 void SideBySide::RunClassifiers(const PointStore& points) {
@@ -116,17 +121,25 @@ void SideBySide::LayOut() {
 }
 
 void SideBySide::DrawPanel(const Panel& panel, const PointStore& points,
-                           const PlaneClassifierRow& row) {
+                           const PlaneClassifierRow& row, const PlaneClassifier* shadedBy) {
   const int panelWidth = panel.rect.right - panel.rect.left;
   const int panelHeight = panel.rect.bottom - panel.rect.top;
   if (panelWidth <= 0 || panelHeight <= 0) return;
-  // The cells and points scaled down, drawn as the plane's picture draws them.
+  // The cells (and their shades) and points scaled down, drawn as the
+  // plane's picture draws them.
+  const bool shaded = shadedBy != nullptr && shadedBy->Shades(shades) &&
+                      shades.size() == panel.grid.Cells().size();
   panelGrid.Resize(panelWidth, panelHeight);
+  panelShades.resize(shaded ? static_cast<size_t>(panelWidth) * panelHeight : 0);
   for (int y = 0; y < panelHeight; ++y) {
     const int gridY = static_cast<int>((2 * int64_t{y} + 1) * height / (2 * int64_t{panelHeight}));
     for (int x = 0; x < panelWidth; ++x) {
       const int gridX = static_cast<int>((2 * int64_t{x} + 1) * width / (2 * int64_t{panelWidth}));
       panelGrid.Set(x, y, panel.grid.At(gridX, gridY));
+      if (shaded) {
+        panelShades[static_cast<size_t>(y) * panelWidth + x] =
+            shades[static_cast<size_t>(gridY) * width + gridX];
+      }
     }
   }
   panelPoints->trainingCount = points.trainingCount;
@@ -141,7 +154,11 @@ void SideBySide::DrawPanel(const Panel& panel, const PointStore& points,
                  panelPoints->trainingPoints, scale);
   std::transform(points.testPoints, points.testPoints + points.testCount,
                  panelPoints->testPoints, scale);
-  panelPicture.Render(panelGrid, *panelPoints);
+  if (shaded) {
+    panelPicture.Render(panelGrid, *panelPoints, panelShades);
+  } else {
+    panelPicture.Render(panelGrid, *panelPoints);
+  }
   const size_t rowBytes = static_cast<size_t>(panelWidth) * PICTURE_BYTES_PER_PIXEL;
   for (int y = 0; y < panelHeight; ++y) {
     std::memcpy(canvas.Pixels().data() + ((static_cast<size_t>(panel.rect.top) + y) * width +

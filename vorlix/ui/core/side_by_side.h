@@ -39,9 +39,11 @@ class SideBySide {
   // picture to a pane of that size. The classifiers run again only when the
   // points or the size changed since the last call. Returns the rows of the
   // picture that changed: all of them, or none.
-  PictureRows Update(const PointStore& points, int width, int height);
+  // With `shaded` each panel's cells are shaded by how sure its classifier
+  // is of them, as the plane's picture shades them.
+  PictureRows Update(const PointStore& points, int width, int height, bool shaded = false);
   // Runs and draws everything again, whatever changed.
-  void Render(const PointStore& points, int width, int height);
+  void Render(const PointStore& points, int width, int height, bool shaded = false);
 
   // The plane position shown at pane position (x, y): the middle of the
   // plane pixels that the pane pixel stands for. False outside every panel.
@@ -55,10 +57,11 @@ class SideBySide {
   PictureColour At(int x, int y) const { return canvas.At(x, y); }
 
  private:
-  bool SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight) const;
+  bool SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight, bool shaded) const;
   void RunClassifiers(const PointStore& points);
   void LayOut();
-  void DrawPanel(const Panel& panel, const PointStore& points, const PlaneClassifierRow& row);
+  void DrawPanel(const Panel& panel, const PointStore& points, const PlaneClassifierRow& row,
+                 const PlaneClassifier* shadedBy);
   void DrawLabel(const PlaneRect& panel, const std::vector<std::string>& lines);
 
   const PlaneClassifierTable& classifiers;
@@ -71,7 +74,10 @@ class SideBySide {
   std::unique_ptr<PointStore> lastPoints = std::make_unique<PointStore>();
   std::unique_ptr<PointStore> panelPoints = std::make_unique<PointStore>();
   bool ran = false;
+  bool ranShaded = false;
   ClassGrid panelGrid;
+  std::vector<uint8_t> shades;
+  std::vector<uint8_t> panelShades;
   PlanePicture panelPicture;
 };
 

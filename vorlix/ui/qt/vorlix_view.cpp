@@ -91,7 +91,7 @@ void CVorlixView::UploadPicture() {
   pictureChanged = false;
   if (sideBySide) {
     const PictureRows rows =
-        panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height());
+        panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height(), shading);
     UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
   } else if (shading && plane->Shades(shades)) {
     // Shaded cells are drawn anew each time: they change with every run.
@@ -239,7 +239,8 @@ QImage CVorlixView::PictureImage() {
   std::unique_ptr<SideBySide> printedPanels;
   if (sideBySide) {
     printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
-    printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height());
+    printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height(),
+                          shading);
     width = printedPanels->Width();
     height = printedPanels->Height();
     pixels = printedPanels->Pixels().data();

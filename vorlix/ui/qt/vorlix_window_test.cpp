@@ -443,6 +443,15 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   entry->trigger();
   QVERIFY(!Plane().SideBySideShown());
   QVERIFY(ScreenShows(batch.pictures[5]));
+  // Shaded, the panels and then the plane.
+  const BatchResult shaded = RunBatch(QStringList{"--shade"} + steps, 6);
+  QCOMPARE(shaded.pictures.size(), 6);
+  entry->trigger();
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().Shading());
+  QVERIFY(ScreenShows(shaded.pictures[4]));
+  entry->trigger();
+  QVERIFY(ScreenShows(shaded.pictures[5]));
 }
 
 void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
