@@ -97,23 +97,35 @@ void BM_SideBySideClick(benchmark::State& state, const Plane* plane) {
   if (added) --points.trainingCount;
 }
 
-// Boosting alone, and through the classifier interface, which keeps the
-// trees and the curve, and then with the shades of its margin worked out.
-void BM_Boosting(benchmark::State& state, const Plane* plane, bool withCurve, bool shaded) {
+// Boosting alone, through the classifier interface (which keeps the trees
+// and the curve), and that with the shades of its margin worked out, taken
+// in turn within each iteration so that the machine's load weighs on the
+// three alike.
+void BM_Boosting(benchmark::State& state, const Plane* plane) {
   ClassGrid grid;
   grid.Resize(plane->width, plane->height);
   const auto outcome = std::make_unique<BoostingOutcome>();
   const auto classifier = FindClassifier(StandardClassifiers(), "boost")->makeFast();
   std::vector<uint8_t> shades;
-  seconds[(shaded ? "shaded " : withCurve ? "curve " : "boost ") + plane->name] = Timed(state, [&] {
-    grid.Clear();
-    if (withCurve) {
-      classifier->Fill(*plane->points, grid, [] {});
-      if (shaded) classifier->Shades(shades);
-    } else {
-      Boost(*plane->points, grid, *outcome, [] {});
+  double totals[3] = {0, 0, 0};
+  int runs = 0;
+  for (auto _ : state) {
+    for (int way = 0; way < 3; ++way) {
+      grid.Clear();
+      const auto start = std::chrono::steady_clock::now();
+      if (way == 0) {
+        Boost(*plane->points, grid, *outcome, [] {});
+      } else {
+        classifier->Fill(*plane->points, grid, [] {});
+        if (way == 2) classifier->Shades(shades);
+      }
+      totals[way] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-  });
+    ++runs;
+  }
+  seconds["boost " + plane->name] = totals[0] / runs;
+  seconds["curve " + plane->name] = totals[1] / runs;
+  seconds["shaded " + plane->name] = totals[2] / runs;
 }
 
 // The shades of the one-neighbour fill and of the tree, which the plane
@@ -163,14 +175,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("side by side click/" + plane.name).c_str(), BM_SideBySideClick,
                                  &plane)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("boosting/" + plane.name).c_str(), BM_Boosting, &plane, false,
-                                 false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("boosting with curve/" + plane.name).c_str(), BM_Boosting,
-                                 &plane, true, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("boosting with curve and shades/" + plane.name).c_str(),
-                                 BM_Boosting, &plane, true, true)
+    benchmark::RegisterBenchmark(("boosting three ways/" + plane.name).c_str(), BM_Boosting,
+                                 &plane)
         ->Unit(benchmark::kMillisecond);
     for (const char* word : {"nn", "tree"}) {
       benchmark::RegisterBenchmark((std::string(word) + " shades/" + plane.name).c_str(),

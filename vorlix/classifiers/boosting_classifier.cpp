@@ -27,7 +27,7 @@ class BoostingClassifier final : public PlaneClassifier {
         points, classGrid, *outcome,
         [&] {
           // The newest tree has no weight yet.
-          curve.Extend(trees, *outcome, static_cast<int>(trees.labels.size()) - 1);
+          curve.Extend(trees, *outcome, trees.Count() - 1);
           if (afterIteration) afterIteration();
         },
         &trees);

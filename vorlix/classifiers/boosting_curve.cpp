@@ -41,12 +41,12 @@ void BoostingCurve::Start(const PointStore& store, const BoostedTrees& trees) {
 
 void BoostingCurve::Extend(const BoostedTrees& trees, const BoostingOutcome& outcome,
                            int iterations) {
-  iterations = std::min({iterations, static_cast<int>(trees.labels.size()), MAX_ITERATIONS});
+  iterations = std::min({iterations, trees.Count(), MAX_ITERATIONS});
   for (int t = static_cast<int>(points.size()); t < iterations; ++t) {
     // The vote takes the trees in their order, as the run's does; a tree of
     // weight 0 (one after an early stop) is left out of it.
     const double weight = outcome.classifierWeight[t];
-    const std::vector<uint8_t>& labels = trees.labels[static_cast<size_t>(t)];
+    const uint8_t* labels = trees.Tree(t);
     if (weight != 0) {
       voteWeight += std::fabs(weight);
       for (size_t b = 0; b < totals.size(); ++b) {
@@ -75,7 +75,7 @@ void BoostingCurve::Extend(const BoostedTrees& trees, const BoostingOutcome& out
 }
 
 void BoostingCurve::Finish(const BoostedTrees& trees, const BoostingOutcome& outcome) {
-  Extend(trees, outcome, static_cast<int>(trees.labels.size()));
+  Extend(trees, outcome, trees.Count());
   stopIteration = static_cast<int>(points.size()) - 1;
 }
 

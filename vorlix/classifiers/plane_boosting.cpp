@@ -85,9 +85,9 @@ void ShowChosenSplits(const BlockTree& tree, const std::vector<uint8_t>& classBl
 }
 
 void KeepTree(const std::vector<uint8_t>& treeBlocks, BoostedTrees& trees) {
-  std::vector<uint8_t>& labels = trees.labels.emplace_back(treeBlocks);
-  for (uint8_t& label : labels) {
-    if (label == UNPAINTED) label = 0;
+  uint8_t* labels = trees.AddTree();
+  for (size_t b = 0; b < treeBlocks.size(); ++b) {
+    labels[b] = treeBlocks[b] == UNPAINTED ? 0 : treeBlocks[b];
   }
 }
 
@@ -103,6 +103,13 @@ void BoostedTrees::Start(int planeWidth, int planeHeight) {
   width = columns == 0 ? 0 : planeWidth;
   height = rows == 0 ? 0 : planeHeight;
   labels.clear();
+  trees = 0;
+}
+
+uint8_t* BoostedTrees::AddTree() {
+  ++trees;
+  labels.resize(labels.size() + static_cast<size_t>(columns) * rows);
+  return labels.data() + static_cast<size_t>(trees - 1) * static_cast<size_t>(columns * rows);
 }
 
 int BoostedTrees::BlockOf(int64_t x, int64_t y) const {

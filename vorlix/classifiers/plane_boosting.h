@@ -38,17 +38,31 @@ struct BoostingOutcome {
 // (narrower along the right and bottom edges: every cut of a grid tree lies on
 // a block's edge), rows of blocks from the top; 0 where the tree painted
 // nothing. A tree's weight in the vote is its iteration's classifierWeight.
-struct BoostedTrees {
+class BoostedTrees {
+ public:
   int width = 0;  // of the plane
   int height = 0;
   int columns = 0;
   int rows = 0;
-  std::vector<std::vector<uint8_t>> labels;
+  // Every tree's labels one after the other, columns * rows a tree, in one
+  // allocation that the next run reuses.
+  std::vector<uint8_t> labels;
 
   // No trees yet, and the blocks of a plane of this size.
   void Start(int planeWidth, int planeHeight);
+  int Count() const { return trees; }
+  // Tree t's labels, columns * rows of them.
+  const uint8_t* Tree(int t) const {
+    return labels.data() + static_cast<size_t>(t) * static_cast<size_t>(columns * rows);
+  }
+  // Appends a tree, its labels after the last tree's.
+  uint8_t* AddTree();
+
   // The block holding plane pixel (x, y), or -1 off the plane.
   int BlockOf(int64_t x, int64_t y) const;
+
+ private:
+  int trees = 0;
 };
 
 // Boosts grid trees on the training points and writes their weighted vote

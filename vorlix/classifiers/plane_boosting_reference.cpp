@@ -59,10 +59,10 @@ void WriteVote(const std::vector<double>& totals, ClassGrid& classGrid) {
 
 // A tree's label per block, read from each block's upper-left cell.
 void KeepTree(const ClassGrid& grid, BoostedTrees& trees) {
-  std::vector<uint8_t>& labels = trees.labels.emplace_back();
+  uint8_t* labels = trees.AddTree();
   for (int row = 0; row < trees.rows; ++row) {
     for (int column = 0; column < trees.columns; ++column) {
-      labels.push_back(grid.At(column * TREE_CLASSIFICATION_STEP, row * TREE_CLASSIFICATION_STEP));
+      *labels++ = grid.At(column * TREE_CLASSIFICATION_STEP, row * TREE_CLASSIFICATION_STEP);
     }
   }
 }

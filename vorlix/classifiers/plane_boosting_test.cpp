@@ -119,8 +119,9 @@ TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
     boost(*store, grid, *outcome, [&repaints] { ++repaints; }, &trees);
     // Every tree grown is kept, the too weak one too; the first holds the
     // blocks' majorities.
-    ASSERT_EQ(trees.labels.size(), 4u) << name;
-    EXPECT_EQ(trees.labels[0], (std::vector<uint8_t>{1, 2, 1})) << name;
+    ASSERT_EQ(trees.Count(), 4) << name;
+    EXPECT_EQ(std::vector<uint8_t>(trees.Tree(0), trees.Tree(1)), (std::vector<uint8_t>{1, 2, 1}))
+        << name;
     EXPECT_EQ(outcome->stop, BoostStop::TooWeak) << name;
     EXPECT_EQ(outcome->stopIteration, 3) << name;
     EXPECT_EQ(repaints, 4) << name;
