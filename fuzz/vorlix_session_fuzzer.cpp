@@ -18,8 +18,10 @@
 #include "vorlix/batch/grid_image.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/tests/recording_surface.h"
+#include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace {
 
@@ -116,6 +118,33 @@ void WriteAndCheckGrid(const PlaneWorkbench& view) {
   FUZZ_CHECK(ReadWholeFile(path) == expected);
 }
 
+// The side-by-side panels, plain and shaded, the shades of the last run and
+// the curve's picture, drawn from the session as it stands: sizes as
+// promised, errors that are shares, and the panels' runs leave the plane's
+// own grid alone.
+void DrawViews(const PlaneWorkbench& view) {
+  const int width = static_cast<int>(view.ViewWidth());
+  const int height = static_cast<int>(view.ViewHeight());
+  const std::vector<uint8_t> cells = view.Grid().Cells();
+  const auto panels = std::make_unique<SideBySide>(view.Classifiers());
+  for (const bool shaded : {false, true}) {
+    panels->Render(view.Points(), width, height, shaded);
+    FUZZ_CHECK(panels->Pixels().size() == static_cast<size_t>(width) * height * 4);
+    for (const SideBySide::Panel& panel : panels->Panels()) {
+      FUZZ_CHECK(panel.trainingError >= 0 && panel.trainingError <= 1);
+      FUZZ_CHECK(panel.testError >= 0 && panel.testError <= 1);
+      FUZZ_CHECK(panel.rect.left >= 0 && panel.rect.right <= width);
+      FUZZ_CHECK(panel.rect.top >= 0 && panel.rect.bottom <= height);
+    }
+  }
+  FUZZ_CHECK(view.Grid().Cells() == cells);
+  std::vector<uint8_t> shades;
+  if (view.Shades(shades)) FUZZ_CHECK(shades.size() == cells.size());
+  CurvePicture curve;
+  curve.Render(view.Curve());
+  FUZZ_CHECK(curve.Width() == CURVE_WIDTH && curve.Height() == CURVE_HEIGHT);
+}
+
 // Runs one control; false once the plane has grown too large to go on.
 bool RunControl(FuzzBytes& controls, PlaneWorkbench& view, RecordingSurface& surface,
                 const std::string& fileName, const std::string& file) {
@@ -152,7 +181,12 @@ bool RunControl(FuzzBytes& controls, PlaneWorkbench& view, RecordingSurface& sur
       CheckLoad(file, before, view, surface.calls);
       break;
     }
-    case 10: if (small) WriteAndCheckGrid(view); break;
+    case 10:
+      if (small) {
+        WriteAndCheckGrid(view);
+        DrawViews(view);
+      }
+      break;
   }
   FUZZ_CHECK(view.ViewWidth() >= 0 && view.ViewWidth() <= MAX_PLANE_SIDE);
   FUZZ_CHECK(view.ViewHeight() >= 0 && view.ViewHeight() <= MAX_PLANE_SIDE);
