@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSplitter>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -287,6 +288,57 @@ Window FindWindow(Display* display, Window parent, const char* title) {
   return found;
 }
 
+// Resident memory of this process in MB.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The bar between the log pane and the plane dragged down and up again in
+// steps of 4 pixels, each step painted, as a user drags it: resident memory
+// before, after the drags, and their difference, which is what the drags
+// left behind (the window ends at the size it started with).
+void BM_SplitterDragMemory(benchmark::State& state) {
+  PlaneWindow& window = WindowOfSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  auto* splitter = window.frame->findChild<QSplitter*>();
+  const int steps = static_cast<int>(state.range(2));
+  const QList<int> start = splitter->sizes();
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  settle();
+  const double before = ResidentMegabytes();
+  double most = before;
+  for (auto _ : state) {
+    for (int i = 0; i < steps; ++i) {
+      const int shift = 4 * (i < steps / 2 ? i : steps - i);
+      splitter->setSizes({start[0] + shift, start[1] - shift});
+      window.view->repaint();
+      settle();
+      most = std::max(most, ResidentMegabytes());
+    }
+    splitter->setSizes(start);
+    window.view->repaint();
+    settle();
+  }
+  // What the window does once the user lets go of the bar.
+  const auto letGo = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < letGo) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const double after = ResidentMegabytes();
+  state.counters["rss_before_MB"] = before;
+  state.counters["rss_most_MB"] = most;
+  state.counters["rss_after_MB"] = after;
+  state.counters["left_behind_MB"] = after - before;
+}
+
+BENCHMARK(BM_SplitterDragMemory)->Args({1920, 1080, 200})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // True once the window shows the dark grey of an empty plane near its bottom.
 bool ShowsThePlane(Display* display, Window window) {
   XWindowAttributes attributes;
@@ -349,6 +401,8 @@ BENCHMARK(BM_FirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program starts.
+  window::ReturnLargeBuffersWhenFreed();
   QApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   benchmark::Initialize(&argc, argv);

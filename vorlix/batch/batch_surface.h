@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/interrupt_request.h"
 #include "vorlix/batch/boosting_progress_line.h"
 #include "vorlix/ui/core/plane_surface.h"
 
@@ -28,6 +29,8 @@ class BatchSurface final : public PlaneSurface {
   void SetDocumentTitle(const std::string& title) override { documentTitle = title; }
   // The log view keeps the text; the tool prints it once at the end.
   void ShowLogText(const std::string&) override { progress.RunLogged(); }
+  // Ctrl+C stops a run.
+  bool StopRequested() override { return InterruptRequested(); }
 
  private:
   std::string TakeFileName();

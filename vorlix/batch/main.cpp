@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/file_replacement.h"
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 
+  CatchInterrupt();
   bool allWritten = true;
   for (const BatchCommand& command : arguments.commands) {
     // The progress line counts the iterations of a classifier that has them.
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
     }
     allWritten = RunCommand(command, *view, surface, arguments.shade) && allWritten;
     progress.RunEnded();
+    if (InterruptRequested()) return INTERRUPTED_STATUS;
   }
   const std::string& log = logView.LogText();
   // A log pane that did not reach standard output (a full disk) fails the run.

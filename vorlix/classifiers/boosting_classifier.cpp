@@ -14,24 +14,38 @@
 namespace {
 
 using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
-                               const std::function<void()>&, BoostedTrees*);
+                               const std::function<void()>&, const std::function<bool()>&,
+                               BoostedTrees*);
+
+// The literal run goes to its end: only the tests run it.
+bool LiteralBoost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
+                  const std::function<void()>& afterIteration, const std::function<bool()>&,
+                  BoostedTrees* trees) {
+  return reference::Boost(points, classGrid, outcome, afterIteration, trees);
+}
 
 template <BoostFunction BoostTrees>
 class BoostingClassifier final : public PlaneClassifier {
  public:
   void Fill(const PointStore& points, ClassGrid& classGrid,
             const std::function<void()>& afterIteration) override {
+    FillUnlessStopped(points, classGrid, afterIteration, {});
+  }
+  bool FillUnlessStopped(const PointStore& points, ClassGrid& classGrid,
+                         const std::function<void()>& afterIteration,
+                         const std::function<bool()>& stopRequested) override {
     trees.Start(classGrid.Width(), classGrid.Height());
     curve.Start(points, trees);
-    BoostTrees(
+    const bool completed = BoostTrees(
         points, classGrid, *outcome,
         [&] {
           // The newest tree has no weight yet.
           curve.Extend(trees, *outcome, trees.Count() - 1);
           if (afterIteration) afterIteration();
         },
-        &trees);
-    curve.Finish(trees, *outcome);
+        stopRequested, &trees);
+    if (completed) curve.Finish(trees, *outcome);
+    return completed;
   }
   RunReport Report() const override {
     return {BoostStopMessage(outcome->stop, outcome->stopIteration),
@@ -94,6 +108,8 @@ PlaneClassifierRow BoostingRow() {
             return std::make_unique<BoostingClassifier<Boost>>();
           },
           []() -> std::unique_ptr<PlaneClassifier> {
-            return std::make_unique<BoostingClassifier<reference::Boost>>();
-          }};
+            return std::make_unique<BoostingClassifier<LiteralBoost>>();
+          },
+          "Run boosting",
+          "Run boosting of classification trees and paint the plane by its vote (Esc stops it)"};
 }

@@ -55,5 +55,7 @@ PlaneClassifierRow NearestNeighbourRow() {
           []() -> std::unique_ptr<PlaneClassifier> {
             return std::make_unique<
                 NearestNeighbourClassifier<reference::FillNearestNeighbour>>();
-          }};
+          },
+          "Run one nearest neighbour",
+          "Paint the plane by the class of the nearest training point"};
 }

@@ -131,7 +131,8 @@ BoostStop StopForError(double iterationError) {
 // (block_tree.h), so each tree is kept as one label per block, and the vote
 // is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration, BoostedTrees* trees) {
+           const std::function<void()>& afterIteration,
+           const std::function<bool()>& stopRequested, BoostedTrees* trees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -149,6 +150,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
     if (trees != nullptr) KeepTree(treeBlocks, *trees);
     ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
+    if (stopRequested && stopRequested()) return false;
 
     cells.MarkWrong(treeBlocks, wrongSlots);
     const double error = WeightedError(wrongSlots, outcome);
@@ -171,4 +173,9 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   for (size_t b = 0; b < blocks; ++b) vote[b] = totals[b] > 0 ? 1 : totals[b] < 0 ? 2 : 0;
   tree.PaintBlocks(vote, classGrid);
   return true;
+}
+
+bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
+           const std::function<void()>& afterIteration) {
+  return Boost(points, classGrid, outcome, afterIteration, {});
 }

@@ -67,7 +67,13 @@ class BoostedTrees {
 
 // Boosts grid trees on the training points and writes their weighted vote
 // into classGrid. The chosen splits of each tree are painted into classGrid as
-// it grows, and afterIteration is called once each tree is done, when it is
-// already in *trees if asked for (its weight not yet).
+// it grows, and afterIteration is called once each tree is done (when it is
+// already in *trees, if asked for below, its weight not yet).
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration, BoostedTrees* trees = nullptr);
+           const std::function<void()>& afterIteration);
+// The same, asking stopRequested after each iteration: when it says so,
+// Boost returns false at once, classGrid holding only the splits painted so
+// far. Each tree grown goes into *trees if asked for.
+bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
+           const std::function<void()>& afterIteration,
+           const std::function<bool()>& stopRequested, BoostedTrees* trees = nullptr);

@@ -106,10 +106,15 @@ TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
   const uint8_t types[] = {1, 1, 1, 2, 2, 2, 1, 2, 1, 1, 2};
   const auto store = std::make_unique<PointStore>();
   for (int i = 0; i < 11; ++i) store->AddPoint(types[i], xs[i], 2);
-  using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
-                                 const std::function<void()>&, BoostedTrees*);
-  const std::pair<const char*, BoostFunction> both[] = {{"fast", &Boost},
-                                                        {"literal", &reference::Boost}};
+  using BoostFunction = std::function<bool(const PointStore&, ClassGrid&, BoostingOutcome&,
+                                           const std::function<void()>&, BoostedTrees*)>;
+  const std::pair<const char*, BoostFunction> both[] = {
+      {"fast",
+       [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
+          BoostedTrees* t) { return Boost(p, g, o, a, {}, t); }},
+      {"literal",
+       [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
+          BoostedTrees* t) { return reference::Boost(p, g, o, a, t); }}};
   for (const auto& [name, boost] : both) {
     ClassGrid grid;
     grid.Resize(225, 10);

@@ -30,6 +30,15 @@ class PlaneClassifier {
   // it. Nothing else may touch the points or classGrid meanwhile.
   virtual void Fill(const PointStore& points, ClassGrid& classGrid,
                     const std::function<void()>& afterIteration) = 0;
+  // The same, asking stopRequested after each iteration: false, classGrid
+  // holding only what was painted so far, once it says so. A classifier of
+  // one step runs to its end.
+  virtual bool FillUnlessStopped(const PointStore& points, ClassGrid& classGrid,
+                                 const std::function<void()>& afterIteration,
+                                 const std::function<bool()>& /*stopRequested*/) {
+    Fill(points, classGrid, afterIteration);
+    return true;
+  }
   // What the last run leaves for the log; nothing by default.
   virtual RunReport Report() const { return {}; }
   // The errors after each iteration of the last run, kept up to date while
@@ -61,6 +70,9 @@ struct PlaneClassifierRow {
   // (the yardstick of the differential tests and benchmarks).
   std::unique_ptr<PlaneClassifier> (*makeFast)();
   std::unique_ptr<PlaneClassifier> (*makeLiteral)();
+  // What the tool-bar button says it does: its tool tip and status-bar text.
+  const char* buttonTip = nullptr;
+  const char* buttonPrompt = nullptr;
 };
 
 using PlaneClassifierTable = std::vector<PlaneClassifierRow>;

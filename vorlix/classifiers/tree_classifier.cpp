@@ -101,5 +101,7 @@ PlaneClassifierRow TreeRow() {
           },
           []() -> std::unique_ptr<PlaneClassifier> {
             return std::make_unique<TreeClassifier<reference::FillClassificationTree>>();
-          }};
+          },
+          "Run the classification tree",
+          "Grow a classification tree and paint the plane by its classes"};
 }

@@ -19,7 +19,25 @@ class RecordingSurface final : public PlaneSurface {
   bool growAtOnce = true;
   std::string logText;
 
-  void RepaintPlane() override { calls.push_back("repaint plane"); }
+  // The user asks the run to stop once the plane was repainted this many
+  // times during it (0: never). Runs are counted, not kept among the calls.
+  int stopAfterRepaints = 0;
+  int runRepaints = 0;
+  int runsStarted = 0;
+  int runsFinished = 0;
+
+  void RepaintPlane() override {
+    calls.push_back("repaint plane");
+    ++runRepaints;
+  }
+  void RunStarting() override {
+    ++runsStarted;
+    runRepaints = 0;
+  }
+  void RunFinished() override { ++runsFinished; }
+  bool StopRequested() override {
+    return stopAfterRepaints > 0 && runsStarted > runsFinished && runRepaints >= stopAfterRepaints;
+  }
   void RepaintMainWindow() override { calls.push_back("repaint window"); }
   void GrowWindowForPlane(int width, int height) override {
     calls.push_back("grow to " + std::to_string(width) + "x" + std::to_string(height));

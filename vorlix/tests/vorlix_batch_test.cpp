@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,31 @@ TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
     const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
     EXPECT_GE(lines, 200) << name;
   }
+}
+
+// Ctrl+C during a long series of boosting runs: the tool ends with the
+// shell's status for an interrupt and prints no log pane.
+TEST_F(VorlixBatchTest, SigintStopsTheRunsWithStatus130) {
+  std::string set = HEADER + "\r\n";
+  unsigned seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = static_cast<int>(seed >> 8) % 1900;
+    seed = seed * 1103515245u + 12345u;
+    const int y = static_cast<int>(seed >> 8) % 1060;
+    // Two classes on either side of a wave.
+    const int type = y > 530 + static_cast<int>(300 * std::sin(x / 150.0)) ? 1 : 2;
+    set += std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(type) + "\r\n";
+  }
+  WriteFileBytes(folder.File("wave.txt"), set);
+  std::string runs;
+  for (int i = 0; i < 400; ++i) runs += " boost";
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " + ShellQuoted(VORLIX_BATCH_PATH) +
+                                    " --size 1920x1080 load wave.txt" +
+                                    runs + " & tool=$!; sleep 0.5; kill -INT $tool; wait $tool",
+                                folder.Path());
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

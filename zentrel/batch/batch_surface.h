@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "shared/interrupt_request.h"
 #include "zentrel/batch/dialog_progress_line.h"
 #include "zentrel/ui/core/dialog_surface.h"
 
@@ -28,6 +29,9 @@ class BatchSurface final : public DialogSurface {
   std::string PercentFieldText() const override { return percentFieldText; }
   std::string QueryAnswerText(int row) const override;
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+  void ShowSearchProgress(int done, int total) override { progress.ShowSearch(done, total); }
+  // Ctrl+C stops the run.
+  bool StopRequested() override { return InterruptRequested(); }
 
   // What the user types or chooses.
   void TypePercentField(const std::string& text) { percentFieldText = text; }

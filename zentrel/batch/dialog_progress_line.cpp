@@ -5,7 +5,15 @@
 
 #include "shared/progress_text.h"
 
+void DialogProgressLine::ShowSearch(int done, int total) {
+  searching = true;
+  searchTotal = std::max(total, 0);
+  searchDone = std::clamp(done, 0, searchTotal);
+  Draw(false);
+}
+
 void DialogProgressLine::SetRange(int lower, int upper) {
+  searching = false;
   this->lower = lower;
   this->upper = std::max(lower, upper);
   pos = std::clamp(pos, this->lower, this->upper);
@@ -13,12 +21,14 @@ void DialogProgressLine::SetRange(int lower, int upper) {
 }
 
 void DialogProgressLine::SetPos(int pos) {
+  searching = false;
   this->pos = std::clamp(pos, lower, upper);
   Draw(true);
 }
 
 void DialogProgressLine::Step() {
   // Wide enough that no step overflows.
+  searching = false;
   int64_t next = int64_t{pos} + step;
   if (next > upper) next = lower;
   pos = static_cast<int>(std::max<int64_t>(next, lower));
@@ -33,6 +43,7 @@ void DialogProgressLine::SetCounterText(const std::string& text) {
 }
 
 std::string DialogProgressLine::Text() const {
+  if (searching) return ProgressBarText(searchDone, searchTotal) + "  searching";
   // In 64 bits: the bounds may lie further apart than an int reaches.
   std::string text = ProgressBarText(int64_t{pos} - lower, int64_t{upper} - lower);
   if (counterShown && !counterText.empty()) text += "  iteration " + counterText;
@@ -46,5 +57,6 @@ void DialogProgressLine::Draw(bool now) {
 
 void DialogProgressLine::EndCommand() {
   line.Clear();
+  searching = false;
   counterShown = false;
 }

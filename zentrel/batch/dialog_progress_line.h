@@ -18,6 +18,9 @@ class DialogProgressLine {
   void SetRange(int lower, int upper);
   void SetPos(int pos);
   void Step();
+  // The one-neighbour search before an error run's steps: the line shows
+  // `done` of `total` records searched until the bar moves again.
+  void ShowSearch(int done, int total);
   // The counter text as the dialog's members carry it. It is shown from its
   // first change in a command to the command's end; empty shows nothing.
   void SetCounterText(const std::string& text);
@@ -39,4 +42,7 @@ class DialogProgressLine {
   int pos = 0;
   std::string counterText;
   bool counterShown = false;
+  bool searching = false;
+  int searchDone = 0;
+  int searchTotal = 0;
 };

@@ -98,4 +98,16 @@ TEST_F(DialogProgressLineTest, EachChangeIsDrawnOnTheOneLine) {
   EXPECT_EQ(written.substr(written.size() - 1), "\r");
 }
 
+TEST_F(DialogProgressLineTest, ShowsTheSearchUntilTheBarMovesAgain) {
+  progress.SetStep(1);
+  progress.SetRange(0, 8);
+  progress.ShowSearch(2, 8);
+  EXPECT_EQ(progress.Text(), "[#####...............] 2/8  searching");
+  // A count past the total shows the total.
+  progress.ShowSearch(9, 8);
+  EXPECT_EQ(progress.Text(), "[####################] 8/8  searching");
+  progress.SetPos(0);
+  EXPECT_EQ(progress.Text(), "[....................] 0/8");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/file_replacement.h"
+#include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
@@ -95,6 +96,7 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
 }
 
 int Run(const BatchCommandLine& commandLine) {
+  CatchInterrupt();
   if (!commandLine.directory.empty() && chdir(commandLine.directory.c_str()) != 0) {
     std::fprintf(stderr, "zentrel-batch: cannot change into %s\n", commandLine.directory.c_str());
     return kUsageStatus;
@@ -121,8 +123,10 @@ int Run(const BatchCommandLine& commandLine) {
   for (const BatchCommand& command : commandLine.commands) {
     RunCommand(command, dialog, surface, extras);
     progress.EndCommand();
+    if (InterruptRequested()) return INTERRUPTED_STATUS;
   }
 
+  if (InterruptRequested()) return INTERRUPTED_STATUS;
   const std::string& output = dialog.OutputText();
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fwrite(extras.tables.data(), 1, extras.tables.size(), stdout);

@@ -40,6 +40,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
+    if (feedback.StopRequested()) break;
     ResetTree(classificationTree, totalTreeNodes);
     GrowTree(classificationTree, 0, trainingSet, totalTreeNodes);
     TreeTable& tree = store.boostedTrees[c];

@@ -29,6 +29,9 @@ class BoostingFeedback {
   virtual void IterationStarting(int c) = 0;
   // The abort message for iteration c with its weighted error.
   virtual void TrainingAborted(int c, double error) = 0;
+  // True once the user asked the run to stop: training ends before the next
+  // tree, and the caller throws the store away.
+  virtual bool StopRequested() { return false; }
 };
 
 // Marks every node of the ten trees empty (res 33, error -1.0).

@@ -65,7 +65,8 @@ class BoostingClassifier final : public SurveyClassifier {
     const uint8_t res =
         train(record, tables.boosting, tables.classificationTree, tables.recordWeights.data(),
               TrainingSetOf(workspace), workspace.totalTreeNodes, *workspace.feedback);
-    boostingReady = 1;
+    // A stopped training leaves a store that the next use resets.
+    if (!workspace.feedback->StopRequested()) boostingReady = 1;
     return res;
   }
 

@@ -7,6 +7,11 @@ ErrorPercentResult ErrorPercent(const SurveyRecord* records, int recordCount, ui
   int correct = 0;
   for (int r = 0; r < recordCount; ++r) {
     progress.Step();
+    if (progress.StopRequested()) {
+      ErrorPercentResult stopped;
+      stopped.stopped = true;
+      return stopped;
+    }
     const SurveyRecord& record = records[r];
     if (record.enabled != wanted) continue;
     ++total;

@@ -1,6 +1,8 @@
 #include "zentrel/classifiers/nearest_neighbour.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -28,6 +30,9 @@ constexpr signed char PAST_THE_END_SCORE = -100;
 // would cost more than it saves.
 constexpr int PARALLEL_RECORDS = 2048;
 constexpr unsigned MAX_THREADS = 8;
+// Records a thread of the many-query search takes at a time.
+constexpr int SEARCH_RUN_RECORDS = 64;
+constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 
 // The single query scans the table in place, eight codes to a 64-bit word:
 // codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
@@ -163,21 +168,57 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 }
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
-                                   int recordCount, uint8_t wanted) {
+                                   int recordCount, uint8_t wanted, ProgressBar* progress) {
   std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
-  // Each thread answers a range of records; every answer is the index's own.
-  const auto answerRange = [&](int first, int last) {
-    for (int i = first; i < last; ++i) {
-      if (records[i].enabled == wanted) nearest[i] = index.FindNearest(records[i]);
-    }
-  };
   const int threads =
       recordCount < PARALLEL_RECORDS
           ? 1
           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-  RunShares(threads, [&](int t) {
-    answerRange(static_cast<int>(int64_t{recordCount} * t / threads),
-                static_cast<int>(int64_t{recordCount} * (t + 1) / threads));
+  // The threads take small runs of records in turn, so that the calling
+  // thread, which tells the progress and asks whether to stop, never works
+  // long on one, and a stop reaches every thread soon. Every answer is the
+  // index's own, whichever thread finds it.
+  const int runCount = (recordCount + SEARCH_RUN_RECORDS - 1) / SEARCH_RUN_RECORDS;
+  std::atomic<int> nextRun{0};
+  std::atomic<int> recordsDone{0};
+  std::atomic<int> workersDone{0};
+  std::atomic<bool> stop{false};
+  using Clock = std::chrono::steady_clock;
+  // The first report comes with the first record, so a stop asked before the
+  // search began ends it at once.
+  Clock::time_point lastReport = Clock::time_point::min();
+  // On the calling thread only.
+  const auto reportWhenDue = [&] {
+    if (progress == nullptr) return;
+    if (lastReport != Clock::time_point::min() && Clock::now() - lastReport < SEARCH_REPORT_INTERVAL) {
+      return;
+    }
+    progress->ShowSearchProgress(recordsDone.load(std::memory_order_relaxed), recordCount);
+    if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
+    lastReport = Clock::now();
+  };
+  RunShares(threads, [&](int share) {
+    const bool caller = share == 0;
+    for (int run = nextRun++; run < runCount && !stop.load(std::memory_order_relaxed);
+         run = nextRun++) {
+      const int first = run * SEARCH_RUN_RECORDS;
+      const int last = std::min(recordCount, first + SEARCH_RUN_RECORDS);
+      for (int i = first; i < last; ++i) {
+        if (records[i].enabled != wanted) continue;
+        nearest[i] = index.FindNearest(records[i]);
+        if (caller) reportWhenDue();
+      }
+      recordsDone += last - first;
+    }
+    if (!caller) {
+      ++workersDone;
+      return;
+    }
+    // The others finish their last runs.
+    while (workersDone.load() < threads - 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      reportWhenDue();
+    }
   });
   return nearest;
 }

@@ -40,8 +40,12 @@ class NearestNeighbourIndex {
 
 // For every record whose enabled byte is `wanted`, the index's answer for
 // it; -1 for the other records. Large tables are shared out among threads.
+// With `progress`, the calling thread tells it how many records are done
+// (ShowSearchProgress) and asks StopRequested, every
+// SEARCH_PROGRESS_INTERVAL_MS; after a stop the answers are incomplete.
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
-                                   const SurveyRecord* records, int recordCount, uint8_t wanted);
+                                   const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                   ProgressBar* progress = nullptr);
 
 // Index of the enabled record most similar to the query, the later one on
 // an equal score; -1 when no record is enabled. With `progress`, the bar is

@@ -17,15 +17,18 @@ using FindNearestFunction = int (*)(const SurveyRecord* records, int recordCount
 // The search of an error run over the records whose enabled byte is
 // `wanted`, made when the run starts (no record changes while it runs).
 using RunSearch = std::function<int(const SurveyRecord& query)>;
+// Work done before the first question tells `progress` (which may be null)
+// and ends early on its stop request; the search is then not to be asked.
 using RunSearchFactory = RunSearch (*)(const SurveyRecord* records, int recordCount,
-                                       uint8_t wanted);
+                                       uint8_t wanted, ProgressBar* progress);
 
 // The enabled records are laid out once for the whole run, and the answers
 // for all the records the run asks about are found before it asks.
-RunSearch IndexedSearch(const SurveyRecord* records, int recordCount, uint8_t wanted) {
+RunSearch IndexedSearch(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                        ProgressBar* progress) {
   const auto index = std::make_shared<const NearestNeighbourIndex>(records, recordCount);
   const auto nearest = std::make_shared<const std::vector<int>>(
-      FindNearestOfEach(*index, records, recordCount, wanted));
+      FindNearestOfEach(*index, records, recordCount, wanted, progress));
   return [index, nearest, records, recordCount, wanted](const SurveyRecord& query) {
     const std::less<const SurveyRecord*> before;
     if (!before(&query, records) && before(&query, records + recordCount) &&
@@ -37,7 +40,7 @@ RunSearch IndexedSearch(const SurveyRecord* records, int recordCount, uint8_t wa
 }
 
 // Every query scans the whole table.
-RunSearch ScanningSearch(const SurveyRecord* records, int recordCount, uint8_t) {
+RunSearch ScanningSearch(const SurveyRecord* records, int recordCount, uint8_t, ProgressBar*) {
   return [records, recordCount](const SurveyRecord& query) {
     return reference::FindNearest(records, recordCount, query, nullptr);
   };
@@ -77,7 +80,8 @@ class OneNeighbourClassifier final : public SurveyClassifier {
 
   std::unique_ptr<ErrorRunPredictor> StartErrorRun(uint8_t wanted) override {
     return std::make_unique<NeighbourRun>(
-        workspace.records, runSearch(workspace.records, workspace.recordCount, wanted));
+        workspace.records,
+        runSearch(workspace.records, workspace.recordCount, wanted, workspace.progress));
   }
 
   TrainedModel Model() const override {

@@ -9,7 +9,17 @@ class ProgressBar {
   virtual void SetRange(int lower, int upper) = 0;
   virtual void SetPos(int pos) = 0;
   virtual void Step() = 0;
+  // Work that runs before the bar's own steps (the one-neighbour search of
+  // an error run): `done` of `total` finished. Called on the thread that
+  // runs the command, at least every SEARCH_PROGRESS_INTERVAL_MS.
+  virtual void ShowSearchProgress(int /*done*/, int /*total*/) {}
+  // True once the user asked the run to stop. Runs check it between their
+  // steps and return early; what they built is then thrown away.
+  virtual bool StopRequested() { return false; }
 };
+
+// Longest time a long search goes without telling its progress.
+inline constexpr int SEARCH_PROGRESS_INTERVAL_MS = 50;
 
 // Step 1, range 0 .. count with the count cut to 16 bits, position 0: the
 // start of a run that steps once per record.

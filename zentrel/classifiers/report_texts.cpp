@@ -61,3 +61,8 @@ std::string BoostingAbortMessage(int iteration, double error) {
   return CFormat("iteration aborted because error >= %g(or==0), c = %d, errorsArray[c] = %g",
                  BOOSTING_ERROR_BOUND, iteration, error);
 }
+
+std::string RunStoppedReport() {
+  return std::string("Run stopped before it finished; its results were thrown away\r\n") +
+         SEPARATOR_LINE + "\r\n";
+}

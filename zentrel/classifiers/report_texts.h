@@ -19,6 +19,9 @@ std::string BoostingReport(uint8_t res, int recordCount, int totalTreeNodes);
 // filled with the percent and the separator line.
 std::string ErrorReport(const char* format, float percent);
 
+// The report of a run the user stopped before it finished.
+std::string RunStoppedReport();
+
 // Prepended once per record that a tree leaf gives a marker instead of a
 // class; it has no line end, so such texts run together.
 std::string TreeMarkerText(uint8_t res);

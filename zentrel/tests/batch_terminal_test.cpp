@@ -2,6 +2,7 @@
 // progress on a terminal that never reaches a pipe or a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shared/test_support/option_answers.h"
@@ -71,6 +72,28 @@ TEST(BatchProgressTest, ShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
   EXPECT_NE(terminal.out.find("\r[...................."), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find("iteration 0"), std::string::npos) << terminal.out;
   EXPECT_NE(terminal.out.find("] 40/40"), std::string::npos) << terminal.out;
+}
+
+// Ctrl+C during long one-neighbour error runs: the run stops, nothing is
+// printed, and the status is the shell's for an interrupt.
+TEST(BatchInterruptTest, SigintStopsALongRunWithStatus130AndPrintsNothing) {
+  const TempFolder folder;
+  std::filesystem::create_directory(folder.File("data"));
+  const std::string sample = SAMPLE_SURVEY_DIR;
+  WriteFileBytes(folder.File("data/info.txt"), ReadFileBytes(sample + "/info.txt"));
+  const std::string records = ReadFileBytes(sample + "/data.txt");
+  std::string data;
+  for (int i = 0; i < 80; ++i) data += records;
+  WriteFileBytes(folder.File("data/data.txt"), data);
+  // Runs enough for many seconds, so that the interrupt comes during one.
+  std::string runs = " split 50 nn";
+  for (int i = 0; i < 40; ++i) runs += " test-error";
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " + kTool + " " + kClock + runs +
+                                " & tool=$!; sleep 0.5; "
+                                "kill -INT $tool; wait $tool",
+                                folder.Path());
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/c_format.h"
@@ -18,7 +19,10 @@ class RecordingSurface final : public DialogSurface {
     calls.push_back(CFormat("range %d %d", lower, upper));
   }
   void SetProgressPos(int pos) override { calls.push_back(CFormat("pos %d", pos)); }
-  void StepProgress() override { calls.push_back("step"); }
+  void StepProgress() override {
+    calls.push_back("step");
+    ++steps;
+  }
   void ShowQuestions(const std::array<std::string, ATTRIBUTE_COUNT>& texts) override {
     questionTexts = texts;
     calls.push_back("questions");
@@ -45,6 +49,16 @@ class RecordingSurface final : public DialogSurface {
     calls.push_back(CFormat("box %s: %s", iconName, text.c_str()));
   }
 
+  // The user asks to stop once the bar has stepped `stopAfterSteps` times
+  // (0: never).
+  bool StopRequested() override { return stopAfterSteps > 0 && steps >= stopAfterSteps; }
+  // Counted, not kept among the calls: how often a search reports depends on
+  // how long it takes.
+  void ShowSearchProgress(int done, int total) override {
+    ++searchReports;
+    lastSearchReport = {done, total};
+  }
+
   // Calls whose text begins with `prefix`, in order.
   std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
     std::vector<std::string> matching;
@@ -59,4 +73,8 @@ class RecordingSurface final : public DialogSurface {
   std::string shownOutput;
   std::string percentField = "50";
   std::array<std::string, ATTRIBUTE_COUNT> queryAnswers;
+  int steps = 0;
+  int stopAfterSteps = 0;
+  int searchReports = 0;
+  std::pair<int, int> lastSearchReport{-1, -1};
 };

@@ -33,4 +33,13 @@ class PlaneSurface {
   // Show this whole text in the log pane, from its first line. Only the log
   // view calls it; the rest of the core writes to the log through WriteLog.
   virtual void ShowLogText(const std::string& wholeText) = 0;
+
+  // A classifier run starts and ends: between the two the window may let
+  // itself repaint (at RepaintPlane) while it holds the user's input back,
+  // and it keeps the plane's size until the run is over. Nothing by default.
+  virtual void RunStarting() {}
+  virtual void RunFinished() {}
+  // True once the user asked the run that goes on to stop (Esc, the Stop
+  // button, an interrupt); cleared by RunStarting.
+  virtual bool StopRequested() { return false; }
 };

@@ -15,6 +15,9 @@ namespace {
 // Training points within this many pixels of the right or bottom edge make
 // the window grow.
 constexpr int EDGE_ROOM = 20;
+// The log pane's entry for a run the user stopped: nothing of it is kept.
+constexpr const char* RUN_STOPPED_TEXT =
+    "run stopped before it finished; the plane shows the last complete run";
 
 std::string FileNameOf(const std::string& path) {
   return std::filesystem::path(path).filename().string();
@@ -59,11 +62,39 @@ void PlaneWorkbench::Perform(std::function<void()> command) {
 }
 
 void PlaneWorkbench::OnLeftButtonUp(int x, int y) {
-  Perform([this, x, y] { AddPoint(1, x, y, true); });
+  Perform([this, x, y] { PlacePoint(1, x, y); });
 }
 
 void PlaneWorkbench::OnRightButtonUp(int x, int y) {
-  Perform([this, x, y] { AddPoint(2, x, y, true); });
+  Perform([this, x, y] { PlacePoint(2, x, y); });
+}
+
+void PlaneWorkbench::PlacePoint(uint8_t type, int x, int y) {
+  const int slot = pointStore.trainingCount;
+  AddPoint(type, x, y, false);
+  if (pointStore.trainingCount > slot) {
+    placedPoints.push_back({slot, pointStore.trainingPoints[slot]});
+  }
+  surface.RepaintPlane();
+}
+
+void PlaneWorkbench::OnUndoPoint() {
+  Perform([this] {
+    if (placedPoints.empty()) return;
+    const PlacedPoint last = placedPoints.back();
+    placedPoints.pop_back();
+    const int top = pointStore.trainingCount - 1;
+    const PlanePoint& now = pointStore.trainingPoints[std::max(top, 0)];
+    if (last.slot != top || now.x != last.point.x || now.y != last.point.y ||
+        now.type != last.point.type) {
+      placedPoints.clear();
+      return;
+    }
+    // The slot is freed as the store frees one.
+    pointStore.trainingPoints[top].free = 1;
+    --pointStore.trainingCount;
+    surface.RepaintPlane();
+  });
 }
 
 bool PlaneWorkbench::AddPoint(uint8_t type, int x, int y, bool redraw) {
@@ -123,6 +154,7 @@ void PlaneWorkbench::OnMakeTestPoints() {
 }
 
 void PlaneWorkbench::MakeTestPointsNow() {
+  placedPoints.clear();
   ReturnTestPoints();
   pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
   // classGrid stays, so the plane keeps showing the last classification.
@@ -133,6 +165,7 @@ void PlaneWorkbench::OnClear() {
   Perform([this] {
     ClearClassGrid();
     pointStore.ClearPoints();
+    placedPoints.clear();
     surface.RepaintPlane();
   });
 }
@@ -155,6 +188,7 @@ void PlaneWorkbench::LoadTrainingSetNow() {
   PlanePoint point;
   PointLineResult line = reader.ReadPoint(&point);
   pointStore.ClearPoints();
+  placedPoints.clear();
   ClearClassGrid();
   for (; line != PointLineResult::End; line = reader.ReadPoint(&point)) {
     if (line == PointLineResult::NoCoord || line == PointLineResult::NoType) {
@@ -211,10 +245,26 @@ void PlaneWorkbench::FinishRun(size_t row) {
   const PlaneClassifierRow& classifier = classifiers[row];
   const std::string started =
       RunStartedText(classifier, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
+  // What the plane showed, for a run the user stops.
+  const ClassGrid lastComplete = classGrid;
+  const PlaneClassifier* lastPainter = paintedBy;
+  surface.RunStarting();
   ClearClassGrid();
   PlaneClassifier& runner = *runners[row];
   if (runner.Curve() != nullptr) curveRunner = &runner;
-  runner.Fill(pointStore, classGrid, [this] { surface.RepaintPlane(); });
+  const bool completed = runner.FillUnlessStopped(
+      pointStore, classGrid, [this] { surface.RepaintPlane(); },
+      [this] { return surface.StopRequested(); });
+  const bool stopped = !completed || surface.StopRequested();
+  surface.RunFinished();
+  if (stopped) {
+    classGrid = lastComplete;
+    // The runner now holds the stopped run, no longer what the plane shows.
+    paintedBy = lastPainter == &runner ? nullptr : lastPainter;
+    WriteLog(RUN_STOPPED_TEXT);
+    surface.RepaintPlane();
+    return;
+  }
   const RunReport report = runner.Report();
   if (!report.logMessage.empty()) WriteLog(report.logMessage);
   if (!report.reportText.empty()) {

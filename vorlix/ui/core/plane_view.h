@@ -54,6 +54,10 @@ class PlaneWorkbench {
   void OnRunNearestNeighbour() { OnRunClassifier("nn"); }
   void OnRunTree() { OnRunClassifier("tree"); }
   void OnRunBoosting() { OnRunClassifier("boost"); }
+  // Ctrl+Z: takes back the last training point placed with the mouse, and
+  // the one before at the next press, as long as nothing else moved the
+  // points meanwhile (a test split, a load, clearing the plane).
+  void OnUndoPoint();
 
   // Adds a training point, telling the user when the array is full.
   bool AddPoint(uint8_t type, int x, int y, bool redraw);
@@ -86,6 +90,8 @@ class PlaneWorkbench {
   void Perform(std::function<void()> command);
   void OnRunClassifier(const char* batchWord);
   void FinishRun(size_t row);
+  // A click's training point, which Ctrl+Z can take back.
+  void PlacePoint(uint8_t type, int x, int y);
   void MakeTestPointsNow();
   void LoadTrainingSetNow();
   void SaveTrainingSetNow();
@@ -109,4 +115,10 @@ class PlaneWorkbench {
   bool waitingForWindow = false;
   std::function<void()> afterGrowth;
   std::deque<std::function<void()>> waitingInput;
+  // The points placed with the mouse, the last one last, each in the slot it took.
+  struct PlacedPoint {
+    int slot;
+    PlanePoint point;
+  };
+  std::vector<PlacedPoint> placedPoints;
 };

@@ -334,4 +334,31 @@ TEST_F(PlaneRunTest, ARunThatGrowsTheWindowClassifiesTheNewPlane) {
   EXPECT_TRUE(GridIsAll(2));
 }
 
+TEST_F(PlaneViewTest, AStoppedBoostingRunKeepsTheLastCompleteRunAndWritesNothing) {
+  const std::string dir = folder.File("work");
+  std::filesystem::create_directories(dir + "/data");
+  const WorkingFolder working(dir);
+  AddPoints({{1, 10, 10}, {2, 80, 60}, {1, 20, 50}, {2, 70, 15}, {1, 40, 40}, {2, 60, 30}});
+  view->OnRunNearestNeighbour();
+  const std::vector<uint8_t> nearest = view->Grid().Cells();
+  const std::string runLog = ReadFileBytes(dir + "/data/log.txt");
+  ASSERT_FALSE(runLog.empty());
+  // Stopped at its second tree's repaint.
+  surface.stopAfterRepaints = 2;
+  view->OnRunBoosting();
+  EXPECT_EQ(surface.runsStarted, 2);
+  EXPECT_EQ(surface.runsFinished, 2);
+  EXPECT_EQ(view->Grid().Cells(), nearest);
+  EXPECT_EQ(logView.LogText().rfind("run stopped before it finished", 0), 0u);
+  EXPECT_EQ(ReadFileBytes(dir + "/data/log.txt"), runLog);
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/data")) {
+    EXPECT_EQ(entry.path().filename().string().rfind("logVorlix_", 0), std::string::npos);
+  }
+  // Not stopped, the next run is whole.
+  surface.stopAfterRepaints = 0;
+  view->OnRunBoosting();
+  EXPECT_NE(ReadFileBytes(dir + "/data/log.txt"), runLog);
+  EXPECT_NE(logView.LogText().find("Vorlix algorithm --> finihed"), std::string::npos);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <algorithm>
 #include <vector>
 
@@ -41,7 +43,14 @@ CMainFrame::CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDial
   splitter = new QSplitter(Qt::Vertical, this);
   setCentralWidget(splitter);
   logView = new CLogView(surface, splitter);
-  planeView = new CVorlixView(surface, clock, splitter);
+  // The plane fills its pane; it is larger, and the pane scrolls, only when
+  // far points asked for more than the screen holds.
+  planeScroll = new QScrollArea(splitter);
+  planeScroll->setFrameShape(QFrame::NoFrame);
+  planeScroll->setWidgetResizable(true);
+  planeScroll->setFocusPolicy(Qt::NoFocus);
+  planeView = new CVorlixView(surface, clock, nullptr);
+  planeScroll->setWidget(planeView);
   OnCreateClient();
   surface.Attach(
       this, logView, planeView, [&document](const QString& title) { document.SetTitle(title); },
@@ -58,7 +67,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::OnCreateClient() {
   splitter->addWidget(logView);
-  splitter->addWidget(planeView);
+  splitter->addWidget(planeScroll);
   // The log pane keeps its height; the plane takes all the rest.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
@@ -92,17 +101,23 @@ void CMainFrame::CreateToolBar() {
   about->setObjectName("about");
   about->setToolTip("About");
   about->setStatusTip("Display program information, version number and copyright");
-  // The plane's commands have no prompt, so their buttons show no tool tip.
+  // The letters alone do not say what the plane's commands do: each
+  // button says it in its tool tip and in the status bar.
   struct Button {
     const char* image;
     const char* name;
     std::function<void()> command;
     bool separatorAfter;
+    const char* tip;
+    const char* prompt;
   };
   std::vector<Button> buttons = {
-      {"L", "loadTrainingSet", [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); }, false},
-      {"R", "saveTrainingSet", [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); }, true},
-      {"M", "makeTestPoints", [this] { RouteToPlane(&CVorlixView::OnMakeTestPoints); }, true},
+      {"L", "loadTrainingSet", [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); }, false,
+       "Load a training set", "Load a training set from a file, in place of the points on the plane"},
+      {"R", "saveTrainingSet", [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); }, true,
+       "Save the training set", "Save the training points to a file"},
+      {"M", "makeTestPoints", [this] { RouteToPlane(&CVorlixView::OnMakeTestPoints); }, true,
+       "Make test points", "Hold out a quarter of the training points, at random, as test points"},
   };
   // The classifiers' buttons, in their places, from the core's table.
   const PlaneClassifierTable& classifiers = StandardClassifiers();
@@ -118,13 +133,17 @@ void CMainFrame::CreateToolBar() {
                            planeView->OnRunClassifier(row);
                          }
                        },
-                       classifiers[row].separatorAfter});
+                       classifiers[row].separatorAfter, classifiers[row].buttonTip,
+                       classifiers[row].buttonPrompt});
   }
-  buttons.push_back({"X", "clear", [this] { RouteToPlane(&CVorlixView::OnClear); }, false});
+  buttons.push_back({"X", "clear", [this] { RouteToPlane(&CVorlixView::OnClear); }, false,
+                     "Clear the plane", "Remove every point and the classification from the plane"});
   toolBar->addSeparator();
   for (const Button& button : buttons) {
     QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
     action->setObjectName(button.name);
+    action->setToolTip(button.tip);
+    action->setStatusTip(button.prompt);
     connect(action, &QAction::triggered, this, button.command);
     if (button.separatorAfter) toolBar->addSeparator();
   }
@@ -139,6 +158,14 @@ void CMainFrame::CreateStatusBar() {
   statusBar()->addPermanentWidget(capsIndicator);
   statusBar()->addPermanentWidget(numIndicator);
   statusBar()->addPermanentWidget(scrollIndicator);
+  // Shown only while a run goes on; Esc does the same.
+  auto* stop = new QPushButton("Stop", statusBar());
+  stop->setObjectName("stopRun");
+  stop->setFocusPolicy(Qt::NoFocus);
+  stop->setToolTip("Stop the run (Esc)");
+  statusBar()->addPermanentWidget(stop);
+  surface.AttachStopControl(stop);
+  connect(stop, &QPushButton::clicked, this, [this] { surface.RunGate()->RequestStop(); });
   UpdateLockIndicators();
   connect(&lockPoll, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   lockPoll.start(LOCK_POLL_MS);
@@ -230,6 +257,7 @@ void CMainFrame::CreateAccelerators() {
   accelerator(QKeySequence("Ctrl+S"), "saveDocument",
               [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
   accelerator(QKeySequence("Ctrl+P"), "print", [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
+  accelerator(QKeySequence("Ctrl+Z"), "undoPoint", [this] { RouteToPlane(&CVorlixView::OnUndoPoint); });
   accelerator(QKeySequence("F6"), "nextPane", [this] { ActivateNextPane(1); });
   accelerator(QKeySequence("Shift+F6"), "previousPane", [this] { ActivateNextPane(-1); });
 }

@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QStatusBar>
@@ -67,6 +68,7 @@ class CMainFrame : public QMainWindow {
   CVorlixDoc& document;
   WindowSurface surface;
   QSplitter* splitter = nullptr;
+  QScrollArea* planeScroll = nullptr;
   QToolBar* toolBar = nullptr;
   QLabel* capsIndicator = nullptr;
   QLabel* numIndicator = nullptr;

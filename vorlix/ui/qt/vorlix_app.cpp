@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSettings>
 #include <clocale>
 #include <string>
 
+#include "shared/qt/leak_check.h"
 #include "shared/qt/window_start.h"
 #include "shared/standard_options.h"
 
@@ -61,13 +63,16 @@ bool CVorlixApp::InitInstance(const QString& trainingSetFile, const LocalClock& 
   mainFrame = std::make_unique<window::CMainFrame>(
       document, clock, dialogs, [this](const QString& path) { AddToRecentFiles(path); });
   // The outer size, whatever the previous run had; a window manager's frame
-  // counts, once it is known.
-  mainFrame->resize(START_WIDTH, START_HEIGHT);
+  // counts, once it is known. A screen too small for it (a small one, or a
+  // large scale) gets a window that it holds whole.
+  QSize start(START_WIDTH, START_HEIGHT);
+  if (const QScreen* screen = mainFrame->screen()) {
+    start = start.boundedTo(screen->availableGeometry().size());
+  }
+  mainFrame->resize(start);
   mainFrame->show();
   const QSize frameExtra = mainFrame->frameGeometry().size() - mainFrame->size();
-  if (!frameExtra.isEmpty()) {
-    mainFrame->resize(START_WIDTH - frameExtra.width(), START_HEIGHT - frameExtra.height());
-  }
+  if (!frameExtra.isEmpty()) mainFrame->resize(start - frameExtra);
   mainFrame->LayOutPanes();
   if (!trainingSetFile.isEmpty()) {
     mainFrame->Surface().AnswerNextOpenWith(trainingSetFile);
@@ -80,6 +85,7 @@ int RunVorlix(int argc, char** argv) {
   if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Vorlix))) {
     return *status;
   }
+  window::ReturnLargeBuffersWhenFreed();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("vorlix");
   // Qt took the user's locale; the C library's numbers stay in the "C" one.
@@ -92,7 +98,12 @@ int RunVorlix(int argc, char** argv) {
   QApplication::setOrganizationName(SETTINGS_ORGANISATION);
   const SystemClock clock;
   WindowDialogs dialogs;
-  CVorlixApp app;
-  if (!app.InitInstance(QFile::decodeName(trainingSetFile.c_str()), clock, dialogs)) return 0;
-  return QApplication::exec();
+  int status = 0;
+  {
+    CVorlixApp app;
+    if (!app.InitInstance(QFile::decodeName(trainingSetFile.c_str()), clock, dialogs)) return 0;
+    status = QApplication::exec();
+  }
+  LookForLeaksWhileDriversAreLoaded();
+  return status;
 }

@@ -1,6 +1,10 @@
 #include "vorlix/ui/qt/vorlix_view.h"
 
+#include <malloc.h>
+
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 #include <QOpenGLContext>
 #include <QResizeEvent>
 
@@ -13,6 +17,9 @@ namespace {
 // A window manager that gives less than asked, or nothing, answers no more
 // after this long.
 constexpr int GROWTH_TIMEOUT_MS = 500;
+// A size kept this long is where a drag of the window's edge or of the
+// splitter ended.
+constexpr int RESIZES_SETTLED_MS = 300;
 
 const char* const VERTEX_SHADER = R"(
 attribute vec2 position;
@@ -37,7 +44,13 @@ void main() { gl_FragColor = texture2D(picture, texel); }
 const GLfloat QUAD_POSITIONS[] = {-1, 1, 1, 1, -1, -1, 1, -1};
 const GLfloat QUAD_TEXELS[] = {0, 0, 1, 0, 0, 1, 1, 1};
 
+// The C library's own threshold moves up to 32 MB as large blocks are freed:
+// a fixed one keeps every buffer of a frame's size out of the heap.
+constexpr int LARGE_BUFFER_BYTES = 256 * 1024;
+
 }  // namespace
+
+void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES); }
 
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
@@ -45,11 +58,21 @@ CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget
       picture(std::make_unique<PlanePicture>()),
       panels(std::make_unique<SideBySide>(plane->Classifiers())) {
   setFocusPolicy(Qt::ClickFocus);
+  setStatusTip("Left button: a point of class 1 (green); right button: class 2 (blue); "
+               "Ctrl+Z takes the last one back");
   // Each paint covers the whole widget, so Qt need not clear it before.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   growthTimeout.setSingleShot(true);
   growthTimeout.setInterval(GROWTH_TIMEOUT_MS);
   connect(&growthTimeout, &QTimer::timeout, this, &CVorlixView::FinishGrowth);
+  // Every size gets buffers of its own, from Qt (the widget's frame buffer),
+  // the driver (the texture, its colour buffers) and the picture; the C
+  // library keeps the freed ones of all the sizes a drag went through. Once
+  // the size settles they go back to the system, so memory after any number
+  // of resizes is what the last size needs.
+  resizesSettled.setSingleShot(true);
+  resizesSettled.setInterval(RESIZES_SETTLED_MS);
+  connect(&resizesSettled, &QTimer::timeout, this, [] { malloc_trim(0); });
 }
 
 CVorlixView::~CVorlixView() {
@@ -139,12 +162,40 @@ void CVorlixView::SetSideBySide(bool shown) {
   RepaintNow();
 }
 
+int CVorlixView::CellScale() const {
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QSize CVorlixView::PlaneCells() const { return PlaneCellsFor(size()); }
+
+QSize CVorlixView::PlaneCellsFor(QSize widgetSize) const {
+  const qreal cellsPerPixel = devicePixelRatioF() / CellScale();
+  return QSize(static_cast<int>(std::floor(widgetSize.width() * cellsPerPixel + 1e-6)),
+               static_cast<int>(std::floor(widgetSize.height() * cellsPerPixel + 1e-6)));
+}
+
+QSize CVorlixView::WidgetSizeFor(QSize cells) const {
+  const qreal pixelsPerCell = CellScale() / devicePixelRatioF();
+  return QSize(static_cast<int>(std::ceil(cells.width() * pixelsPerCell - 1e-6)),
+               static_cast<int>(std::ceil(cells.height() * pixelsPerCell - 1e-6)));
+}
+
 void CVorlixView::paintGL() {
-  // One plane pixel is one widget pixel; on a scaled screen it covers several
-  // device pixels.
-  const qreal scale = devicePixelRatioF();
-  glViewport(0, 0, qRound(width() * scale), qRound(height() * scale));
+  // A cell is CellScale() device pixels each way, from the top left corner;
+  // at a fractional scale a strip of less than a cell may be left at the
+  // right and bottom edges, and it stays black.
   if (pictureChanged) UploadPicture();
+  const int scale = CellScale();
+  const int deviceHeight = qRound(height() * devicePixelRatioF());
+  const int deviceWidth = qRound(width() * devicePixelRatioF());
+  const QSize cells(shownWidth, shownHeight);
+  if (cells.width() * scale < deviceWidth || cells.height() * scale < deviceHeight) {
+    glViewport(0, 0, deviceWidth, deviceHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glViewport(0, deviceHeight - cells.height() * scale, cells.width() * scale,
+             cells.height() * scale);
   if (shownWidth == 0 || shownHeight == 0 || !program.isLinked()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -178,7 +229,12 @@ void CVorlixView::RepaintNow() {
 
 void CVorlixView::resizeEvent(QResizeEvent* event) {
   QOpenGLWidget::resizeEvent(event);
-  const QSize size = event->size();
+  resizesSettled.start();
+  const QSize size = PlaneCells();
+  if (sizeHeld) {
+    heldSize = size;
+    return;
+  }
   plane->OnSize(size.width(), size.height());
   pictureChanged = true;
   update();
@@ -186,6 +242,18 @@ void CVorlixView::resizeEvent(QResizeEvent* event) {
     // Goes on from the event loop, once the window is laid out anew.
     QMetaObject::invokeMethod(this, &CVorlixView::FinishGrowth, Qt::QueuedConnection);
   }
+}
+
+void CVorlixView::HoldSize(bool hold) {
+  sizeHeld = hold;
+  if (hold || !heldSize.isValid()) return;
+  const QSize size = std::exchange(heldSize, QSize());
+  if (size == QSize(static_cast<int>(plane->ViewWidth()), static_cast<int>(plane->ViewHeight()))) {
+    return;
+  }
+  // The new size empties the cells, as any resize does.
+  QResizeEvent resize(this->size(), this->size());
+  resizeEvent(&resize);
 }
 
 void CVorlixView::ExpectGrowth(QSize planeSize) {
@@ -202,10 +270,15 @@ void CVorlixView::FinishGrowth() {
 }
 
 void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  // The cell under the pointer: the device pixel it is on, in whole cells.
+  // Rounding the position instead would put the right half of a cell of
+  // two device pixels into the next cell.
+  const qreal cellsPerPixel = devicePixelRatioF() / CellScale();
+  const QPoint at(static_cast<int>(std::floor(event->position().x() * cellsPerPixel + 1e-6)),
+                  static_cast<int>(std::floor(event->position().y() * cellsPerPixel + 1e-6)));
   // Qt sends the release to the pane that had the press, wherever the mouse
   // is by then; a point is placed only where the button is released on the plane.
-  if (!rect().contains(at)) {
+  if (!QRect(QPoint(0, 0), PlaneCells()).contains(at)) {
     QOpenGLWidget::mouseReleaseEvent(event);
     return;
   }

@@ -15,6 +15,12 @@
 
 namespace window {
 
+// Buffers of a quarter megabyte and more (a frame buffer, a texture, the picture of
+// a large plane) come from the system and go back to it when freed, rather
+// than staying in the C library's heap, where the buffers of every size a
+// drag went through would stay. Called once at the start, before any window.
+void ReturnLargeBuffersWhenFreed();
+
 // The plane pane: the core's plane view on an OpenGL widget. Every paint shows
 // the core's picture of the plane as one texture, one texel a pixel, so the
 // screen holds exactly the picture's bytes.
@@ -34,6 +40,18 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The window was asked to grow so the plane becomes this size; the plane
   // answers the core once it has it, or once it is clear that it will not.
   void ExpectGrowth(QSize planeSize);
+  // While held, a new size of the widget waits and reaches the plane when
+  // the hold ends: a run works on the plane's cells at one size.
+  void HoldSize(bool hold);
+  // Device pixels per cell side: the screen's whole scale, at least 1, so
+  // that at a fractional scale every cell is as large as every other.
+  int CellScale() const;
+  // The plane's size in cells for the widget's present size.
+  QSize PlaneCells() const;
+  // The cells a widget of this size holds.
+  QSize PlaneCellsFor(QSize widgetSize) const;
+  // The widget size, in its own pixels, that holds this many cells.
+  QSize WidgetSizeFor(QSize cells) const;
   // The plane as the screen shows it, for printing.
   QImage PictureImage();
 
@@ -55,6 +73,7 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void OnSaveTrainingSet() { plane->OnSaveTrainingSet(); }
   // The classifier of this row of the core's table.
   void OnRunClassifier(size_t row) { plane->OnRunClassifier(row); }
+  void OnUndoPoint() { plane->OnUndoPoint(); }
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();
@@ -93,9 +112,12 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The size of the picture the texture shows.
   int shownWidth = 0;
   int shownHeight = 0;
+  bool sizeHeld = false;
+  QSize heldSize;
   bool growing = false;
   QSize growthTarget;
   QTimer growthTimeout;
+  QTimer resizesSettled;
 };
 
 }  // namespace window

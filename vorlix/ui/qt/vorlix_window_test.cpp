@@ -3,12 +3,17 @@
 // byte, with vorlix-batch's picture of the same steps.
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
@@ -116,6 +121,14 @@ class VorlixWindowTest : public QObject {
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
   void TheCurvePaneShowsTheBatchCurveOfEachRun();
   void ShadingShowsTheBatchShadedPictureAfterEveryStep();
+  void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
+  void ButtonsAndThePlaneSayWhatTheyDo();
+  void CtrlZTakesBackTheLastPointsPlaced();
+  // Run by vorlix.window.scaled, at a scale of 2 on a 1600 x 1000 screen, and
+  // by vorlix.window.fractional at 1.5; skipped at other scales.
+  void AtScale2EveryDevicePixelOfACellPlacesThePointInIt();
+  void AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen();
+  void AtAFractionalScaleEveryCellIsTheSameSize();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -536,6 +549,182 @@ void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {
   QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
   QVERIFY(ScreenShows(batch.pictures[4]));
   QCOMPARE(LogPaneText(), batch.log);
+}
+
+void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("runNearestNeighbour");
+  const QImage nearest = Plane().PictureImage().convertToFormat(QImage::Format_RGB888);
+  QVERIFY(ScreenShows(nearest));
+  const std::string runLog = ReadFileBytes(folder->File("window/data/log.txt"));
+  auto* stop = Frame().findChild<QWidget*>("stopRun");
+  QVERIFY(stop != nullptr);
+  QVERIFY(!stop->isVisible());
+  // As soon as the run lets the window turn, with the Stop button shown,
+  // the user presses Esc.
+  QTest::qWait(50);
+  bool pressed = false;
+  QTimer press;
+  connect(&press, &QTimer::timeout, this, [&] {
+    if (pressed || !stop->isVisible()) return;
+    pressed = true;
+    QTest::keyClick(&Frame(), Qt::Key_Escape);
+  });
+  press.start(0);
+  ClickToolbar("runBoosting");
+  press.stop();
+  QVERIFY(pressed);
+  QVERIFY(!stop->isVisible());
+  QVERIFY(LogPaneText().startsWith("run stopped before it finished"));
+  QVERIFY(!LogPaneText().contains("Vorlix algorithm"));
+  QVERIFY(ScreenShows(nearest));
+  QCOMPARE(ReadFileBytes(folder->File("window/data/log.txt")), runLog);
+  // No report of the stopped run, and the next run is a whole one.
+  QCOMPARE(QDir(QString::fromStdString(folder->File("window/data")))
+               .entryList({"logVorlix_*"}, QDir::Files)
+               .size(),
+           0);
+  ClickToolbar("runBoosting");
+  QVERIFY(LogPaneText().section("run stopped", 0, 0).contains("Vorlix algorithm"));
+}
+
+void VorlixWindowTest::ButtonsAndThePlaneSayWhatTheyDo() {
+  const struct {
+    const char* name;
+    const char* tip;
+  } buttons[] = {{"loadTrainingSet", "Load a training set"}, {"runBoosting", "Run boosting"},
+                 {"runNearestNeighbour", "Run one nearest neighbour"}, {"clear", "Clear the plane"}};
+  for (const auto& button : buttons) {
+    auto* action = Frame().ToolBar()->findChild<QAction*>(button.name);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->toolTip(), QString(button.tip));
+    QWidget* face = Frame().ToolBar()->widgetForAction(action);
+    QTest::mouseMove(face, face->rect().center());
+    QTRY_COMPARE(Frame().statusBar()->currentMessage(), action->statusTip());
+    QVERIFY(!action->statusTip().isEmpty());
+  }
+  QTest::mouseMove(&Plane(), QPoint(40, 40));
+  QTRY_VERIFY(Frame().statusBar()->currentMessage().contains("class 1 (green)"));
+  QVERIFY(Frame().statusBar()->currentMessage().contains("class 2 (blue)"));
+}
+
+void VorlixWindowTest::CtrlZTakesBackTheLastPointsPlaced() {
+  const BatchResult batch = RunBatch({"--size", QString("%1x%2").arg(Plane().width()).arg(Plane().height()),
+                                      "add", "1", "30", "40", "picture", "p0.png", "clear",
+                                      "picture", "p1.png"},
+                                     2);
+  QCOMPARE(batch.pictures.size(), 2);
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(90, 70));
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 1);
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  // Nothing left to take back; a test split is not taken back either.
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  for (int i = 0; i < 8; ++i) QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(20 + 9 * i, 30));
+  ClickToolbar("makeTestPoints");
+  const int training = Plane().Plane().Points().trainingCount;
+  QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Plane().Plane().Points().trainingCount, training);
+}
+
+void VorlixWindowTest::AtScale2EveryDevicePixelOfACellPlacesThePointInIt() {
+  if (Plane().devicePixelRatioF() != 2.0) QSKIP("needs QT_SCALE_FACTOR=2 (vorlix.window.scaled)");
+  const QPoint cells[] = {{10, 10}, {57, 33}, {200, 101}};
+  for (const QPoint& cell : cells) {
+    for (int dy = 0; dy < 2; ++dy) {
+      for (int dx = 0; dx < 2; ++dx) {
+        // The device pixel's top left corner, as the screen reports a
+        // pointer on it.
+        const QPointF at((2 * cell.x() + dx) / 2.0, (2 * cell.y() + dy) / 2.0);
+        const int before = Plane().Plane().Points().trainingCount;
+        QMouseEvent press(QEvent::MouseButtonPress, at, Plane().mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Plane().mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Plane(), &press);
+        QApplication::sendEvent(&Plane(), &release);
+        QCOMPARE(Plane().Plane().Points().trainingCount, before + 1);
+        const PlanePoint& placed = Plane().Plane().Points().trainingPoints[before];
+        QCOMPARE(QPoint(placed.x, placed.y), cell);
+      }
+    }
+  }
+  QCOMPARE(Plane().Plane().Grid().Width(), Plane().width());
+}
+
+void VorlixWindowTest::AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen() {
+  if (Plane().devicePixelRatioF() != 2.0) QSKIP("needs QT_SCALE_FACTOR=2 (vorlix.window.scaled)");
+  const std::string set = folder->File("far.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) + "\r\n6000,300:1\r\n30,30:2");
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  const QRect screen = Frame().screen()->availableGeometry();
+  QVERIFY2(screen.contains(Frame().frameGeometry()),
+           qPrintable(QString("frame %1x%2 on a screen of %3x%4")
+                          .arg(Frame().frameGeometry().width())
+                          .arg(Frame().frameGeometry().height())
+                          .arg(screen.width())
+                          .arg(screen.height())));
+  const QRect statusBar(Frame().statusBar()->mapToGlobal(QPoint(0, 0)), Frame().statusBar()->size());
+  QVERIFY(screen.contains(statusBar));
+  // The plane got all it asked for, and its pane scrolls to the far point.
+  QCOMPARE(Plane().Plane().Grid().Width(), 6020);
+  auto* pane = qobject_cast<QScrollArea*>(Plane().parentWidget()->parentWidget());
+  QVERIFY(pane != nullptr);
+  QScrollBar* across = pane->horizontalScrollBar();
+  QVERIFY(across->isVisible());
+  QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(across->width() - 4, across->height() / 2));
+  across->setValue(across->maximum());
+  pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+  QTest::qWait(50);
+  const QPoint farPoint = Plane().mapTo(pane->viewport(), QPoint(6000, 300));
+  QVERIFY2(pane->viewport()->rect().contains(farPoint),
+           qPrintable(QString("the far point at %1,%2 of the pane").arg(farPoint.x()).arg(farPoint.y())));
+  // The run that follows classifies the whole plane.
+  ClickToolbar("runNearestNeighbour");
+  QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));
+  QCOMPARE(Plane().Plane().Grid().Width(), 6020);
+}
+
+void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {
+  const qreal scale = Plane().devicePixelRatioF();
+  if (scale == std::floor(scale)) QSKIP("needs a fractional QT_SCALE_FACTOR (vorlix.window.fractional)");
+  // One device pixel a cell: the plane has as many cells as device pixels,
+  // and the screen shows the batch tool's picture of that plane exactly.
+  const QSize cells(Plane().Plane().Grid().Width(), Plane().Plane().Grid().Height());
+  QCOMPARE(cells.width(), static_cast<int>(std::floor(Plane().width() * scale + 1e-6)));
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(130, 70));
+  ClickToolbar("runNearestNeighbour");
+  QStringList steps{"--size", QString("%1x%2").arg(cells.width()).arg(cells.height())};
+  for (int i = 0; i < Plane().Plane().Points().trainingCount; ++i) {
+    const PlanePoint& p = Plane().Plane().Points().trainingPoints[i];
+    steps << "add" << QString::number(p.type) << QString::number(p.x) << QString::number(p.y);
+  }
+  steps << "nn" << "picture" << "p0.png";
+  const BatchResult batch = RunBatch(steps, 1);
+  QCOMPARE(batch.pictures.size(), 1);
+  QImage shown;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QCoreApplication::processEvents();
+    const QPoint at = Plane().mapTo(&Frame(), QPoint(0, 0));
+    shown = Frame()
+                .screen()
+                ->grabWindow(Frame().winId(), at.x(), at.y(), Plane().width(), Plane().height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB888)
+                .copy(0, 0, cells.width(), cells.height());
+    if (SameRgb(shown, batch.pictures[0])) break;
+    QTest::qWait(20);
+  }
+  QVERIFY2(SameRgb(shown, batch.pictures[0]), qPrintable(FirstDifference(shown, batch.pictures[0])));
 }
 
 int main(int argc, char** argv) {

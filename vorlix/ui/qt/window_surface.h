@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "shared/qt/run_input_gate.h"
 
 #include "vorlix/ui/core/plane_surface.h"
 
@@ -37,6 +41,14 @@ class WindowSurface final : public PlaneSurface {
   std::string AskSaveFileName() override;
   void SetDocumentTitle(const std::string& title) override;
   void ShowLogText(const std::string& wholeText) override;
+  void RunStarting() override;
+  void RunFinished() override;
+  bool StopRequested() override;
+
+  // The control that stops a run, shown only while one goes on; it must
+  // outlive the surface.
+  void AttachStopControl(QWidget* stopControl);
+  RunInputGate* RunGate() const { return runGate.get(); }
 
  private:
   WindowDialogs& dialogs;
@@ -47,6 +59,8 @@ class WindowSurface final : public PlaneSurface {
   std::function<void(const QString&)> noteFileUsed;
   QString preparedOpenName;
   QString lastChosenFile;
+  std::unique_ptr<RunInputGate> runGate;
+  QElapsedTimer sinceRepaintLetGo;
 };
 
 }  // namespace window

@@ -62,8 +62,11 @@ class CDataDlg : private BoostingFeedback {
   // The text of a records list cell: the label of the record's code.
   std::string RecordCellText(int row, int column) const;
 
-  // Misclassified share of the test (0) or training (1) records.
+  // Misclassified share of the test (0) or training (1) records; after a
+  // stop request 100, and StopRequested() tells so.
   float ErrorPercent(uint8_t wanted);
+  // The user asked the command that runs to stop (the surface's request).
+  bool StopRequested() override { return surface.StopRequested(); }
 
   const std::string& OutputText() const { return outputText; }
   const std::string& CounterText() const { return counterText; }
@@ -90,6 +93,8 @@ class CDataDlg : private BoostingFeedback {
   void IterationStarting(int c) override;
   void TrainingAborted(int c, double error) override;
 
+  // Ends a stopped command: its report says so.
+  void ReportStopped();
   bool ChosenKindExists() const;
   void ShowMembers();
   // Puts a report on top of the output text and refreshes the controls.

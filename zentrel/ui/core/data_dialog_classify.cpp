@@ -27,6 +27,7 @@ void CDataDlg::OnClassify() {
   ReadQuery();
   if (!ChosenKindExists()) return;
   const ClassifyOutcome outcome = classifiers[classifierKind]->Classify(queryRecord);
+  if (StopRequested()) return ReportStopped();
   if (outcome.markedRow >= 0) surface.MarkNeighbour(outcome.markedRow);
   if (!outcome.report.empty()) PrependReport(outcome.report);
 }
@@ -41,6 +42,7 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
     return result.percent;
   }
   const std::unique_ptr<ErrorRunPredictor> run = classifiers[classifierKind]->StartErrorRun(wanted);
+  if (StopRequested()) return 100.0f;
   ErrorRunConfusion confusion;
   confusion.measured = true;
   confusion.classifierName = classifierTable[classifierKind].name;
@@ -52,6 +54,8 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
         confusion.matrix.Add(record.code[0], predicted);
         return predicted;
       });
+  // Stopped: the run's matrix, texts and box belong to a run that did not end.
+  if (result.stopped || StopRequested()) return 100.0f;
   lastConfusion = std::move(confusion);
   const std::string before = run->TextBeforeReport();
   if (!before.empty()) PrependReport(before);
@@ -59,8 +63,11 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   return result.percent;
 }
 
+void CDataDlg::ReportStopped() { PrependReport(RunStoppedReport()); }
+
 void CDataDlg::ReportError(bool forTest) {
   const float percent = ErrorPercent(forTest ? 0 : 1);
+  if (StopRequested()) return ReportStopped();
   if (!ChosenKindExists()) return;
   const ClassifierRow& row = classifierTable[classifierKind];
   PrependReport(ErrorReport(forTest ? row.testErrorFormat : row.trainingErrorFormat, percent));

@@ -55,4 +55,11 @@ class DialogSurface {
 
   // A modal message box with an OK button alone; returns when it is closed.
   virtual void ShowMessageBox(const std::string& text, BoxIcon icon) = 0;
+
+  // The search that runs before an error run's steps, `done` of `total`
+  // records answered; the window may show it on the bar. Nothing by default.
+  virtual void ShowSearchProgress(int /*done*/, int /*total*/) {}
+  // True once the user asked the command that runs to stop (Esc, the Stop
+  // button, an interrupt). The window clears it when a command starts.
+  virtual bool StopRequested() { return false; }
 };

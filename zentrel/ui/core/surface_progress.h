@@ -11,6 +11,8 @@ class SurfaceProgress final : public ProgressBar {
   void SetRange(int lower, int upper) override { surface.SetProgressRange(lower, upper); }
   void SetPos(int pos) override { surface.SetProgressPos(pos); }
   void Step() override { surface.StepProgress(); }
+  void ShowSearchProgress(int done, int total) override { surface.ShowSearchProgress(done, total); }
+  bool StopRequested() override { return surface.StopRequested(); }
 
  private:
   DialogSurface& surface;

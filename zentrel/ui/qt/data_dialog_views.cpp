@@ -35,7 +35,7 @@ void PlaceBeside(QWidget& view, const QWidget& dialog) {
 
 void CDataDlgWindow::CreateViewControls() {
   for (const ViewControl& control : DATA_DIALOG_VIEW_CONTROLS) {
-    auto* button = new QPushButton(QString::fromLatin1(control.text), this);
+    auto* button = new QPushButton(QString::fromLatin1(control.text), page);
     button->setGeometry(units.ToPixels(control.x, control.y, control.width, control.height));
     // Enter stays with Exit, the dialog's default button.
     button->setAutoDefault(false);
@@ -46,6 +46,12 @@ void CDataDlgWindow::CreateViewControls() {
     connect(button, &QPushButton::clicked, this, open);
     auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(control.shortcut)), this);
     connect(shortcut, &QShortcut::activated, this, open);
+  }
+  // In the tab order right after Classify, beside which they stand.
+  QWidget* previous = Control(IDC_CLASSIFY);
+  for (const ViewControl& control : DATA_DIALOG_VIEW_CONTROLS) {
+    setTabOrder(previous, Control(control.id));
+    previous = Control(control.id);
   }
   // After the core's own handler of each command, connected before.
   for (const int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR,

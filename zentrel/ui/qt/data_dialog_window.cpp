@@ -10,10 +10,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -33,6 +37,10 @@ constexpr int ANSWER_COLUMN_WIDTH = 140;
 constexpr int RECORD_LIST_SPARE_WIDTH = 20;
 // Tab stops of the output field, in dialog units.
 constexpr int OUTPUT_TAB_UNITS = 32;
+// The group box's caption starts this far in from the frame's left edge.
+constexpr int GROUP_CAPTION_INDENT_UNITS = 3;
+// Smallest point size the output field is made to fit its lines with.
+constexpr double OUTPUT_SMALLEST_POINTS = 6.0;
 
 // The output text as the field shows it: its "\r\n" line ends as lines.
 QString DisplayText(const std::string& text) {
@@ -53,6 +61,30 @@ QMessageBox::Icon BoxIconOf(BoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The lines the output field must show unwrapped: the separator and the
+// longest first lines of the reports.
+bool FitsOnOneLine(const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  for (const char* line :
+       {SEPARATOR_LINE, "One nearest neigbour classifier training error calculation finished",
+        "Classification Tree classifier training error calculation finished"}) {
+    if (metrics.horizontalAdvance(QString::fromLatin1(line)) > width) return false;
+  }
+  return true;
+}
+
+// The dialog's font where the lines fit the field's width, else its
+// condensed face, else that a little smaller until they do.
+QFont OutputFont(const QFont& dialogFont, int width) {
+  if (FitsOnOneLine(dialogFont, width)) return dialogFont;
+  QFont font = dialogFont;
+  font.setStretch(QFont::Condensed);
+  while (!FitsOnOneLine(font, width) && font.pointSizeF() > OUTPUT_SMALLEST_POINTS) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  return font;
+}
+
 int ListRowHeight(const QFont& font) { return std::max(16, QFontMetrics(font).height() + 3); }
 
 }  // namespace
@@ -61,52 +93,95 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
     : QDialog(parent), dialogFont(DialogFont()), units(dialogFont), core(*this, clock) {
   setWindowTitle(QStringLiteral("Data"));
   setFont(dialogFont);
-  setFixedSize(units.ToPixelsX(DATA_DIALOG_WIDTH), units.ToPixelsY(DATA_DIALOG_HEIGHT));
+  CreatePage();
   CreateControls();
   SetUpQueryGrid();
   SetUpRecordList();
   ConnectCommands();
   SetTabOrder();
+  SetToolTips();
   CreateViewControls();
   static_cast<QRadioButton*>(Control(IDC_ONE_NEIGHBOUR))->setChecked(true);
 }
 
 CDataDlgWindow::~CDataDlgWindow() = default;
 
+void CDataDlgWindow::CreatePage() {
+  const QSize templateSize(units.ToPixelsX(DATA_DIALOG_WIDTH), units.ToPixelsY(DATA_DIALOG_HEIGHT));
+  page = new QWidget;
+  page->setFixedSize(templateSize);
+  scrollArea = new QScrollArea(this);
+  scrollArea->setFrameShape(QFrame::NoFrame);
+  // Not a stop of the tab order: the controls on it are.
+  scrollArea->setFocusPolicy(Qt::NoFocus);
+  scrollArea->setWidget(page);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scrollArea);
+  // The template's size where the screen holds it; on a smaller screen (or
+  // at a large scale) the dialog takes what the screen has, less its title
+  // bar, and scrolls, so that every control stays in reach.
+  QSize room = templateSize;
+  if (const QScreen* shown = screen()) {
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    room = shown->availableGeometry().size() - QSize(0, titleBar);
+  }
+  if (room.width() >= templateSize.width() && room.height() >= templateSize.height()) {
+    setFixedSize(templateSize);
+    return;
+  }
+  setMaximumSize(templateSize);
+  resize(templateSize.boundedTo(room));
+  // The control that takes the focus comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && page->isAncestorOf(now)) scrollArea->ensureWidgetVisible(now);
+  });
+}
+
 QWidget* CDataDlgWindow::CreateControl(const DialogControl& control) {
   const QString text = QString::fromLatin1(control.text);
   switch (control.kind) {
     case ControlKind::DefaultButton: {
-      auto* button = new QPushButton(text, this);
+      auto* button = new QPushButton(text, page);
       button->setDefault(true);
       return button;
     }
     case ControlKind::Button:
-      return new QPushButton(text, this);
+      return new QPushButton(text, page);
     case ControlKind::HiddenButton: {
-      auto* button = new QPushButton(text, this);
+      auto* button = new QPushButton(text, page);
       button->hide();
       return button;
     }
     case ControlKind::ListView:
-      if (control.id == IDC_QUERY_GRID) return queryGrid = new CGridListCtrl(this);
-      return recordList = new QTableView(this);
+      if (control.id == IDC_QUERY_GRID) return queryGrid = new CGridListCtrl(page);
+      return recordList = new QTableView(page);
     case ControlKind::Edit:
-      return percentField = new QLineEdit(this);
+      return percentField = new QLineEdit(page);
     case ControlKind::OutputEdit:
-      return outputField = new QPlainTextEdit(this);
+      return outputField = new QPlainTextEdit(page);
     case ControlKind::ProgressBar:
-      return progressBar = new QProgressBar(this);
+      return progressBar = new QProgressBar(page);
     case ControlKind::RadioButton:
-      return new QRadioButton(text, this);
+      return new QRadioButton(text, page);
     case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, this);
+      auto* box = new QGroupBox(text, page);
       // Drawn behind the radio buttons it frames, which come before it.
       box->lower();
+      // The frame starts at the middle of the caption, which sits on its
+      // top line, as the template places a group: a style's own group box
+      // puts its frame below the caption, and twenty units are too few for
+      // that and the buttons.
+      box->setStyleSheet(QStringLiteral(
+          "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: %1px; }"
+          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+          " left: %2px; padding: 0px 1px; }")
+                             .arg(QFontMetrics(dialogFont).height() / 2)
+                             .arg(units.ToPixelsX(GROUP_CAPTION_INDENT_UNITS)));
       return box;
     }
     case ControlKind::Static: {
-      auto* label = new QLabel(text, this);
+      auto* label = new QLabel(text, page);
       if (control.id == IDC_COUNTER) counterLabel = label;
       return label;
     }
@@ -121,10 +196,22 @@ void CDataDlgWindow::CreateControls() {
     if (control.id != IDC_STATIC) controls[control.id] = widget;
   }
   progress = std::make_unique<ProgressPainter>(*progressBar);
+  // Over Exit, which waits like every other control while a run goes on.
+  stopButton = new QPushButton(QStringLiteral("Stop"), page);
+  stopButton->setGeometry(Control(IDC_EXIT)->geometry());
+  stopButton->setFocusPolicy(Qt::NoFocus);
+  stopButton->setToolTip(QStringLiteral("Stop the run (Esc)"));
+  runGate = std::make_unique<RunInputGate>(stopButton);
+  connect(stopButton, &QPushButton::clicked, this, [this] { runGate->RequestStop(); });
   outputField->setReadOnly(true);
   outputField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   outputField->setTabStopDistance(units.ToPixelsX(OUTPUT_TAB_UNITS));
   outputField->setUndoRedoEnabled(false);
+  // The text's width: the field less its frame, scroll bar and margins.
+  const int scrollBar = outputField->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int textWidth = outputField->width() - 2 * outputField->frameWidth() - scrollBar -
+                        2 * static_cast<int>(outputField->document()->documentMargin()) - 2;
+  outputField->setFont(OutputFont(dialogFont, textWidth));
   progressBar->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -159,6 +246,8 @@ void CDataDlgWindow::SetUpRecordList() {
   recordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   recordList->setShowGrid(true);
   recordList->setWordWrap(false);
+  // One stop of the tab order; the arrows move inside the list.
+  recordList->setTabKeyNavigation(false);
   recordList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Fixed rows keep a million of them cheap to lay out.
   recordList->verticalHeader()->hide();
@@ -175,13 +264,14 @@ void CDataDlgWindow::ConnectCommands() {
   const auto button = [this](int id) { return static_cast<QAbstractButton*>(Control(id)); };
   connect(button(IDC_EXIT), &QAbstractButton::clicked, this, [this] { OnOK(); });
   connect(button(IDC_CANCEL), &QAbstractButton::clicked, this, [this] { reject(); });
-  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this, [this] { core.OnClassify(); });
+  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this,
+          [this] { RunCommand(&CDataDlg::OnClassify); });
   connect(button(IDC_MAKE_TEST_DATA), &QAbstractButton::clicked, this,
-          [this] { core.OnMakeTestData(); });
+          [this] { RunCommand(&CDataDlg::OnMakeTestData); });
   connect(button(IDC_TEST_ERROR), &QAbstractButton::clicked, this,
-          [this] { core.OnCalculateTestError(); });
+          [this] { RunCommand(&CDataDlg::OnCalculateTestError); });
   connect(button(IDC_TRAINING_ERROR), &QAbstractButton::clicked, this,
-          [this] { core.OnCalculateTrainingError(); });
+          [this] { RunCommand(&CDataDlg::OnCalculateTrainingError); });
   // Each classifier's radio button, as its row in the classifier table names it.
   const ClassifierTable& classifiers = core.Classifiers();
   for (size_t kind = 0; kind < classifiers.size(); ++kind) {
@@ -191,6 +281,41 @@ void CDataDlgWindow::ConnectCommands() {
             [this, kind] { core.OnChooseClassifier(static_cast<int>(kind)); });
   }
 }
+
+void CDataDlgWindow::SetToolTips() {
+  // What each control does, which its label alone does not say.
+  const struct {
+    int id;
+    const char* tip;
+  } tips[] = {
+      {IDC_EXIT, "End the program (Enter)"},
+      {IDC_CLASSIFY, "Predict the annual income of the query above with the chosen classifier"},
+      {IDC_MAKE_TEST_DATA, "Hold out the percentage of the records at the left as test records"},
+      {IDC_TEST_PERCENT, "The percentage of the records Make Test Data holds out (0 to 100)"},
+      {IDC_TEST_ERROR, "Classify every test record and report the share misclassified"},
+      {IDC_TRAINING_ERROR, "Classify every training record and report the share misclassified"},
+      {IDC_ONE_NEIGHBOUR, "The class of the most similar training record"},
+      {IDC_CLASSIFICATION_TREE, "A classification tree grown on the training records"},
+      {IDC_BOOSTING, "Boosting of ten classification trees"},
+      {IDC_QUERY_GRID, "Pick an answer per question: a click, or F4, Enter or Space on a row"},
+      {IDC_RECORD_LIST, "Every record; its box is ticked while it is a training record"},
+  };
+  for (const auto& tip : tips) Control(tip.id)->setToolTip(QString::fromLatin1(tip.tip));
+}
+
+void CDataDlgWindow::RunCommand(void (CDataDlg::*command)()) {
+  // A message box of the run takes input of its own: the gate is not open
+  // then (ShowMessageBox).
+  runGate->Open();
+  (core.*command)();
+  runGate->Close();
+}
+
+void CDataDlgWindow::ShowSearchProgress(int done, int total) {
+  progress->ShowSearchProgress(done, total);
+}
+
+bool CDataDlgWindow::StopRequested() { return runGate->StopRequested(); }
 
 void CDataDlgWindow::SetTabOrder() {
   QWidget* previous = nullptr;
@@ -313,7 +438,10 @@ std::string CDataDlgWindow::QueryAnswerText(int row) const {
 
 void CDataDlgWindow::ShowMessageBox(const std::string& text, BoxIcon icon) {
   QMessageBox box(BoxIconOf(icon), QStringLiteral("Zentrel"), ToQt(text), QMessageBox::Ok, this);
+  // The box is answered by the user: its input passes the run's gate.
+  runGate->Pause();
   box.exec();
+  runGate->Resume();
   // The failed field gets the focus, its text selected, as after any
   // failed check of a dialog's fields.
   if (text == PERCENT_FIELD_MESSAGE) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shared/local_clock.h"
+#include "shared/qt/run_input_gate.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/core/dialog_surface.h"
 #include "zentrel/ui/qt/dialog_units.h"
@@ -23,6 +24,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableView;
 
 // The Data dialog's window: dialog resource 130 laid out in dialog units,
@@ -69,6 +71,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::string PercentFieldText() const override;
   std::string QueryAnswerText(int row) const override;
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
+  void ShowSearchProgress(int done, int total) override;
+  bool StopRequested() override;
+
+  // The control that stops a run, shown only while one goes on.
+  QPushButton* StopButton() const { return stopButton; }
 
   // The views of what the classifiers learned (data_dialog_views.cpp):
   // each opens its window, or brings it up, and the open ones follow every
@@ -88,12 +95,19 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
  private:
   // Exit and Enter: the program ends with status 0; nothing is saved.
   void OnOK();
+  // The controls' parent, in a scroll area that shows all of it where the
+  // screen is large enough.
+  void CreatePage();
   void CreateControls();
   QWidget* CreateControl(const struct DialogControl& control);
   void SetUpRecordList();
   void SetUpQueryGrid();
   void ConnectCommands();
+  // Runs a command of the core with the run's input gate open: the window
+  // repaints, input waits, Esc or the Stop button stop the run.
+  void RunCommand(void (CDataDlg::*command)());
   void SetTabOrder();
+  void SetToolTips();
   void CreateViewControls();
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
@@ -102,6 +116,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   const QFont dialogFont;
   const DialogUnits units;
   CDataDlg core;
+  QWidget* page = nullptr;
+  QScrollArea* scrollArea = nullptr;
   std::map<int, QWidget*> controls;
   CGridListCtrl* queryGrid = nullptr;
   QTableView* recordList = nullptr;
@@ -111,6 +127,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   QLabel* counterLabel = nullptr;
   QProgressBar* progressBar = nullptr;
   std::unique_ptr<ProgressPainter> progress;
+  QPushButton* stopButton = nullptr;
+  std::unique_ptr<RunInputGate> runGate;
   // What the output field shows, to put a new report in front of it
   // without setting the whole text again.
   std::string shownOutput;

@@ -83,15 +83,7 @@ class DialogWindowTest : public ::testing::Test {
   }
 
   // The output field's text with the line ends the dialog keeps.
-  std::string Output() const {
-    std::string text = FromQt(dialog->OutputField()->toPlainText());
-    std::string withCr;
-    for (const char c : text) {
-      if (c == '\n') withCr += '\r';
-      withCr += c;
-    }
-    return withCr;
-  }
+  std::string Output() const { return OutputFieldText(*dialog); }
 
   // The code the batch tool's query takes for the answer shown in row j.
   std::string QueryArgument(int row) const {

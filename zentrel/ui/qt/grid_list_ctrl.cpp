@@ -1,6 +1,7 @@
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -44,6 +45,8 @@ CGridListCtrl::CGridListCtrl(QWidget* parent) : QTableWidget(parent) {
   // A column may be as narrow as its owner makes it.
   horizontalHeader()->setMinimumSectionSize(0);
   setWordWrap(false);
+  // The grid is one stop of the dialog's tab order; the arrows move in it.
+  setTabKeyNavigation(false);
   connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
           [this] { TakeFocusBeforeScrolling(); });
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -187,8 +190,13 @@ void CGridListCtrl::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   QTableWidget::mousePressEvent(event);
   if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0) return;
+  if (currentRow() != row) return;
+  StartCellEdit(row, column);
+}
+
+void CGridListCtrl::StartCellEdit(int row, int column) {
+  if (!editLabels) return;
   const QString text = CellText(row, column);
-  if (currentRow() != row || !editLabels) return;
   if (IsComboColumn(column)) {
     QStringList choices;
     if (owner != nullptr) owner->OnGridGetChoices(column, choices);
@@ -196,6 +204,28 @@ void CGridListCtrl::mousePressEvent(QMouseEvent* event) {
   } else if (!IsReadOnlyColumn(column)) {
     ShowCellEdit(row, column, text);
   }
+}
+
+int CGridListCtrl::FirstComboColumn() const {
+  for (int c = 0; c < columnCount(); ++c) {
+    if (IsComboColumn(c)) return c;
+  }
+  return -1;
+}
+
+void CGridListCtrl::keyPressEvent(QKeyEvent* event) {
+  const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0;
+  const bool opens = event->key() == Qt::Key_F4 || altDown || event->key() == Qt::Key_Return ||
+                     event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+  const int column = FirstComboColumn();
+  if (!opens || column < 0 || currentRow() < 0) {
+    QTableWidget::keyPressEvent(event);
+    return;
+  }
+  // Enter opens the drop-down here and never reaches the dialog as OK.
+  event->accept();
+  selectRow(currentRow());
+  StartCellEdit(currentRow(), column);
 }
 
 void CGridListCtrl::TakeFocusBeforeScrolling() {

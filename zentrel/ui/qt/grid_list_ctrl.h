@@ -68,6 +68,10 @@ class CGridListCtrl : public QTableWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // F4, Alt+Down, Enter and Space open the current row's drop-down, as a
+  // click on its cell does, so that a query can be filled in from the
+  // keyboard alone.
+  void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void commitData(QWidget* editor) override;
@@ -75,6 +79,10 @@ class CGridListCtrl : public QTableWidget {
  private:
   // Scrolling ends an open edit: the grid takes the focus first.
   void TakeFocusBeforeScrolling();
+  // Opens the editor of (row, column) as a click on that cell does.
+  void StartCellEdit(int row, int column);
+  // The first combo column, -1 without one.
+  int FirstComboColumn() const;
   int RowWidth() const;
 
   CGridOwner* owner = nullptr;

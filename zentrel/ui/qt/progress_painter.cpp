@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "shared/qt/run_input_gate.h"
+
 namespace {
 
 // How long a run may keep the window from repainting itself.
@@ -73,7 +75,16 @@ void ProgressPainter::Paint() {
   const int pixels = std::max(1, bar.width());
   stepsUntilPaint = std::max(1, span / pixels / std::max(1, step));
   if (sinceEvents.elapsed() >= EVENTS_INTERVAL_MS) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetWindowRepaint();
     sinceEvents.restart();
   }
+}
+
+void ProgressPainter::ShowSearchProgress(int done, int total) {
+  if (total > 0) {
+    bar.setRange(0, total);
+    bar.setValue(std::clamp(done, 0, total));
+  }
+  LetWindowRepaint();
+  sinceEvents.restart();
 }

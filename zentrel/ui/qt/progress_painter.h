@@ -12,7 +12,7 @@ class QProgressBar;
 // nothing new costs a counter.
 // While a run keeps the event loop waiting, the window is also let repaint
 // what was uncovered, about ten times a second; user input waits until the
-// run is over.
+// run is over (or goes to the run's input gate, which lets Esc through).
 class ProgressPainter {
  public:
   // The bar must outlive the painter.
@@ -24,6 +24,9 @@ class ProgressPainter {
   // Past the upper bound the bar starts over from the lower one, as the
   // platform's bar does.
   void Step();
+  // The search before an error run's steps: the bar shows `done` of
+  // `total` for the while, and the window repaints.
+  void ShowSearchProgress(int done, int total);
 
   int Lower() const { return lower; }
   int Upper() const { return upper; }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <clocale>
@@ -11,6 +12,7 @@
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/ui/qt/cell_combo.h"
+#include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
 
@@ -94,6 +96,16 @@ void ChooseWithKeyboard(CGridListCtrl* grid, int row, int entry) {
   for (int i = 0; i < entry; ++i) QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Return);
   Settle();
+}
+
+std::string OutputFieldText(const CDataDlgWindow& dialog) {
+  const std::string text = FromQt(dialog.OutputField()->toPlainText());
+  std::string withCr;
+  for (const char c : text) {
+    if (c == '\n') withCr += '\r';
+    withCr += c;
+  }
+  return withCr;
 }
 
 std::string RunBatch(const std::string& dir, const std::string& clockText,

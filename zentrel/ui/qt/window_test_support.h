@@ -13,6 +13,7 @@
 class QWidget;
 class CGridListCtrl;
 class CCellCombo;
+class CDataDlgWindow;
 
 // Shows a QString in a failed expectation.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -52,6 +53,10 @@ void ClickCell(CGridListCtrl* grid, int row, int column);
 void ChooseWithMouse(CGridListCtrl* grid, int row, int entry);
 // The same with the keyboard: F4 drops the list, Down moves, Enter takes.
 void ChooseWithKeyboard(CGridListCtrl* grid, int row, int entry);
+
+// The Data dialog's output field as it shows it, with the "\r\n" line ends
+// the dialog keeps.
+std::string OutputFieldText(const CDataDlgWindow& dialog);
 
 // The output of zentrel-batch run in `dir` with a frozen clock.
 std::string RunBatch(const std::string& dir, const std::string& clockText,
