@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -735,6 +737,14 @@ int main(int argc, char** argv) {
   // Settings go to a folder of the tests' own, not the user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
+  // And of this run's own: the scaled runs go on at the same time on displays
+  // of their own, and one's recent files would show up in another's list.
+  QTemporaryDir settingsFolder;
+  if (!settingsFolder.isValid()) {
+    std::puts("FAIL: no folder for the settings");
+    return 1;
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
   VorlixWindowTest test;
   const int status = QTest::qExec(&test, argc, argv);
 #ifdef __SANITIZE_ADDRESS__
