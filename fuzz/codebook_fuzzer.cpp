@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CodebookErrorMessage(status).empty() == (status == CodebookStatus::Read));
   for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
     for (const std::string& answer : codebook.answerLists[k]) {
-      FUZZ_CHECK(!answer.empty() && answer.size() <= MAX_LINE_LENGTH);
+      FUZZ_CHECK(!answer.empty() && answer.size() <= MAX_CODEBOOK_LINE_LENGTH);
     }
     // Every code has a label: its entry, "NA", or the bare number.
     for (int code = 0; code < 256; ++code) FUZZ_CHECK(!CodeLabel(codebook.answerLists, k, code).empty());

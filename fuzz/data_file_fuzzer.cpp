@@ -1,4 +1,5 @@
-// The data file reader against a second reading of the same bytes: the same
+// The data file reader, in blocks of any size, against a second reading of
+// the same bytes: the same
 // record count (an independent line count), the same codes in every slot,
 // and nothing written beyond the count or into the enabled bytes.
 
@@ -14,13 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // chooses it and the slots' prior contents.
   FuzzBytes bytes(data, size);
   const int capacity = 1 + bytes.Below(64);
+  // Blocks small enough to cut lines, fields and line ends anywhere.
+  const size_t blockSize = 2 + bytes.Below(64);
   SurveyRecord before;
   std::memset(&before, bytes.Byte(), sizeof before);
   const std::string_view file = bytes.Rest();
 
   std::vector<SurveyRecord> slots(static_cast<size_t>(capacity) + 1, before);
   const std::string path = WriteScratchFile("data.txt", file);
-  const DataFileResult result = ReadDataFile(path, slots.data(), capacity);
+  const DataFileResult result = ReadDataFile(path, slots.data(), capacity, blockSize);
   const ModelDataFile model = ModelReadDataFile(file, before, capacity);
 
   FUZZ_CHECK(result.opened);

@@ -1,6 +1,7 @@
 #include "fuzz/file_models.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 
@@ -46,7 +47,7 @@ std::vector<std::string> SplitAtSpaces(const std::string& line) {
 
 ModelDataFile ModelReadDataFile(std::string_view bytes, const SurveyRecord& slotBefore,
                                 int capacity) {
-  const ModelLines lines(bytes);
+  const ModelLines lines(bytes, SIZE_MAX);
   ModelDataFile model;
   for (size_t i = 0; !lines.Line(i).empty(); ++i) {
     if (static_cast<int>(model.records.size()) == capacity) {
@@ -68,7 +69,7 @@ ModelDataFile ModelReadDataFile(std::string_view bytes, const SurveyRecord& slot
 }
 
 ModelCodebook ModelReadCodebook(std::string_view bytes) {
-  const ModelLines lines(bytes);
+  const ModelLines lines(bytes, SIZE_MAX);
   ModelCodebook model;
   size_t at = 0;
   std::string line = lines.Line(at);

@@ -16,7 +16,8 @@
 #include "zentrel/data/survey_record.h"
 
 // The lines of a file as text mode reads them: split at every line feed, a
-// carriage return before it dropped, each cut to MAX_LINE_LENGTH bytes; a
+// carriage return before it dropped, each cut to `maxLength` bytes (the
+// survey's and the training set's readers cut none: SIZE_MAX); a
 // last line without a line feed counts when it is not empty. Reading past
 // the last line gives empty lines.
 class ModelLines {

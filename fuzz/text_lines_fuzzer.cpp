@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes bytes(data, size);
   const size_t bound = 1 + bytes.Below(32);
   const size_t limit = bytes.Below(40);
+  const size_t blockSize = 2 + bytes.Below(32);
   const std::string_view file = bytes.Rest();
   const std::string path = WriteScratchFile("lines.txt", file);
 
@@ -37,5 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(within == (lineBytes <= limit || (feed == std::string_view::npos &&
                                                file.size() == limit)));
   if (within) FUZZ_CHECK(line == ModelLines(file, file.size() + 1).Line(0));
+
+  // The block reader gives every line whole, in parts where it is longer
+  // than a block, each part no longer than the block.
+  const ModelLines whole(file, SIZE_MAX);
+  TextBlockReader blocks(blockSize);
+  FUZZ_CHECK(blocks.Open(path));
+  std::string_view part;
+  bool ended = true;
+  size_t count = 0;
+  for (; blocks.NextLine(&part, &ended); ++count) {
+    std::string joined(part);
+    FUZZ_CHECK(part.size() <= blockSize);
+    while (!ended) {
+      ended = blocks.NextPart(&part);
+      FUZZ_CHECK(part.size() <= blockSize);
+      joined += part;
+    }
+    FUZZ_CHECK(joined == whole.Line(count));
+  }
+  FUZZ_CHECK(count == whole.Count() || (count + 1 == whole.Count() && whole.Line(count).empty()));
   return 0;
 }

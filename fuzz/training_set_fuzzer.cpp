@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<PlanePoint> points =
       ReadPoints(WriteScratchFile("set.txt", file), &header, &end);
 
-  const ModelLines lines(file);
+  const ModelLines lines(file, SIZE_MAX);
   FUZZ_CHECK(header == (lines.Line(0) == TRAINING_SET_HEADER));
   if (!header) return 0;
   size_t i = 0;

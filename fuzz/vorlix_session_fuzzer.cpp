@@ -60,7 +60,7 @@ bool GridIsEmpty(const PlaneWorkbench& view) {
 // What loading the fuzzer's file must do, by the second reading of it.
 void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
                const PlaneWorkbench& view, const std::vector<std::string>& calls) {
-  const ModelLines lines(file);
+  const ModelLines lines(file, SIZE_MAX);
   if (lines.Line(0) != TRAINING_SET_HEADER) {
     FUZZ_CHECK(SamePoints(TrainingPoints(view), before));
     FUZZ_CHECK(calls.size() >= 2 && calls[1] == "error box: wrong training set file format");

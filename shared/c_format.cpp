@@ -82,3 +82,71 @@ bool ScanInt(std::string_view text, int32_t* value) {
   *value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
   return true;
 }
+
+void ScanPrefix::Add(std::string_view part) {
+  constexpr int kSignificantDigits = 21;
+  constexpr size_t kTailBytes = 4;
+  for (const char c : part) {
+    // What follows the first bytes after the number changes nothing.
+    if (phase == Phase::Tail && length >= kTailBytes) return;
+    const bool digit = c >= '0' && c <= '9';
+    switch (phase) {
+      case Phase::Lead:
+        if (IsCSpace(c)) {
+          if (length == 0) Push(c);
+        } else if (c == '+' || c == '-') {
+          Push(c);
+          phase = Phase::Sign;
+        } else if (digit) {
+          Push(c);
+          digits = 1;
+          phase = Phase::Digits;
+        } else {
+          Push(c);
+          phase = Phase::Tail;
+        }
+        break;
+      case Phase::Sign:
+        Push(c);
+        if (digit) digits = 1;
+        phase = digit ? Phase::Digits : Phase::Tail;
+        break;
+      case Phase::Digits:
+        if (!digit) {
+          Push(c);
+          phase = Phase::Tail;
+        } else if (digits == 1 && kept[length - 1] == '0') {
+          kept[length - 1] = c;  // a leading zero adds nothing
+        } else if (digits < kSignificantDigits) {
+          Push(c);
+          ++digits;
+        }
+        break;
+      case Phase::Tail:
+        if (length < kTailBytes) Push(c);
+        break;
+    }
+  }
+}
+
+std::string PrintableText(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte < 32 || byte == 127) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

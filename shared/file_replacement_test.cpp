@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shared/file_calls.h"
 #include "shared/test_support/test_files.h"
 
 // The test binary is linked with --wrap=fsync: every fsync of the library
@@ -155,6 +161,136 @@ TEST(ReplaceFileContentsTest, AFolderOrAMissingFolderIsNoFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// Every file in `folder` but `keep`.
+std::vector<std::string> OtherFiles(const std::string& folder, const std::string& keep) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != keep) names.push_back(name);
+  }
+  return names;
+}
+
+int callsUntilKill = 0;
+void KillAtTheNthCall(FileCall) {
+  if (--callsUntilKill == 0) raise(SIGKILL);
+}
+
+TEST(ReplaceFileContentsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndNothingElseForGood) {
+  int killed = 0;
+  for (int n = 1;; ++n) {
+    const TempFolder folder;
+    const std::string path = folder.File("set.txt");
+    WriteFileBytes(path, "old");
+    const pid_t child = fork();
+    if (child == 0) {
+      callsUntilKill = n;
+      SetFileCallObserver(KillAtTheNthCall);
+      _exit(ReplaceFileContents(path, {"ne", "w"}) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string context = "killed at call " + std::to_string(n);
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_TRUE(bytes == "old" || bytes == "new") << context << ": " << bytes;
+    if (!WIFSIGNALED(status)) {
+      EXPECT_EQ(bytes, "new");
+      EXPECT_TRUE(OtherFiles(folder.Path(), "set.txt").empty()) << context;
+      break;
+    }
+    ++killed;
+    // Only a kill between naming the complete new file and the rename leaves
+    // it, and the next replacement of the same file removes it.
+    const std::vector<std::string> left = OtherFiles(folder.Path(), "set.txt");
+    EXPECT_LE(left.size(), 1u) << context;
+    for (const std::string& name : left) {
+      EXPECT_EQ(name.rfind(std::string("set.txt") + TEMPORARY_INFIX, 0), 0u) << context;
+      EXPECT_EQ(ReadFileBytes(folder.File(name)), "new") << context;
+    }
+    // A file of the user's that only looks like one is kept.
+    WriteFileBytes(folder.File("set.txt.tmp-1-notes"), "mine");
+    ASSERT_TRUE(ReplaceFileContents(path, {"again"})) << context;
+    EXPECT_EQ(OtherFiles(folder.Path(), "set.txt"),
+              std::vector<std::string>{"set.txt.tmp-1-notes"})
+        << context;
+    std::filesystem::remove(folder.File("set.txt.tmp-1-notes"));
+  }
+  EXPECT_GE(killed, 5);
+}
+
+// The seam's faults at every call of a replacement and of an append: the
+// old bytes or the new ones, never a part, and false exactly when the new
+// bytes are not there (or, for a failed close, may not be).
+TEST(FileFaultTest, EveryFailedCallLeavesTheOldBytesOrTheNewOnes) {
+  int struck = 0;
+  for (int kind = 0; kind < FILE_CALL_KINDS; ++kind) {
+    for (const int error : {ENOSPC, EIO, EINTR}) {
+      for (long n = 1;; ++n) {
+        const TempFolder folder;
+        const std::string set = folder.File("set.txt");
+        const std::string log = folder.File("log.txt");
+        WriteFileBytes(set, "old");
+        WriteFileBytes(log, "entry 1\r\n");
+        InjectFileFault(static_cast<FileCall>(kind), n, error);
+        const bool replaced = ReplaceFileContents(set, {"new ", "set"});
+        const bool appended = AppendFileContents(log, "entry 2\r\n");
+        const bool hit = FileFaultStruck();
+        InjectFileFault(FileCall::Open, 0, 0);
+        const std::string context = std::string(FileCallName(static_cast<FileCall>(kind))) +
+                                    " " + std::to_string(n) + " " + std::strerror(error);
+        EXPECT_EQ(ReadFileBytes(set), replaced ? "new set" : "old") << context;
+        // A close that fails after the whole entry went in cannot take it
+        // back: the append says it failed, and the entry is whole.
+        const std::string logBytes = ReadFileBytes(log);
+        if (appended || static_cast<FileCall>(kind) == FileCall::Close) {
+          EXPECT_TRUE(logBytes == "entry 1\r\nentry 2\r\n" || (!appended && logBytes == "entry 1\r\n"))
+              << context << ": " << logBytes;
+        } else {
+          EXPECT_EQ(logBytes, "entry 1\r\n") << context;
+        }
+        EXPECT_TRUE(OtherFiles(folder.Path(), "set.txt").size() == 1) << context;
+        if (!hit) break;
+        ++struck;
+      }
+    }
+  }
+  std::printf("file faults injected into a replacement and an append: %d\n", struck);
+  EXPECT_GT(struck, 20);
+}
+
+TEST(AppendFileContentsTest, AShortWriteIsCutBackAndAFileItMadeIsRemoved) {
+  // A file size limit stands for the full disk: the write stops part of the way.
+  const TempFolder folder;
+  const std::string log = folder.File("log.txt");
+  WriteFileBytes(log, std::string(4000, 'x'));
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool appended = AppendFileContents(log, std::string(200, 'y'));
+    const bool made = AppendFileContents(folder.File("report.txt"), std::string(5000, 'z'));
+    _exit(!appended && !made ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(log), std::string(4000, 'x'));
+  EXPECT_FALSE(FileExists(folder.File("report.txt")));
+}
+
+TEST(AppendFileContentsTest, ADeviceThatRefusesWritesFailsAndAPipeWithNoReaderIsNoWait) {
+  EXPECT_FALSE(AppendFileContents("/dev/full", "entry"));
+  EXPECT_EQ(errno, ENOSPC);
+  const TempFolder folder;
+  const std::string fifo = folder.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(AppendFileContents(fifo, "entry"));
+  EXPECT_EQ(errno, ENXIO);
+  EXPECT_FALSE(ReplaceFileContents(fifo, {"entry"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "shared/c_format.h"
 #include "shared/write_all.h"
 
 namespace fs = std::filesystem;
@@ -258,7 +259,16 @@ StartFolder EnterStartFolder(Workbench workbench, const std::vector<std::string>
     }
     if (argument.empty()) return Failed(facts, "an empty argument names no folder");
     if (IsFolder(argument)) {
-      if (userFolder || !folder.empty()) return Failed(facts, "more than one start folder");
+      if (userFolder || !folder.empty()) {
+        const std::string first = userFolder ? std::string(USER_FOLDER_ARGUMENT) : folder;
+        // vorlix's second name is most likely meant as the training set.
+        return Failed(facts, facts.takesTrainingSet
+                                 ? PrintableText(argument) +
+                                       " is a folder, not a training set to open (the start "
+                                       "folder is " + PrintableText(first) + ")"
+                                 : "more than one start folder: " + PrintableText(first) +
+                                       " and " + PrintableText(argument));
+      }
       folder = argument;
       continue;
     }

@@ -90,9 +90,13 @@ TEST_F(StartFolderTest, ACommandLineItCannotTakeSaysWhyAndStaysWhereItWas) {
       {Workbench::Vorlix, {"missing/"},
        "vorlix: cannot start in missing/: No such file or directory"},
       {Workbench::Zentrel, {folder.File("a"), folder.File("b")},
-       "zentrel: more than one start folder"},
+       "zentrel: more than one start folder: " + folder.File("a") + " and " + folder.File("b")},
       {Workbench::Vorlix, {"--user-folder", folder.File("a")},
-       "vorlix: more than one start folder"},
+       "vorlix: " + folder.File("a") +
+           " is a folder, not a training set to open (the start folder is --user-folder)"},
+      {Workbench::Vorlix, {folder.File("a"), folder.File("b")},
+       "vorlix: " + folder.File("b") + " is a folder, not a training set to open (the start "
+                                       "folder is " + folder.File("a") + ")"},
       {Workbench::Zentrel, {"--user-folder", "--user-folder"},
        "zentrel: more than one start folder"},
       {Workbench::Vorlix, {"here.txt", "here.txt"}, "vorlix: more than one training set to open"},

@@ -1,11 +1,123 @@
 #include "shared/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "shared/file_calls.h"
+
+int OpenRegularFile(const std::string& path) {
+  // O_NONBLOCK: a pipe with no writer would keep a plain open waiting.
+  const int fd = OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    errno = NOT_A_REGULAR_FILE;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+TextBlockReader::TextBlockReader(size_t blockSize)
+    : blockSize(blockSize < 2 ? 2 : blockSize), block(new char[this->blockSize]) {}
+
+TextBlockReader::~TextBlockReader() { Close(); }
+
+bool TextBlockReader::Open(const std::string& path) {
+  Close();
+  fd = OpenRegularFile(path);
+  fileEnded = fd < 0;
+  return fd >= 0;
+}
+
+void TextBlockReader::Close() {
+  if (fd >= 0) close(fd);
+  fd = -1;
+  begin = end = 0;
+  fileEnded = true;
+  insideLine = false;
+  readError = 0;
+}
+
+void TextBlockReader::Fill() {
+  if (begin > 0) {
+    std::memmove(block.get(), block.get() + begin, end - begin);
+    end -= begin;
+    begin = 0;
+  }
+  while (!fileEnded && end < blockSize) {
+    const ssize_t got = read(fd, block.get() + end, blockSize - end);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError = errno;
+    if (got <= 0) {
+      fileEnded = true;
+      break;
+    }
+    end += static_cast<size_t>(got);
+  }
+}
+
+bool TextBlockReader::TakePart(std::string_view* part) {
+  const char* start = block.get() + begin;
+  const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', end - begin));
+  if (lineFeed == nullptr && !fileEnded) {
+    // Only the unread rest is searched again once the block is filled.
+    const size_t searched = end - begin;
+    Fill();
+    start = block.get() + begin;
+    lineFeed = static_cast<const char*>(
+        std::memchr(start + searched, '\n', end - begin - searched));
+  }
+  if (lineFeed != nullptr) {
+    size_t length = static_cast<size_t>(lineFeed - start);
+    begin += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    *part = std::string_view(start, length);
+    insideLine = false;
+    return true;
+  }
+  size_t length = end - begin;
+  if (!fileEnded && length > 1 && start[length - 1] == '\r') {
+    --length;  // it may be the carriage return of the line end
+  }
+  *part = std::string_view(start, length);
+  begin += length;
+  insideLine = !fileEnded;
+  return fileEnded;
+}
+
+bool TextBlockReader::NextLine(std::string_view* line, bool* whole) {
+  std::string_view rest;
+  while (insideLine) NextPart(&rest);
+  if (fd < 0) return false;
+  if (begin == end) Fill();
+  if (begin == end) return false;
+  *whole = TakePart(line);
+  return true;
+}
+
+bool TextBlockReader::NextPart(std::string_view* part) {
+  if (!insideLine) {
+    *part = std::string_view();
+    return true;
+  }
+  return TakePart(part);
+}
+
 TextLineReader::~TextLineReader() { Close(); }
 
 bool TextLineReader::Open(const std::string& path) {
   Close();
-  file = std::fopen(path.c_str(), "rb");
   atEnd = false;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
   return file != nullptr;
 }
 

@@ -1,13 +1,13 @@
 #include "shared/write_all.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "shared/file_calls.h"
 
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t written = WriteFile(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return false;
     if (written == 0) {

@@ -12,9 +12,12 @@ std::string ShellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
-ShellRun RunShell(const std::string& command, const std::string& folder) {
-  const std::string outPath = folder + "/shell-stdout";
-  const std::string errPath = folder + "/shell-stderr";
+ShellRun RunShell(const std::string& command, const std::string&) {
+  // The captures go to a folder of their own: the folder a command works in
+  // may be one the test must not write to ("/").
+  const TempFolder captures;
+  const std::string outPath = captures.File("shell-stdout");
+  const std::string errPath = captures.File("shell-stderr");
   const std::string line = "(" + command + ") </dev/null >" + ShellQuoted(outPath) + " 2>" +
                            ShellQuoted(errPath);
   ShellRun run;
@@ -32,6 +35,17 @@ ShellRun RunTool(const std::string& folder, const std::string& tool,
   return RunShell(command, folder);
 }
 
+ShellRun RunToolLimited(const std::string& folder, const std::string& tool,
+                        const std::vector<std::string>& args, int limitBytes) {
+  std::string command = "cd " + ShellQuoted(folder) + " && ";
+  if (limitBytes > 0) {
+    command += "trap '' XFSZ; ulimit -f " + std::to_string(limitBytes / 512) + "; ";
+  }
+  command += "exec timeout 20 " + ShellQuoted(tool);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  return RunShell(command, folder);
+}
+
 bool HaveTerminalRunner() {
   return std::system("command -v script >/dev/null 2>&1") == 0;
 }
@@ -41,7 +55,8 @@ ShellRun RunOnTerminal(const std::string& command, const std::string& outFile,
   // script(1) puts the command on a new pseudo-terminal and writes all that
   // the terminal showed to the typescript file; -q leaves out its own lines
   // around it, -e passes the command's exit status on.
-  const std::string typescript = folder + "/typescript";
+  const TempFolder captures;
+  const std::string typescript = captures.File("typescript");
   const std::string inner = command + " >" + ShellQuoted(outFile);
   ShellRun run = RunShell("script -qec " + ShellQuoted(inner) + " " + ShellQuoted(typescript),
                           folder);

@@ -15,13 +15,20 @@ struct ShellRun {
 std::string ShellQuoted(const std::string& word);
 
 // Runs `command` with /bin/sh, no standard input, its standard output and
-// error caught in files under `folder`.
+// error caught in files of a temporary folder of their own, never in the
+// folder the command works in. `folder` is kept for the callers' sake.
 ShellRun RunShell(const std::string& command, const std::string& folder);
 
 // Runs `tool` with `args`, each word quoted, from `folder`: RunShell with
 // the words of a command line rather than a line for the shell.
 ShellRun RunTool(const std::string& folder, const std::string& tool,
                  const std::vector<std::string>& args);
+
+// RunTool with the files it writes limited to `limitBytes` (0: no limit), as
+// a full disk would limit them (a write beyond fails with EFBIG), and with a
+// guard against a hang: a run that waits 20 seconds is ended with status 124.
+ShellRun RunToolLimited(const std::string& folder, const std::string& tool,
+                        const std::vector<std::string>& args, int limitBytes = 0);
 
 // Whether script(1) is there to give a command a terminal of its own.
 bool HaveTerminalRunner();

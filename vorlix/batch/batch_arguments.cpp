@@ -92,7 +92,8 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
                           ? ParseSize(argv[i + 1], &arguments->width, &arguments->height)
                           : ParseClockText(argv[i + 1], &arguments->frozenTime);
     if (!read) {
-      *problem = std::string("malformed ") + std::string(option) + " value: " + argv[i + 1];
+      *problem = std::string("malformed ") + std::string(option) + " value: " +
+                 PrintableText(argv[i + 1]);
       if (option == "--clock") *problem += " (" + ClockTextProblem(argv[i + 1]) + ")";
       return false;
     }
@@ -113,7 +114,7 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
       continue;
     }
     if (word == nullptr) {
-      *problem = "unknown command: " + std::string(name);
+      *problem = "unknown command: " + PrintableText(name);
       return false;
     }
     if (argc - 1 - i < word->argumentCount) {

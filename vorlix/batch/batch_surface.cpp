@@ -13,8 +13,10 @@ void BatchSurface::GrowWindowForPlane(int planeWidth, int planeHeight) {
 
 void BatchSurface::ShowMessageBox(const std::string& text, MessageIcon) {
   progress.Clear();
-  const std::string line = text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  // Into standard error's one buffer (BufferBatchMessages), a load that
+  // refuses 90,000 points copying no line of its own.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 std::string BatchSurface::TakeFileName() { return std::exchange(nextFileName, std::string()); }

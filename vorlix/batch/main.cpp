@@ -1,12 +1,15 @@
 // vorlix-batch: the plane workbench's commands without a window, for scripts
 // and tests. It prints what the window program would show.
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shared/batch_messages.h"
+#include "shared/file_problems.h"
 #include "shared/file_replacement.h"
 #include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
@@ -58,8 +61,9 @@ bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
   return ReplaceFileContents(path, {std::string_view(text)});
 }
 
-// Runs one command; false when an image could not be written.
-bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface,
+// Runs one command; a file it could not write or read is noted as a file
+// problem.
+void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface,
                 bool shade) {
   switch (command.kind) {
     case BatchCommandKind::Add:
@@ -91,36 +95,33 @@ bool RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       break;
     case BatchCommandKind::Grid:
       if (!WriteGridImage(command.file, view.Grid())) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Picture:
       if (!WritePicture(command.file, view, shade)) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Compare:
       if (!WriteComparison(command.file, view, shade)) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
+        NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Curve:
-      if (!WriteCurve(command.file, view)) {
-        std::fprintf(stderr, "vorlix-batch: cannot write %s\n", command.file.c_str());
-        return false;
-      }
+      if (!WriteCurve(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
       break;
   }
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  BufferBatchMessages();
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--size", "--clock"})) {
+    return *status;
+  }
   BatchArguments arguments;
   std::string problem;
   if (!ParseBatchArguments(argc, argv, &arguments, &problem)) {
@@ -141,20 +142,26 @@ int main(int argc, char** argv) {
   view->OnSize(arguments.width, arguments.height);
 
   CatchInterrupt();
-  bool allWritten = true;
+  bool allFilesDone = true;
   for (const BatchCommand& command : arguments.commands) {
     // The progress line counts the iterations of a classifier that has them.
     if (command.kind == BatchCommandKind::Run &&
         view->Classifiers()[static_cast<size_t>(command.first)].maxIterations > 0) {
       progress.RunStarting();
     }
-    allWritten = RunCommand(command, *view, surface, arguments.shade) && allWritten;
+    RunCommand(command, *view, surface, arguments.shade);
     progress.RunEnded();
-    if (InterruptRequested()) return INTERRUPTED_STATUS;
+    allFilesDone = TellFileProblems("vorlix-batch") && allFilesDone;
+    if (InterruptRequested()) {
+      FlushBatchMessages();
+      return INTERRUPTED_STATUS;
+    }
   }
   const std::string& log = logView.LogText();
+  // Messages first, as they came before the log pane when they went out at once.
+  FlushBatchMessages();
   // A log pane that did not reach standard output (a full disk) fails the run.
   const bool printed =
       std::fwrite(log.data(), 1, log.size(), stdout) == log.size() && std::fflush(stdout) == 0;
-  return allWritten && printed ? 0 : 1;
+  return allFilesDone && printed ? 0 : 1;
 }

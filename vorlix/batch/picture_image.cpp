@@ -1,10 +1,12 @@
 #include "vorlix/batch/picture_image.h"
 
+#include <cerrno>
 #include <png.h>
 
 #include <string_view>
 #include <vector>
 
+#include "shared/file_calls.h"
 #include "shared/file_replacement.h"
 
 namespace {
@@ -48,9 +50,15 @@ bool WritePictureImage(const std::string& path, const PlanePicture& picture) {
 
 bool WritePixelsImage(const std::string& path, int width, int height,
                       const std::vector<uint8_t>& pixels) {
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) {
+    errno = EMPTY_IMAGE;
+    return false;
+  }
   const std::vector<uint8_t> bytes = EncodePng(width, height, pixels);
-  return !bytes.empty() &&
-         ReplaceFileContents(
+  if (bytes.empty()) {
+    errno = ENOMEM;
+    return false;
+  }
+  return ReplaceFileContents(
              path, {std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
 }

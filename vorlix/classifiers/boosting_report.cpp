@@ -1,6 +1,10 @@
 #include "vorlix/classifiers/boosting_report.h"
 
+#include <cerrno>
+
 #include "shared/c_format.h"
+#include "shared/file_problems.h"
+#include "shared/file_replacement.h"
 #include "shared/text_file.h"
 
 std::string BoostStopMessage(BoostStop stop, int t) {
@@ -37,8 +41,8 @@ std::string BoostingReportPath(const std::string& fileStamp) {
 }
 
 bool AppendBoostingReport(const std::string& path, const std::string& report) {
-  TextFileWriter file;
-  if (!file.Open(path, TextFileWriter::Mode::Append)) return false;
-  file.Write(report);
-  return file.Close();
+  if (AppendFileContents(path, ToTextModeBytes(report))) return true;
+  // With no "data" folder there is no report to keep, as ever.
+  if (errno != ENOENT) NoteFileProblem(path, FileAccess::Write, errno);
+  return false;
 }

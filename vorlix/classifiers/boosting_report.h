@@ -15,6 +15,8 @@ std::string BoostingReportText(const BoostingOutcome& outcome);
 // The report file of a run whose time stamp (the underscore form) is given.
 std::string BoostingReportPath(const std::string& fileStamp);
 
-// Appends the report in text mode, creating the file when missing. A report
-// that cannot be written is dropped: false, and nothing else happens.
+// Appends the report in text mode, creating the file when missing, whole or
+// not at all (AppendFileContents). A report that cannot be written is
+// dropped: false; unless there is no "data" folder, it is noted as a file
+// problem.
 bool AppendBoostingReport(const std::string& path, const std::string& report);

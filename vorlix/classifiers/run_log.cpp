@@ -1,6 +1,10 @@
 #include "vorlix/classifiers/run_log.h"
 
+#include <cerrno>
+
 #include "shared/c_format.h"
+#include "shared/file_problems.h"
+#include "shared/file_replacement.h"
 #include "shared/text_file.h"
 
 std::string RunStartedText(const PlaneClassifierRow& classifier, const std::string& stamp) {
@@ -14,8 +18,8 @@ std::string RunFinishedText(const PlaneClassifierRow& classifier, const std::str
 }
 
 bool AppendRunLog(const std::string& entry) {
-  TextFileWriter file;
-  if (!file.Open(RUN_LOG_PATH, TextFileWriter::Mode::Append)) return false;
-  file.Write(entry);
-  return file.Close();
+  if (AppendFileContents(RUN_LOG_PATH, ToTextModeBytes(entry))) return true;
+  // With no "data" folder there is no run log to keep, as ever.
+  if (errno != ENOENT) NoteFileProblem(RUN_LOG_PATH, FileAccess::Write, errno);
+  return false;
 }

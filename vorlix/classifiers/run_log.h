@@ -13,7 +13,10 @@ std::string RunFinishedText(const PlaneClassifierRow& classifier, const std::str
 
 // Appends the entry to the run log in text mode, creating the file when
 // missing. The entry brings no line end of its own, so the next one follows
-// on the same line. A run log that cannot be written is skipped: false.
+// on the same line. The entry goes in whole or not at all
+// (AppendFileContents); a run log that cannot be written is skipped: false.
+// Where there is no "data" folder that is all; any other failure (a full
+// disk, a device that refuses writes) is noted as a file problem.
 bool AppendRunLog(const std::string& entry);
 
 // Where the run log lies, below the working directory.

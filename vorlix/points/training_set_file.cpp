@@ -1,7 +1,5 @@
 #include "vorlix/points/training_set_file.h"
 
-#include <sys/stat.h>
-
 #include "shared/c_format.h"
 #include "shared/file_replacement.h"
 
@@ -24,22 +22,73 @@ PointLineResult ParsePointLine(std::string_view line, PlanePoint* point) {
   return PointLineResult::Point;
 }
 
-bool TrainingSetReader::Open(const std::string& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
-  return lines.Open(path);
-}
+namespace {
+
+// A point line longer than the reader's block, parsed as its parts come:
+// the texts after the line's start, its first comma and its first colon are
+// kept as ScanPrefix, which read as the whole texts would.
+class LongPointLine {
+ public:
+  void Add(std::string_view part) {
+    if (comma) {
+      y.Add(part);
+    } else {
+      const size_t at = part.find(',');
+      x.Add(part.substr(0, at));
+      if (at != std::string_view::npos) {
+        comma = true;
+        y.Add(part.substr(at + 1));
+      }
+    }
+    if (colon) {
+      type.Add(part);
+    } else if (const size_t at = part.find(':'); at != std::string_view::npos) {
+      colon = true;
+      type.Add(part.substr(at + 1));
+    }
+  }
+  // As ParsePointLine gives for the whole line.
+  PointLineResult End(PlanePoint* point) const {
+    if (!comma) return PointLineResult::NoCoord;
+    if (!colon) return PointLineResult::NoType;
+    int32_t values[3] = {0, 0, 0};
+    ScanInt(x.Kept(), &values[0]);
+    ScanInt(y.Kept(), &values[1]);
+    ScanInt(type.Kept(), &values[2]);
+    point->x = values[0];
+    point->y = values[1];
+    point->type = static_cast<uint8_t>(values[2]);
+    return PointLineResult::Point;
+  }
+
+ private:
+  ScanPrefix x, y, type;
+  bool comma = false;
+  bool colon = false;
+};
+
+}  // namespace
+
+bool TrainingSetReader::Open(const std::string& path) { return lines.Open(path); }
 
 bool TrainingSetReader::ReadHeader() {
-  // A file that is no training set is refused after the header's length and
-  // a line end, however long its first line is.
-  std::string line;
-  return lines.ReadLineWithin(TRAINING_SET_HEADER.size() + 2, &line) &&
-         line == TRAINING_SET_HEADER;
+  std::string_view line;
+  bool whole = true;
+  return lines.NextLine(&line, &whole) && whole && line == TRAINING_SET_HEADER;
 }
 
 PointLineResult TrainingSetReader::ReadPoint(PlanePoint* point) {
-  return ParsePointLine(lines.ReadLine(), point);
+  std::string_view line;
+  bool whole = true;
+  if (!lines.NextLine(&line, &whole)) return PointLineResult::End;
+  if (whole) return ParsePointLine(line, point);
+  LongPointLine longLine;
+  longLine.Add(line);
+  for (bool ended = false; !ended;) {
+    ended = lines.NextPart(&line);
+    longLine.Add(line);
+  }
+  return longLine.End(point);
 }
 
 std::string TrainingSetText(const PointStore& points) {

@@ -23,20 +23,22 @@ enum class PointLineResult {
 PointLineResult ParsePointLine(std::string_view line, PlanePoint* point);
 
 // Reads a training-set file: the header, then point lines up to the first
-// empty line or the end of the file.
+// empty line or the end of the file. The file is read in large blocks and
+// parsed in place (TextBlockReader); a point line of any length is read
+// whole, holding only what its three numbers need.
 class TrainingSetReader {
  public:
-  // False when the path names no readable file (a folder is none).
+  // False, with errno saying why, when the path names no readable regular
+  // file (a folder, a pipe or a device is none).
   bool Open(const std::string& path);
-  // Reads the first line; true when it is the header. Reads no more than
-  // the header and a line end of the file.
+  // Reads the first line; true when it is the header.
   bool ReadHeader();
   // Reads the next line as a point.
   PointLineResult ReadPoint(PlanePoint* point);
   void Close() { lines.Close(); }
 
  private:
-  TextLineReader lines;
+  TextBlockReader lines;
 };
 
 // The file's text for the training points: the header and one line per

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "shared/file_calls.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -78,28 +80,46 @@ TEST(TrainingSetFileTest, HeaderIsReadWithEitherLineEndOrAtTheEndOfTheFile) {
   }
 }
 
-TEST(TrainingSetFileTest, ADeviceWithNoLineFeedIsRefusedAtOnce) {
-  // Without a bound the header check would read /dev/zero for ever.
+TEST(TrainingSetFileTest, ADeviceIsRefusedAsAFileThatCannotBeOpened) {
+  // Read, /dev/zero would give a first line that never ends.
   TrainingSetReader reader;
-  ASSERT_TRUE(reader.Open("/dev/zero"));
-  EXPECT_FALSE(reader.ReadHeader());
+  EXPECT_FALSE(reader.Open("/dev/zero"));
+  EXPECT_EQ(errno, NOT_A_REGULAR_FILE);
 }
 
-TEST(TrainingSetFileTest, PointLinesLongerThanTheBoundAreCut) {
+TEST(TrainingSetFileTest, PointLinesOfAnyLengthAreReadWhole) {
   const TempFolder folder;
   const std::string path = folder.File("set.txt");
-  // The type's digits run past the bound: only those within it are read.
-  const std::string padded = "1,2:" + std::string(MAX_LINE_LENGTH - 5, ' ') + "34567";
-  WriteFileBytes(path, std::string(TRAINING_SET_HEADER) + "\r\n" + padded + "\r\n3,4:1");
-  TrainingSetReader reader;
-  ASSERT_TRUE(reader.Open(path));
-  ASSERT_TRUE(reader.ReadHeader());
-  PlanePoint point;
-  ASSERT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
-  EXPECT_EQ(point.type, 3);
-  ASSERT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
-  EXPECT_EQ(point.x, 3);
-  EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::End);
+  // 70,000 zeros before x, spaces before the type's 34567 (low 8 bits: 7),
+  // and a colon only after 70,000 bytes of y's text.
+  const std::string padded = std::string(70000, '0') + "12,-0" + std::string(70000, '0') + "3x" +
+                             std::string(70000, 'y') + ":" + std::string(70000, ' ') + "34567";
+  const std::vector<std::pair<std::string, PointLineResult>> lines = {
+      {padded, PointLineResult::Point},
+      {std::string(70000, '7') + ":1", PointLineResult::NoCoord},
+      {"1," + std::string(70000, '7'), PointLineResult::NoType},
+  };
+  for (const auto& [line, expected] : lines) {
+    WriteFileBytes(path, std::string(TRAINING_SET_HEADER) + "\r\n" + line + "\r\n3,4:1");
+    TrainingSetReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_TRUE(reader.ReadHeader());
+    PlanePoint point;
+    ASSERT_EQ(reader.ReadPoint(&point), expected);
+    PlanePoint whole;
+    ASSERT_EQ(ParsePointLine(line, &whole), expected);
+    if (expected == PointLineResult::Point) {
+      EXPECT_EQ(point.x, 12);
+      EXPECT_EQ(point.y, -3);
+      EXPECT_EQ(point.type, 7);
+      EXPECT_EQ(whole.x, point.x);
+      EXPECT_EQ(whole.type, point.type);
+    }
+    // A bad line ends the load; the reader still goes on past it whole.
+    ASSERT_EQ(reader.ReadPoint(&point), PointLineResult::Point);
+    EXPECT_EQ(point.x, 3);
+    EXPECT_EQ(reader.ReadPoint(&point), PointLineResult::End);
+  }
 }
 
 TEST(TrainingSetFileTest, ReaderOpensNoFolder) {

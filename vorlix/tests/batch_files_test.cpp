@@ -59,8 +59,8 @@ TEST_F(VorlixBatchFilesTest, AGridWriteThatFailsHalfWayLeavesTheOldImage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("plane.pgm"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFileBytes(folder.File("plane.pgm")), "the old image");
-  // plane.pgm and the two files of the tool's output: no half-written copy.
-  EXPECT_EQ(EntriesIn(folder.Path()), 3);
+  // plane.pgm alone: no half-written copy.
+  EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
 
 TEST_F(VorlixBatchFilesTest, AGridWrittenThroughALinkReplacesTheLinkedImage) {
@@ -95,8 +95,10 @@ TEST_F(VorlixBatchFilesTest, ASaveOverAFileTheUserMayNotWriteSaysSoAndKeepsIt) {
     GTEST_SKIP() << "no user who may not write the file can save in " << folder.Path();
   }
   const ShellRun refused = run({"add", "1", "5", "5", "save", "theirs.txt"});
-  EXPECT_EQ(refused.status, 0);
-  EXPECT_EQ(refused.err, "training set could not be saved\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "training set could not be saved\nvorlix-batch: cannot write theirs.txt: Permission "
+            "denied\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(ReadFileBytes(folder.File("theirs.txt")), "theirs");
 }

@@ -17,10 +17,20 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   ExpectOptionAnswers(kTool, folder.Path(),
                       {
                           {"--help", "usage: vorlix-batch [--size WxH]"},
-                          {"--size 3x nn --help", "usage: vorlix-batch [--size WxH]"},
+                          {"--size 3x --help", "usage: vorlix-batch [--size WxH]"},
                           {"--version", "2.0\n"},
-                          {"load --version", "2.0\n"},
                       });
+  // Options come before the first command: after it, "--help" is a file.
+  const ShellRun late = RunShell(kTool + " load --help save out.txt", folder.Path());
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.out, "");
+  EXPECT_EQ(late.err,
+            "vorlix-batch: cannot read --help: No such file or directory\nno points to add\n");
+  // A word echoed in a message keeps the message on one line.
+  const ShellRun control = RunTool(folder.Path(), VORLIX_BATCH_PATH, {"fro\nb\tx\001"});
+  EXPECT_EQ(control.status, 2);
+  EXPECT_EQ(control.err.rfind("vorlix-batch: unknown command: fro\\nb\\tx\\x01\nusage: ", 0), 0u)
+      << control.err;
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "grid FILE", "resize W H", "--version"}) {

@@ -82,7 +82,7 @@ TEST(VorlixBatchPictureTest, AnEmptyPlaneOrAMissingFolderFailsAndKeepsTheOldFile
   const ShellRun empty = RunBatch(folder.Path(), "--size 0x10 picture old.png");
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");
-  EXPECT_EQ(empty.err, "vorlix-batch: cannot write old.png\n");
+  EXPECT_EQ(empty.err, "vorlix-batch: cannot write old.png: the plane has no pixels\n");
   EXPECT_EQ(RunBatch(folder.Path(), "picture missing/p.png").status, 1);
   EXPECT_EQ(RunBatch(folder.Path(), "--size 5x5 picture old.png").status, 0);
   EXPECT_EQ(ReadPng(folder.File("old.png")).width, 5);

@@ -86,8 +86,11 @@ TEST_F(VorlixBatchTest, ACommandSequencePrintsTheLogPaneAndWritesItsFiles) {
 TEST_F(VorlixBatchTest, MessageBoxesGoToStandardErrorAsOneLine) {
   WriteFileBytes(folder.File("bad.txt"), HEADER + " \r\n1,1:1");
   const ShellRun run = Run({"save", "set.txt", "load", "bad.txt", "load", "missing.txt"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "no points to add\nwrong training set file format\n");
+  // The file that could not be read fails the run once all has run.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "no points to add\nwrong training set file format\nvorlix-batch: cannot read "
+            "missing.txt: No such file or directory\n");
   EXPECT_EQ(run.out, "");
 }
 

@@ -3,6 +3,8 @@
 #include <climits>
 #include <map>
 
+#include "shared/c_format.h"
+
 namespace {
 
 const std::map<std::string, BatchCommand::Kind>& PlainCommands() {
@@ -55,7 +57,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
   // Options come before the first command.
   for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock"); i += 2) {
     if (i + 1 >= args.size()) {
-      *error = "missing argument of " + args[i];
+      *error = "missing argument of " + PrintableText(args[i]);
       return false;
     }
     if (args[i] == "--dir") {
@@ -63,7 +65,8 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
     } else if (ParseClockText(args[i + 1], &commandLine->frozenTime)) {
       commandLine->clockFrozen = true;
     } else {
-      *error = "malformed clock time: " + args[i + 1] + " (" + ClockTextProblem(args[i + 1]) + ")";
+      *error = "malformed clock time: " + PrintableText(args[i + 1]) + " (" +
+               ClockTextProblem(args[i + 1]) + ")";
       return false;
     }
   }
@@ -101,12 +104,12 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
           return false;
         }
         if (!ParseQueryAnswer(args[++i], &code)) {
-          *error = "malformed query answer: " + args[i];
+          *error = "malformed query answer: " + PrintableText(args[i]);
           return false;
         }
       }
     } else {
-      *error = "unknown command: " + word;
+      *error = "unknown command: " + PrintableText(word);
       return false;
     }
     commandLine->commands.push_back(command);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "shared/batch_messages.h"
 #include "shared/file_replacement.h"
 #include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/batch/batch_command_line.h"
 #include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
@@ -109,9 +111,10 @@ int Run(const BatchCommandLine& commandLine) {
   TerminalLine statusLine(stderr);
   DialogProgressLine progress(statusLine);
   BatchSurface surface(progress);
-  const auto recordTable = std::make_unique<RecordTable>();
+  const auto recordTable = MakeZeroed<RecordTable>();
   const LoadedRecords loaded = LoadData(*recordTable, surface);
-  if (!loaded.opened) return 0;
+  // The program ends here with 0 and no window; the tool says why, and fails.
+  if (!loaded.opened) return TellFileProblems("zentrel-batch") ? 0 : 1;
 
   CDataDlg dialog(surface, clock);
   dialog.LendRecords(recordTable->slots, loaded.recordCount);
@@ -120,24 +123,33 @@ int Run(const BatchCommandLine& commandLine) {
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.Answers(), &error)) return Usage(error);
   BatchExtras extras;
+  bool allFilesDone = TellFileProblems("zentrel-batch");
   for (const BatchCommand& command : commandLine.commands) {
     RunCommand(command, dialog, surface, extras);
     progress.EndCommand();
-    if (InterruptRequested()) return INTERRUPTED_STATUS;
+    allFilesDone = TellFileProblems("zentrel-batch") && allFilesDone;
+    if (InterruptRequested()) break;
   }
 
+  // Messages first, as they came before the output when they went out at once.
+  FlushBatchMessages();
   if (InterruptRequested()) return INTERRUPTED_STATUS;
   const std::string& output = dialog.OutputText();
-  std::fwrite(output.data(), 1, output.size(), stdout);
-  std::fwrite(extras.tables.data(), 1, extras.tables.size(), stdout);
-  if (std::fflush(stdout) != 0) return 1;
-  return extras.fileFailed ? 1 : 0;
+  const bool printed = std::fwrite(output.data(), 1, output.size(), stdout) == output.size() &&
+                       std::fwrite(extras.tables.data(), 1, extras.tables.size(), stdout) ==
+                           extras.tables.size() &&
+                       std::fflush(stdout) == 0;
+  return allFilesDone && printed && !extras.fileFailed ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, BatchHelpText())) return *status;
+  BufferBatchMessages();
+  if (const auto status =
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--dir", "--clock"})) {
+    return *status;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   BatchCommandLine commandLine;
   std::string error;

@@ -34,12 +34,32 @@ struct Training {
   uint8_t result = 0;
 };
 
+// How a survey is drawn for a seed: mostly at random, and the ways to an
+// undefined or a zero first error on some seeds.
+std::vector<SurveyRecord> SurveyFor(uint32_t seed, RandomSurvey& random, const AnswerLists& lists) {
+  std::vector<SurveyRecord> records =
+      random.Records(lists, random.Between(0, 45), random.Chance(0.5) ? 0.0 : 0.3);
+  switch (seed % 10) {
+    case 1:  // no record at all: 0/0
+      records.clear();
+      break;
+    case 2:  // no enabled record: 0/0
+      for (SurveyRecord& record : records) record.enabled = 0;
+      break;
+    case 3:  // one class only: the first tree makes no error
+      for (SurveyRecord& record : records) record.code[0] = 1;
+      break;
+    default:
+      break;
+  }
+  return records;
+}
+
 TEST(BoostingDifferentialTest, FastTrainingMatchesTheLiteralOneBitForBit) {
   for (uint32_t seed = 1; seed <= 150; ++seed) {
     RandomSurvey random(seed);
     const AnswerLists lists = random.Codebook(seed % 3 == 0 ? 6 : 3);
-    const std::vector<SurveyRecord> records =
-        random.Records(lists, random.Between(0, 45), random.Chance(0.5) ? 0.0 : 0.3);
+    const std::vector<SurveyRecord> records = SurveyFor(seed, random, lists);
     const SurveyRecord query = random.Records(lists, 1, 0.0)[0];
     const std::string context = "seed " + std::to_string(seed);
 

@@ -8,20 +8,23 @@
 namespace reference {
 namespace {
 
-// Share of the total weight that the tree misclassifies; 0/0, undefined,
-// when no record is enabled.
-double WeightedError(const TreeTable& tree, const TreeTrainingSet& set, const double* weights) {
+// Sums into `error` (0 on entry) the weight that the tree misclassifies,
+// then divides it by the total weight, in place, as the training has always
+// done: 0/0, undefined, when no record is enabled. Written as a quotient of
+// two locals, a compiler may fold that case to a NaN of the other sign, and
+// "nan" would be printed where the training prints "-nan".
+void WeightedError(const TreeTable& tree, const TreeTrainingSet& set, const double* weights,
+                   double& error) {
   double total = 0.0;
-  double wrong = 0.0;
   int position = 0;
   for (int i = 0; i < set.recordCount; ++i) {
     const SurveyRecord& record = set.records[i];
     if (record.enabled == 0) continue;
     const double weight = weights[position++];
     total += weight;
-    if (Misclassifies(tree, record)) wrong += weight;
+    if (Misclassifies(tree, record)) error += weight;
   }
-  return wrong / total;
+  error /= total;
 }
 
 // Misclassified records grow by e^weight; correct ones keep their weight.
@@ -56,7 +59,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
     reference::GrowTree(classificationTree, 0, trainingSet, totalTreeNodes);
     store.boostedTrees[c] = classificationTree;
 
-    errorsArray[c] = WeightedError(store.boostedTrees[c], trainingSet, weights);
+    WeightedError(store.boostedTrees[c], trainingSet, weights, errorsArray[c]);
     const double e = errorsArray[c];
     if (StopsTraining(e)) {
       feedback.TrainingAborted(c, e);

@@ -1,6 +1,10 @@
 #include "zentrel/classifiers/node_dump.h"
 
+#include <cerrno>
+
 #include "shared/c_format.h"
+#include "shared/file_problems.h"
+#include "shared/file_replacement.h"
 #include "shared/text_file.h"
 
 std::string NodeDumpText(const TreeTable& tree) {
@@ -14,8 +18,7 @@ std::string NodeDumpText(const TreeTable& tree) {
 }
 
 bool WriteNodeDump(const TreeTable& tree, const std::string& path) {
-  TextFileWriter file;
-  if (!file.Open(path, TextFileWriter::Mode::Create)) return false;
-  file.Write(NodeDumpText(tree));
-  return file.Close();
+  if (ReplaceFileContents(path, {ToTextModeBytes(NodeDumpText(tree))})) return true;
+  NoteFileProblem(path, FileAccess::Write, errno);
+  return false;
 }

@@ -8,6 +8,7 @@
 // error = %g\n" line each, as the text to write in text mode.
 std::string NodeDumpText(const TreeTable& tree);
 
-// Creates or empties "log.txt" (or `path`) and writes the dump in text mode.
-// Returns false, having written nothing, when the file cannot be opened.
+// Puts the dump in text mode in place of "log.txt" (or `path`), whole or not
+// at all (ReplaceFileContents): a dump that cannot be written leaves the old
+// one as it was, is noted as a file problem, and gives false.
 bool WriteNodeDump(const TreeTable& tree, const std::string& path = "log.txt");

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "shared/text_file.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
 
@@ -14,20 +15,35 @@ struct Codebook {
   // question the file does not have.
   std::array<std::string, ATTRIBUTE_COUNT> questionTexts;
   AnswerLists answerLists;
+  // errno when the file could not be opened (NOT_A_REGULAR_FILE for a
+  // folder, a pipe, a device); 0 when it was.
+  int openError = 0;
+  // The number (from 1) of the line that was too long to keep, for
+  // CodebookStatus::LineTooLong.
+  int longLineNumber = 0;
 };
+
+// The longest codebook line kept: a question or an answer line longer than
+// this is refused (CodebookStatus::LineTooLong), never cut.
+inline constexpr size_t MAX_CODEBOOK_LINE_LENGTH = size_t{16} << 20;
 
 enum class CodebookStatus {
   // Read, or the file could not be opened (then everything stays empty).
   Read,
   NoSpaceInQuestion,
   EmptyAnswer,
+  // A line longer than MAX_CODEBOOK_LINE_LENGTH; a format error as the two
+  // above are.
+  LineTooLong,
 };
 
 // The error box text of a format error; empty for CodebookStatus::Read.
-std::string CodebookErrorMessage(CodebookStatus status);
+// `longLineNumber` names the line of CodebookStatus::LineTooLong.
+std::string CodebookErrorMessage(CodebookStatus status, int longLineNumber = 0);
 
 // Reads the codebook into `codebook`, which must be empty. A format error
 // leaves what was read so far; the caller shows the message and ends the
-// program. Question blocks beyond the fourteenth are not read; a line longer
-// than MAX_LINE_LENGTH is read as its first MAX_LINE_LENGTH bytes.
-CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path = CODEBOOK_PATH);
+// program. Question blocks beyond the fourteenth are not read. `blockSize`
+// is the size of the reader's blocks (TextBlockReader), small in tests.
+CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path = CODEBOOK_PATH,
+                            size_t blockSize = TextBlockReader::DEFAULT_BLOCK_SIZE);

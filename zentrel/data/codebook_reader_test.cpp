@@ -39,13 +39,26 @@ TEST(CodebookReaderTest, ReadsQuestionBlocksWithTheirAnswerLines) {
   EXPECT_TRUE(codebook.answerLists[5].empty());
 }
 
-TEST(CodebookReaderTest, AnswerLinesLongerThanTheBoundAreCut) {
+TEST(CodebookReaderTest, LongLinesAreKeptWholeUpToTheLimitAndRefusedBeyondIt) {
   const std::string label = "1. " + std::string(2 * MAX_LINE_LENGTH, 'x');
-  Codebook codebook;
-  ASSERT_EQ(Read("Q1 A\n" + label + "\r\n2. b\nQ2 B\n1. c\n", codebook), CodebookStatus::Read);
-  EXPECT_EQ(codebook.answerLists[0],
-            (Answers{"zeroNotUsed", label.substr(0, MAX_LINE_LENGTH), "2. b"}));
-  EXPECT_EQ(codebook.questionTexts[1], "B");
+  const std::string path = MakeTempDir("codebook_long") + "/info.txt";
+  WriteFileBytes(path, "Q1 A\n" + label + "\r\n2. b\nQ2 B\n1. c\n");
+  for (const size_t blockSize : {size_t{2}, size_t{333}, TextBlockReader::DEFAULT_BLOCK_SIZE}) {
+    Codebook codebook;
+    ASSERT_EQ(ReadCodebook(codebook, path, blockSize), CodebookStatus::Read);
+    EXPECT_EQ(codebook.answerLists[0], (Answers{"zeroNotUsed", label, "2. b"}));
+    EXPECT_EQ(codebook.questionTexts[1], "B");
+  }
+
+  const std::string limit(MAX_CODEBOOK_LINE_LENGTH, 'y');
+  Codebook fits;
+  ASSERT_EQ(Read("Q1 A\n" + limit + "\r\n", fits), CodebookStatus::Read);
+  EXPECT_EQ(fits.answerLists[0][1].size(), MAX_CODEBOOK_LINE_LENGTH);
+  Codebook tooLong;
+  ASSERT_EQ(Read("Q1 A\n1. a\n" + limit + "y\nQ2 B\n", tooLong), CodebookStatus::LineTooLong);
+  EXPECT_EQ(tooLong.longLineNumber, 3);
+  EXPECT_EQ(CodebookErrorMessage(CodebookStatus::LineTooLong, tooLong.longLineNumber),
+            "error info file format (line 3 is longer than 16777216 bytes)");
 }
 
 TEST(CodebookReaderTest, BlankLineEndsTheCodebook) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "shared/test_support/test_files.h"
 #include "shared/text_file.h"
+#include "zentrel/data/data_file_reader_reference.h"
 
 namespace {
 
@@ -86,16 +90,49 @@ TEST_F(DataFileTest, StopsAtCapacityAndSaysSo) {
   EXPECT_FALSE(Read("1\n2\n\n3\n", 2).truncated);
 }
 
-TEST_F(DataFileTest, ALineLongerThanTheBoundIsReadAsItsFirstPart) {
-  // Tabs stay inside a field: the first field's number starts at the
-  // bound's last byte, so only its first digit is within the line.
-  const std::string longLine = std::string(MAX_LINE_LENGTH - 1, '\t') + "12 3";
-  const DataFileResult result = Read(longLine + "\r\n4 5\n");
-  ASSERT_EQ(result.recordCount, 2);
-  EXPECT_EQ(slots[0].code[0], 1);
-  EXPECT_EQ(slots[0].code[1], 0);
-  EXPECT_EQ(slots[1].code[0], 4);
-  EXPECT_EQ(slots[1].code[1], 5);
+TEST_F(DataFileTest, ALineOfAnyLengthIsReadWhole) {
+  // 70,000 zeros before a field's 5, and tabs before a number: read as "%d"
+  // reads them, whatever the block the line is read in.
+  const std::string longLine = std::string(70000, '0') + "5 " + std::string(70000, '\t') + "12 NA " +
+                               std::string(70000, 'x') + " 7";
+  for (const size_t blockSize : {size_t{2}, size_t{1000}, TextBlockReader::DEFAULT_BLOCK_SIZE}) {
+    const std::string path = MakeTempDir("data_file") + "/data.txt";
+    WriteFileBytes(path, longLine + "\r\n4 5\n");
+    SurveyRecord read[2]{};
+    const DataFileResult result = ReadDataFile(path, read, 2, blockSize);
+    ASSERT_EQ(result.recordCount, 2) << blockSize;
+    EXPECT_EQ(Codes(read[0]), (std::vector<int>{5, 12, 99, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << blockSize;
+    EXPECT_EQ(Codes(read[1]), (std::vector<int>{4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  }
+}
+
+// The block reader against the line reader it replaced, on files whose
+// lines all fit the line reader: the same slots, count and flags, with
+// blocks small enough to cut lines, fields and line ends anywhere.
+TEST(DataFileDifferentialTest, BlocksReadAsTheLineReaderDid) {
+  const char* const pieces[] = {"1", "23", "300", "-1", "+7", "NA", "na", " ", " ", " ", "\t",
+                                "\r", "\r\n", "\n", "x9", "0000000", "99999999999999999999",
+                                "\v", "-", "N", "A"};
+  std::mt19937 random(7);
+  const std::string path = MakeTempDir("data_file_differential") + "/data.txt";
+  for (int file = 0; file < 300; ++file) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    WriteFileBytes(path, bytes);
+    SurveyRecord expected[6]{};
+    const DataFileResult reference = ReadDataFileReference(path, expected, 6);
+    for (const size_t blockSize : {size_t{2}, size_t{3}, size_t{5}, size_t{16}, size_t{4096}}) {
+      SurveyRecord read[6]{};
+      const DataFileResult result = ReadDataFile(path, read, 6, blockSize);
+      const std::string context = "file " + std::to_string(file) + ", block " +
+                                  std::to_string(blockSize);
+      ASSERT_EQ(result.recordCount, reference.recordCount) << context;
+      ASSERT_EQ(result.truncated, reference.truncated) << context;
+      ASSERT_EQ(std::memcmp(read, expected, sizeof read), 0) << context;
+    }
+  }
 }
 
 TEST(DataFileMissingTest, MissingFileIsNotOpened) {

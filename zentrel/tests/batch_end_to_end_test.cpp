@@ -97,11 +97,16 @@ TEST_F(BatchTest, OutputThatCannotReachStandardOutputFailsTheRun) {
   EXPECT_EQ(run.status, 1) << run.err;
 }
 
-TEST_F(BatchTest, MissingDataFileEndsQuietly) {
+TEST_F(BatchTest, AMissingDataFileRunsNothingAndFailsSayingWhy) {
   const ShellRun run = RunBatch(dir, {"split", "50", "classify"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "zentrel-batch: cannot read data/data.txt: No such file or directory\n");
+  // A folder in its place is no file either.
+  std::filesystem::create_directories(dir + "/data/data.txt");
+  const ShellRun folder = RunBatch(dir, {"classify"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "zentrel-batch: cannot read data/data.txt: not a regular file\n");
 }
 
 TEST_F(BatchTest, CodebookFormatErrorShowsItsBoxAndExits255) {

@@ -19,11 +19,15 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   ExpectOptionAnswers(kTool, folder.Path(),
                       {
                           {"--help", "usage: zentrel-batch [--dir DIR]"},
-                          {"--dir /no/such/folder nn --help", "usage: zentrel-batch [--dir DIR]"},
-                          {"unknown-command --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--dir /no/such/folder --help", "usage: zentrel-batch [--dir DIR]"},
+                          {"--clock x --version", "2.0\n"},
                           {"--version", "2.0\n"},
-                          {"classify --version", "2.0\n"},
                       });
+  // Options come before the first command: after it, a word is a command.
+  const ShellRun late = RunShell(kTool + " classify --version", folder.Path());
+  EXPECT_EQ(late.status, 2);
+  EXPECT_EQ(late.out, "");
+  EXPECT_EQ(late.err.rfind("zentrel-batch: unknown command: --version\n", 0), 0u);
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "split P", "training-error", "--version"}) {
@@ -37,6 +41,11 @@ TEST(BatchOptionsTest, ACommandLineItCannotTakeStillGetsTheShortUsageOnStandardE
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("zentrel-batch: unknown command: frobnicate\nusage: ", 0), 0u);
+  // A word echoed in a message keeps the message on one line.
+  const ShellRun control = RunTool(folder.Path(), ZENTREL_BATCH_PATH, {"fro\nb\x7f"});
+  EXPECT_EQ(control.status, 2);
+  EXPECT_EQ(control.err.rfind("zentrel-batch: unknown command: fro\\nb\\x7f\nusage: ", 0), 0u)
+      << control.err;
 }
 
 // A survey of forty records on which boosting trains several trees.

@@ -1,10 +1,12 @@
 #include "vorlix/ui/core/plane_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "shared/file_problems.h"
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/run_log.h"
 #include "vorlix/points/training_set_file.h"
@@ -178,7 +180,10 @@ void PlaneWorkbench::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
   TrainingSetReader reader;
-  if (!reader.Open(path)) return;
+  if (!reader.Open(path)) {
+    NoteFileProblem(path, FileAccess::Read, errno);
+    return;
+  }
   if (!reader.ReadHeader()) {
     reader.Close();
     surface.ShowMessageBox("wrong training set file format", MessageIcon::Error);
@@ -223,6 +228,7 @@ void PlaneWorkbench::SaveTrainingSetNow() {
   const std::string path = surface.AskSaveFileName();
   if (path.empty()) return;
   if (!WriteFileReplacing(path, TrainingSetText(pointStore))) {
+    NoteFileProblem(path, FileAccess::Write, errno);
     surface.ShowMessageBox("training set could not be saved", MessageIcon::Error);
     return;
   }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/curve_pane.h"
 #include "vorlix/ui/qt/lock_keys.h"
@@ -89,6 +91,18 @@ void CMainFrame::SetActiveView(QWidget* view) { activeView = view; }
 
 void CMainFrame::RouteToPlane(void (CVorlixView::*command)()) {
   if (activeView == planeView && planeView != nullptr) (planeView->*command)();
+  TellFileProblems();
+}
+
+void CMainFrame::RunClassifierOnPlane(size_t row) {
+  if (activeView == planeView && planeView != nullptr) planeView->OnRunClassifier(row);
+  TellFileProblems();
+}
+
+void CMainFrame::TellFileProblems() {
+  for (const std::string& problem : TakeFileProblems()) {
+    statusBar()->showMessage(QString::fromStdString(PrintableText(problem)));
+  }
 }
 
 void CMainFrame::CreateToolBar() {
@@ -128,11 +142,7 @@ void CMainFrame::CreateToolBar() {
   });
   for (const size_t row : rows) {
     buttons.push_back({classifiers[row].buttonImage, classifiers[row].actionName,
-                       [this, row] {
-                         if (activeView == planeView && planeView != nullptr) {
-                           planeView->OnRunClassifier(row);
-                         }
-                       },
+                       [this, row] { RunClassifierOnPlane(row); },
                        classifiers[row].separatorAfter, classifiers[row].buttonTip,
                        classifiers[row].buttonPrompt});
   }

@@ -64,6 +64,11 @@ class CMainFrame : public QMainWindow {
   void UpdateLockIndicators();
   // Runs a command of the plane view if it is the active view.
   void RouteToPlane(void (CVorlixView::*command)());
+  // Runs the classifier of this row of the core's table the same way.
+  void RunClassifierOnPlane(size_t row);
+  // A run log, a report or a file that could not be written or read is told
+  // in the status bar, once.
+  void TellFileProblems();
 
   CVorlixDoc& document;
   WindowSurface surface;

@@ -131,6 +131,7 @@ class VorlixWindowTest : public QObject {
   void AtScale2EveryDevicePixelOfACellPlacesThePointInIt();
   void AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen();
   void AtAFractionalScaleEveryCellIsTheSameSize();
+  void ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -727,6 +728,23 @@ void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {
     QTest::qWait(20);
   }
   QVERIFY2(SameRgb(shown, batch.pictures[0]), qPrintable(FirstDifference(shown, batch.pictures[0])));
+}
+
+void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
+  // The window works in a folder whose data/ is there: its log is a device
+  // that refuses every write.
+  QVERIFY(QFile::link("/dev/full", "data/log.txt"));
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  ClickToolbar("loadTrainingSet");
+  ClickToolbar("runNearestNeighbour");
+  QCOMPARE(Frame().statusBar()->currentMessage(),
+           QString("cannot write data/log.txt: No space left on device"));
+  QVERIFY(dialogs->boxes.isEmpty());
+  // Told once: the next run that meets it says nothing more.
+  Frame().statusBar()->clearMessage();
+  ClickToolbar("runTree");
+  QCOMPARE(Frame().statusBar()->currentMessage(), QString());
+  QVERIFY(LogPaneText().contains("Real classification tree algorithm --> finished"));
 }
 
 int main(int argc, char** argv) {

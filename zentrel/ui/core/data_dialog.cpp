@@ -1,6 +1,7 @@
 #include "zentrel/ui/core/data_dialog.h"
 
 #include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/code_labels.h"
@@ -16,7 +17,7 @@ CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVe
       version(version),
       classifierTable(classifierTable),
       randomPicker(clock),
-      tables(std::make_unique<ClassifierTables>()) {
+      tables(MakeZeroed<ClassifierTables>()) {
   workspace.answerLists = &answerLists;
   workspace.tables = tables.get();
   workspace.progress = &progress;
@@ -44,9 +45,10 @@ bool CDataDlg::OnInitDialog() {
   Codebook codebook;
   const CodebookStatus status = ReadCodebook(codebook);
   if (status != CodebookStatus::Read) {
-    surface.ShowMessageBox(CodebookErrorMessage(status), BoxIcon::Error);
+    surface.ShowMessageBox(CodebookErrorMessage(status, codebook.longLineNumber), BoxIcon::Error);
     return false;
   }
+  if (codebook.openError != 0) NoteFileProblem(CODEBOOK_PATH, FileAccess::Read, codebook.openError);
   answerLists = std::move(codebook.answerLists);
   questionTexts = codebook.questionTexts;
 

@@ -8,6 +8,7 @@
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
@@ -125,7 +126,7 @@ class CDataDlg : private BoostingFeedback {
   uint8_t testPercent = 50;
   std::string counterText;
   // Large fixed tables, allocated once with the dialog.
-  std::unique_ptr<ClassifierTables> tables;
+  ZeroedPtr<ClassifierTables> tables;
   ClassifierWorkspace workspace;
   // One per row of the table, on the workspace.
   std::vector<std::unique_ptr<SurveyClassifier>> classifiers;

@@ -11,5 +11,6 @@ struct LoadedRecords {
 
 // The Load Data command up to the dialog: reads "data/data.txt" into the
 // table and tells the user, through the surface, when the file held more
-// records than the table has room for.
+// records than the table has room for. A file that cannot be opened or read
+// is noted as a file problem.
 LoadedRecords LoadData(RecordTable& table, DialogSurface& surface);

@@ -18,8 +18,10 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "zentrel/classifiers/report_texts.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
@@ -264,8 +266,14 @@ void CDataDlgWindow::ConnectCommands() {
   const auto button = [this](int id) { return static_cast<QAbstractButton*>(Control(id)); };
   connect(button(IDC_EXIT), &QAbstractButton::clicked, this, [this] { OnOK(); });
   connect(button(IDC_CANCEL), &QAbstractButton::clicked, this, [this] { reject(); });
-  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this,
-          [this] { RunCommand(&CDataDlg::OnClassify); });
+  // Classify may dump the tree: a dump that could not be written is told in
+  // a box, once.
+  connect(button(IDC_CLASSIFY), &QAbstractButton::clicked, this, [this] {
+    RunCommand(&CDataDlg::OnClassify);
+    for (const std::string& problem : TakeFileProblems()) {
+      ShowMessageBox(PrintableText(problem), BoxIcon::Error);
+    }
+  });
   connect(button(IDC_MAKE_TEST_DATA), &QAbstractButton::clicked, this,
           [this] { RunCommand(&CDataDlg::OnMakeTestData); });
   connect(button(IDC_TEST_ERROR), &QAbstractButton::clicked, this,
@@ -339,6 +347,11 @@ int CDataDlgWindow::RunModal(SurveyRecord* recordTable, int recordCount) {
   // What the process ends with after the codebook's format error.
   constexpr int CODEBOOK_ERROR_STATUS = 255;
   if (!Initialise(recordTable, recordCount)) return CODEBOOK_ERROR_STATUS;
+  // A codebook that could not be read is passed over, and said on the
+  // terminal the program was started from.
+  for (const std::string& problem : TakeFileProblems()) {
+    std::fprintf(stderr, "zentrel: %s\n", PrintableText(problem).c_str());
+  }
   exec();
   return 0;
 }

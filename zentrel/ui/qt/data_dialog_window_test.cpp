@@ -16,10 +16,13 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "shared/file_problems.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/load_data.h"
@@ -274,6 +277,24 @@ TEST_F(DialogWindowTest, ErrorButtonsShowTheirBoxesAndReports) {
                            0),
             0u);
   EXPECT_EQ(Output(), dialog->Core().OutputText());
+}
+
+TEST_F(DialogWindowTest, ADumpThatCannotBeWrittenIsToldInABoxOnce) {
+  WriteSampleSurvey(40);
+  // "log.txt" is a device that refuses every write.
+  ASSERT_EQ(symlink("/dev/full", (dir + "/log.txt").c_str()), 0);
+  TakeFileProblems();
+  Open();
+  MessageBoxCloser boxes;
+  Press(IDC_CLASSIFICATION_TREE);
+  Press(IDC_CLASSIFY);
+  EXPECT_EQ(boxes.boxes,
+            std::vector<std::string>{"error: cannot write log.txt: No space left on device"});
+  EXPECT_EQ(Output().rfind("Classification Tree classifier finished", 0), 0u);
+  // A new split grows the tree again, and the dump fails again: no new box.
+  Press(IDC_MAKE_TEST_DATA);
+  Press(IDC_CLASSIFY);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 TEST_F(DialogWindowTest, BadPercentShowsTheStandardMessageAndSelectsTheField) {

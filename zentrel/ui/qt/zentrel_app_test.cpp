@@ -15,8 +15,10 @@
 #include <QToolBar>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "shared/test_support/input_kinds.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/ui/qt/about_box.h"
@@ -70,6 +72,27 @@ TEST_F(ShellTest, MissingDataFileEndsWithZeroAndShowsNoWindow) {
   EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0);
   QTest::qWait(50);
   EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ShellTest, NoFileInPlaceOfTheSurveysFilesIsWaitedFor) {
+  std::filesystem::create_directories(dir + "/data");
+  for (const InputKind& kind : InputKinds()) {
+    if (kind.isFile) continue;
+    // In place of the data file: no window, status 0.
+    shown.clear();
+    std::filesystem::remove_all(dir + "/data/info.txt");
+    WriteFileBytes(dir + "/data/info.txt", kCodebook);
+    ASSERT_TRUE(MakeInput(kind.name, dir + "/data/data.txt", "")) << kind.name;
+    EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0) << kind.name;
+    EXPECT_TRUE(shown.empty()) << kind.name;
+    // In place of the codebook: the dialog opens with no questions.
+    shown.clear();
+    std::filesystem::remove_all(dir + "/data/data.txt");
+    WriteFileBytes(dir + "/data/data.txt", "1 1\r\n");
+    ASSERT_TRUE(MakeInput(kind.name, dir + "/data/info.txt", "")) << kind.name;
+    EXPECT_EQ(Run([](CDataDlgWindow& d) { d.reject(); }), 0) << kind.name;
+    EXPECT_FALSE(shown.empty()) << kind.name;
+  }
 }
 
 TEST_F(ShellTest, CodebookFormatErrorShowsItsBoxAndEndsWith255) {
@@ -131,6 +154,10 @@ TEST_F(ShellTest, ProgramFileMissingDataEndsAtOnceWithZero) {
   const ShellRun run = RunShell(command, dir);
   ASSERT_NE(run.status, -1);
   EXPECT_EQ(run.status, 0);
+  // The status stays 0, and the terminal is told why nothing opened.
+  EXPECT_NE(run.err.find("zentrel: cannot read data/data.txt: No such file or directory\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(ShellFrameTest, HoldsTheToolbarMenuAndStatusBarHidden) {

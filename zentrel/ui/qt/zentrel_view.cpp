@@ -4,11 +4,15 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <cstdio>
+
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 
 CZentrelView::CZentrelView(const LocalClock& clock, QWidget* parent)
-    : QWidget(parent), clock(clock), recordTable(std::make_unique<RecordTable>()) {}
+    : QWidget(parent), clock(clock), recordTable(MakeZeroed<RecordTable>()) {}
 
 CZentrelView::~CZentrelView() = default;
 
@@ -19,7 +23,13 @@ int CZentrelView::OnLoadData() {
   // The dialog's window, not yet shown, tells of a file too long for the
   // table.
   const LoadedRecords loaded = LoadData(*recordTable, dialog);
-  if (!loaded.opened) return 0;
+  if (!loaded.opened) {
+    // No window, status 0, as ever; but the terminal is told why.
+    for (const std::string& problem : TakeFileProblems()) {
+      std::fprintf(stderr, "zentrel: %s\n", PrintableText(problem).c_str());
+    }
+    return 0;
+  }
   return dialog.RunModal(recordTable->slots, loaded.recordCount);
 }
 

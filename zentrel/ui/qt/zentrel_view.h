@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "shared/local_clock.h"
+#include "shared/zeroed_block.h"
 #include "zentrel/data/record_table.h"
 
 // The program's one view. It owns the record table for the whole run and
@@ -32,5 +33,5 @@ class CZentrelView final : public QWidget {
 
  private:
   const LocalClock& clock;
-  std::unique_ptr<RecordTable> recordTable;
+  ZeroedPtr<RecordTable> recordTable;
 };
