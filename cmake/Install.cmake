@@ -1,12 +1,17 @@
-# Where everything goes under the install prefix, and the Debian packages that
-# cpack -G DEB makes of it: one package per program, each holding its window
-# program (when built), its batch tool, menu entry, icons, manual pages and
-# samples. Included after both programs' targets exist.
+# Where everything goes under the install prefix: per program its window
+# program (when built) with its menu entry, icons and AppStream metadata, its
+# batch tool, manual pages and samples. debian/ makes one package of each
+# program's files. Included after both programs' targets exist.
 
 set(packagingDir ${PROJECT_SOURCE_DIR}/packaging)
 set(compressedDir ${PROJECT_BINARY_DIR}/packaging/man)
 file(MAKE_DIRECTORY ${compressedDir})
 set(hicolorSizes 16 22 24 32 48 64 128 256)
+# The name the project holds on its code host, reversed: the AppStream id of
+# each program, and the name of its menu entry and icons.
+set(WORKBENCH_APP_ID_PREFIX io.github.zentrelvorlix)
+option(WORKBENCH_INSTALL_DOCS
+  "Install the copyright and changelog in share/doc (debhelper does so for the packages)" ON)
 
 # Manual pages and changelogs are installed compressed, as Debian keeps them;
 # gzip -n leaves out the name and time, so that every build gives one file.
@@ -21,15 +26,19 @@ function(workbench_install_program name)
   install(TARGETS ${name}-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${name})
   set(pages ${name}-batch)
   if(TARGET ${name})
+    set(id ${WORKBENCH_APP_ID_PREFIX}.${name})
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${name})
     install(FILES ${packagingDir}/${name}.desktop
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${name})
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${id}.desktop COMPONENT ${name})
+    install(FILES ${packagingDir}/${name}.metainfo.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${id}.metainfo.xml COMPONENT ${name})
     install(FILES ${packagingDir}/icons/${name}.svg
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT ${name})
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg
+      COMPONENT ${name})
     foreach(size IN LISTS hicolorSizes)
       install(FILES ${packagingDir}/icons/${name}-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-        RENAME ${name}.png COMPONENT ${name})
+        RENAME ${id}.png COMPONENT ${name})
     endforeach()
     list(APPEND pages ${name})
   endif()
@@ -42,13 +51,16 @@ function(workbench_install_program name)
     list(APPEND compressed ${compressedDir}/${page}.1.gz)
   endforeach()
 
-  set(docDir ${CMAKE_INSTALL_DATADIR}/doc/${name})
-  workbench_gzip(${packagingDir}/debian/changelog ${compressedDir}/${name}.changelog.Debian.gz)
-  install(FILES ${compressedDir}/${name}.changelog.Debian.gz
-    DESTINATION ${docDir} RENAME changelog.Debian.gz COMPONENT ${name})
-  install(FILES ${packagingDir}/debian/copyright DESTINATION ${docDir} COMPONENT ${name})
-  add_custom_target(${name}_docs ALL
-    DEPENDS ${compressed} ${compressedDir}/${name}.changelog.Debian.gz)
+  if(WORKBENCH_INSTALL_DOCS)
+    # The names a native Debian package gives them.
+    set(docDir ${CMAKE_INSTALL_DATADIR}/doc/${name})
+    workbench_gzip(${PROJECT_SOURCE_DIR}/debian/changelog ${compressedDir}/${name}.changelog.gz)
+    install(FILES ${compressedDir}/${name}.changelog.gz
+      DESTINATION ${docDir} RENAME changelog.gz COMPONENT ${name})
+    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${docDir} COMPONENT ${name})
+    list(APPEND compressed ${compressedDir}/${name}.changelog.gz)
+  endif()
+  add_custom_target(${name}_docs ALL DEPENDS ${compressed})
 endfunction()
 
 workbench_install_program(zentrel)
@@ -59,53 +71,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/samples/survey/data.txt ${PROJECT_SOURCE_DIR
 file(GLOB planeSamples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/plane/*.txt)
 install(FILES ${planeSamples} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlix COMPONENT vorlix)
 
-# The Debian packages.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME workbenches)
-set(CPACK_PACKAGE_VENDOR "The zentrel and vorlix developers")
-set(CPACK_PACKAGE_CONTACT "Zentrel and Vorlix developers <workbenches@example.org>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL zentrel vorlix)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Directories 0755 and files 0644 or 0755, whatever the build machine's umask.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Qt finds its display plugins at run time, so dpkg-shlibdeps cannot see them.
-if(TARGET zentrel)
-  set(CPACK_DEBIAN_ZENTREL_PACKAGE_DEPENDS qt6-qpa-plugins)
-endif()
-if(TARGET vorlix)
-  set(CPACK_DEBIAN_VORLIX_PACKAGE_DEPENDS qt6-qpa-plugins)
-endif()
-set(CPACK_DEBIAN_ZENTREL_PACKAGE_NAME zentrel)
-set(CPACK_DEBIAN_VORLIX_PACKAGE_NAME vorlix)
-# The synopsis, then the long description; cpack indents it as Debian wants.
-set(CPACK_DEBIAN_ZENTREL_DESCRIPTION
-"classifier workbench for the income class of survey records
-zentrel reads a questionnaire survey and its codebook and predicts the
-income class of a query record with one-nearest-neighbour, a
-classification tree or boosting of trees, side by side, reporting their
-training and test errors. It is meant for students, teachers and analysts
-who want to see how the three classifiers differ.
-
-The package holds the window program, the batch tool zentrel-batch for
-scripts and experiments, and a sample survey.")
-set(CPACK_DEBIAN_VORLIX_DESCRIPTION
-"classifier workbench painting a plane of two classes
-vorlix lets the user place points of two classes on a plane and paints the
-plane by the class that one-nearest-neighbour, a classification tree or
-boosting of trees predicts for each pixel, logging each run's training and
-test error. It is meant for students, teachers and analysts who want to
-see how the three classifiers divide a plane.
-
-The package holds the window program, the batch tool vorlix-batch for
-scripts and experiments, and sample training sets.")
-include(CPack)
 
 if(WORKBENCH_TESTS)
   set(packagingTests ${packagingDir}/tests)
@@ -126,10 +91,22 @@ if(WORKBENCH_TESTS)
     COMMAND ${packagingTests}/desktop-entries-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.debian_packages
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
+  # The README's runnable blocks on a fresh clone: scripts/run's release
+  # build of the batch tools and its session.
+  add_test(NAME packaging.readme COMMAND ${packagingTests}/readme-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.install_deps
+    COMMAND ${packagingTests}/install-deps-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.package_version
+    COMMAND ${packagingTests}/package-version-test ${PROJECT_SOURCE_DIR})
+  # Builds the packages twice and compares their bytes: some minutes, so it
+  # runs only when asked (WORKBENCH_SLOW_TESTS=1), as scripts/package
+  # --check-reproducible does.
+  add_test(NAME packaging.reproducible
+    COMMAND ${packagingTests}/reproducible-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reproducible-test)
   set_tests_properties(packaging.desktop_entries packaging.debian_packages
-    PROPERTIES SKIP_RETURN_CODE 77)
-  set(toolEnvironment CMAKE=${CMAKE_COMMAND} CPACK=${CMAKE_CPACK_COMMAND})
-  set_tests_properties(packaging.install packaging.debian_packages
+    packaging.package_version packaging.reproducible packaging.readme packaging.install_deps PROPERTIES SKIP_RETURN_CODE 77)
+  set(toolEnvironment CMAKE=${CMAKE_COMMAND})
+  set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
     PROPERTIES ENVIRONMENT "${toolEnvironment}")
   # Each window program started as its menu entry starts it, from the install.
   foreach(program IN ITEMS zentrel vorlix)

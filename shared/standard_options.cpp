@@ -13,7 +13,7 @@ std::optional<int> Answer(std::string_view argument, const char* helpText) {
   if (help) {
     std::fputs(helpText, stdout);
   } else {
-    std::printf("%s\n", WORKBENCH_VERSION);
+    std::printf("%s\n%s\n", WORKBENCH_VERSION, WorkbenchPackageVersion());
   }
   return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }

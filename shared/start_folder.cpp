@@ -204,7 +204,7 @@ const char* StartHelpText(Workbench workbench) {
            "  --user-folder  start in $XDG_DATA_HOME/zentrel (~/.local/share/zentrel),\n"
            "                 which the first start fills with the sample survey\n"
            "  --help         print this help and exit\n"
-           "  --version      print the version and exit\n";
+           "  --version      print the version and the package version, and exit\n";
   }
   return "usage: vorlix [DIR | --user-folder] [TRAINING-SET-FILE]\n"
          "\n"
@@ -214,7 +214,7 @@ const char* StartHelpText(Workbench workbench) {
          "  --user-folder  start in $XDG_DATA_HOME/vorlix (~/.local/share/vorlix),\n"
          "                 which the first start fills with the sample training sets\n"
          "  --help         print this help and exit\n"
-         "  --version      print the version and exit\n";
+         "  --version      print the version and the package version, and exit\n";
 }
 
 StartEnvironment ProcessStartEnvironment(Workbench workbench) {

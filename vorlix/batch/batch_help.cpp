@@ -22,7 +22,7 @@ const char* BatchHelpText() {
       "  --shade        pictures shade each cell by how sure the classifier of the\n"
       "                 last run is of it\n"
       "  --help         print this help and exit\n"
-      "  --version      print the version and exit\n"
+      "  --version      print the version and the package version, and exit\n"
       "\n"
       "exit status: 0; 1 when an image could not be written; 2 for a command line\n"
       "that cannot be taken. On a terminal boosting shows its progress.\n";

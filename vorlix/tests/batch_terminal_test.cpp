@@ -7,6 +7,7 @@
 #include "shared/test_support/option_answers.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
+#include "shared/workbench_version.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(control.status, 2);
   EXPECT_EQ(control.err.rfind("vorlix-batch: unknown command: fro\\nb\\tx\\x01\nusage: ", 0), 0u)
       << control.err;
-  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
+  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out,
+            std::string("2.0\n") + WorkbenchPackageVersion() + "\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "grid FILE", "resize W H", "--version"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;

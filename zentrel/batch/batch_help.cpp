@@ -12,7 +12,7 @@ const char* BatchHelpText() {
          "  --clock TIME     freeze the clock at TIME (\"YYYY-MM-DD HH:MM:SS.mmm\"),\n"
          "                   so that a run can be repeated exactly\n"
          "  --help           print this help and exit\n"
-         "  --version        print the version and exit\n"
+         "  --version        print the version and the package version, and exit\n"
          "\n"
          "commands:\n"
          "  nn               choose the one-neighbour classifier\n"

@@ -128,10 +128,16 @@ TEST_F(BatchTest, BoostingWithoutRecordsStopsOnAnUndefinedError) {
 
 TEST_F(BatchTest, CommandsRunInOrderAndPrintTheOutputFieldNewestFirst) {
   WriteSurvey(TenRecords());
-  const ShellRun run = RunBatch(
-      "/", Concat({{"--dir", dir, "--clock", kClock, "split", " 50", "test-error"},
-                   Query({"2"}),
-                   {"classify", "tree", "classify", "boost", "classify", "split", "abc"}}));
+  // Started in the root with --dir naming the survey's folder; the output is
+  // caught in the test's own folder, since the root is not the test's to write.
+  std::string command = "cd / && " + ShellQuoted(ZENTREL_BATCH_PATH);
+  for (const std::string& arg :
+       Concat({{"--dir", dir, "--clock", kClock, "split", " 50", "test-error"},
+               Query({"2"}),
+               {"classify", "tree", "classify", "boost", "classify", "split", "abc"}})) {
+    command += " " + ShellQuoted(arg);
+  }
+  const ShellRun run = RunShell(command, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   // Every test record has a training record with its answer to question 1,
   // which decides the class; so does the tree's one split.

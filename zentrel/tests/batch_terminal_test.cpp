@@ -8,6 +8,7 @@
 #include "shared/test_support/option_answers.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
+#include "shared/workbench_version.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(late.status, 2);
   EXPECT_EQ(late.out, "");
   EXPECT_EQ(late.err.rfind("zentrel-batch: unknown command: --version\n", 0), 0u);
-  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out, "2.0\n");
+  EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out,
+            std::string("2.0\n") + WorkbenchPackageVersion() + "\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "split P", "training-error", "--version"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;

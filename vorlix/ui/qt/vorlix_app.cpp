@@ -87,7 +87,7 @@ int RunVorlix(int argc, char** argv) {
   }
   window::ReturnLargeBuffersWhenFreed();
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName("vorlix");
+  QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.vorlix");
   // Qt took the user's locale; the C library's numbers stay in the "C" one.
   std::setlocale(LC_NUMERIC, "C");
   std::string trainingSetFile;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   QApplication application(argc, argv);
-  QGuiApplication::setDesktopFileName("zentrel");
+  QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.zentrel");
   if (const auto status = EnterWindowStartFolder(Workbench::Zentrel, "Zentrel")) return *status;
   SystemClock clock;
   return RunZentrel(clock);

@@ -1,0 +1,4 @@
+#include "shared/workbench_version.h"
+
+// Alone in its file, so that a new commit's version rebuilds this file only.
+const char* WorkbenchPackageVersion() { return WORKBENCH_PACKAGE_VERSION; }
