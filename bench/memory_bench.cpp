@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_folder.h"
 #include "shared/c_format.h"
 #include "shared/local_clock.h"
 #include "vorlix/points/training_set_file.h"
@@ -66,25 +67,16 @@ class QuietPlaneSurface final : public PlaneSurface {
   std::string fileName;
 };
 
-// A folder for the generated inputs, removed at the end of the run.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/memory-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-    std::filesystem::create_directories(path + "/survey/data");
-    std::filesystem::create_directories(path + "/endless/data");
-    std::filesystem::create_directories(path + "/plane/data");
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
+// The folder of the generated inputs, removed at the end of the run.
 const BenchFolder& Folder() {
-  static const BenchFolder folder;
+  static const BenchFolder folder("memory-bench");
+  static const bool made = [] {
+    for (const char* inputs : {"/survey/data", "/endless/data", "/plane/data"}) {
+      std::filesystem::create_directories(folder.path + inputs);
+    }
+    return true;
+  }();
+  (void)made;
   return folder;
 }
 

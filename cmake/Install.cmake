@@ -32,6 +32,9 @@ function(workbench_install_program name)
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${id}.desktop COMPONENT ${name})
     install(FILES ${packagingDir}/${name}.metainfo.xml
       DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${id}.metainfo.xml COMPONENT ${name})
+    # The types of the files the menu entry opens, for the desktop's MIME database.
+    install(FILES ${packagingDir}/${name}-mime.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${id}.xml COMPONENT ${name})
     install(FILES ${packagingDir}/icons/${name}.svg
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg
       COMPONENT ${name})
@@ -89,6 +92,8 @@ if(WORKBENCH_TESTS)
             $<TARGET_FILE:start_folder_probe> ${zentrelWindow} ${vorlixWindow})
   add_test(NAME packaging.desktop_entries
     COMMAND ${packagingTests}/desktop-entries-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.mime_types
+    COMMAND ${packagingTests}/mime-types-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.debian_packages
     COMMAND ${packagingTests}/package-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package-test)
   # The README's runnable blocks on a fresh clone: scripts/run's release
@@ -103,7 +108,7 @@ if(WORKBENCH_TESTS)
   # --check-reproducible does.
   add_test(NAME packaging.reproducible
     COMMAND ${packagingTests}/reproducible-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reproducible-test)
-  set_tests_properties(packaging.desktop_entries packaging.debian_packages
+  set_tests_properties(packaging.desktop_entries packaging.mime_types packaging.debian_packages
     packaging.package_version packaging.reproducible packaging.readme packaging.install_deps PROPERTIES SKIP_RETURN_CODE 77)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
@@ -114,6 +119,10 @@ if(WORKBENCH_TESTS)
       add_test(NAME packaging.${program}_desktop_start
         COMMAND ${packagingTests}/desktop-start-test ${PROJECT_BINARY_DIR} ${program})
       set_tests_properties(packaging.${program}_desktop_start
+        PROPERTIES ENVIRONMENT "${toolEnvironment}")
+      add_test(NAME packaging.${program}_open_table
+        COMMAND ${packagingTests}/open-table-test ${PROJECT_BINARY_DIR} ${program})
+      set_tests_properties(packaging.${program}_open_table
         PROPERTIES ENVIRONMENT "${toolEnvironment}")
     endif()
   endforeach()

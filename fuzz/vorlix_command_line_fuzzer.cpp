@@ -26,6 +26,8 @@ const char* Word(const BatchCommand& command) {
     case BatchCommandKind::Picture: return "picture";
     case BatchCommandKind::Compare: return "compare";
     case BatchCommandKind::Curve: return "curve";
+    case BatchCommandKind::Import: return "import";
+    case BatchCommandKind::Export: return "export";
   }
   return "";
 }
@@ -52,8 +54,20 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Picture:
       case BatchCommandKind::Compare:
       case BatchCommandKind::Curve:
+      case BatchCommandKind::Export:
         args.push_back(command.file);
         break;
+      case BatchCommandKind::Import: {
+        args.insert(args.end(), {command.file, command.out});
+        const PlaneImportOptions& options = command.importOptions;
+        if (!options.xName.empty()) args.insert(args.end(), {"--x", options.xName});
+        if (!options.yName.empty()) args.insert(args.end(), {"--y", options.yName});
+        if (!options.className.empty()) args.insert(args.end(), {"--class", options.className});
+        if (!options.classes.empty()) {
+          args.insert(args.end(), {"--classes", options.classes[0] + "," + options.classes[1]});
+        }
+        break;
+      }
       case BatchCommandKind::Test:
       case BatchCommandKind::Clear:
       case BatchCommandKind::Run:

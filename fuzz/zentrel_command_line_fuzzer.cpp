@@ -24,6 +24,8 @@ const char* Word(const BatchCommand& command) {
     case BatchCommand::Kind::Compare: return "compare";
     case BatchCommand::Kind::Confusion: return "confusion";
     case BatchCommand::Kind::TreePicture: return "tree-picture";
+    case BatchCommand::Kind::Import: return "import";
+    case BatchCommand::Kind::Predictions: return "predictions";
   }
   return "";
 }
@@ -36,6 +38,17 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
     args.push_back(Word(command));
     if (command.kind == BatchCommand::Kind::Split) args.push_back(command.percentText);
     if (command.kind == BatchCommand::Kind::TreePicture) args.push_back(command.path);
+    if (command.kind == BatchCommand::Kind::Predictions) args.push_back(command.path);
+    if (command.kind == BatchCommand::Kind::Import) {
+      args.insert(args.end(), {command.path, command.folder});
+      const SurveyImportOptions& options = command.importOptions;
+      if (!options.className.empty()) args.insert(args.end(), {"--class", options.className});
+      std::string columns;
+      for (const std::string& name : options.columns) {
+        columns += (columns.empty() ? "" : ",") + name;
+      }
+      if (!columns.empty()) args.insert(args.end(), {"--columns", columns});
+    }
     if (command.kind != BatchCommand::Kind::Query) continue;
     for (const int code : command.answerCodes) {
       args.push_back(code == NO_ANSWER_CHOSEN ? "NA" : std::to_string(code));

@@ -188,6 +188,10 @@ std::string Absolute(const std::string& path, const std::string& base) {
 
 }  // namespace
 
+std::string UserFolderPath(Workbench workbench, const StartEnvironment& environment) {
+  return UserFolder(FactsOf(workbench), environment);
+}
+
 std::string StartUsage(Workbench workbench) {
   return workbench == Workbench::Zentrel
              ? "usage: zentrel [DIR | --user-folder]"
@@ -197,8 +201,11 @@ std::string StartUsage(Workbench workbench) {
 const char* StartHelpText(Workbench workbench) {
   if (workbench == Workbench::Zentrel) {
     return "usage: zentrel [DIR | --user-folder]\n"
+           "       zentrel [--user-folder] TABLE.arff | TABLE.csv\n"
            "\n"
            "Opens the Data dialog on the survey in data/data.txt and data/info.txt.\n"
+           "An ARFF or CSV table is first imported as a survey into a folder of its\n"
+           "own under $XDG_DATA_HOME/zentrel, named after the table.\n"
            "\n"
            "  DIR            start in the folder DIR instead of the current folder\n"
            "  --user-folder  start in $XDG_DATA_HOME/zentrel (~/.local/share/zentrel),\n"
@@ -208,7 +215,9 @@ const char* StartHelpText(Workbench workbench) {
   }
   return "usage: vorlix [DIR | --user-folder] [TRAINING-SET-FILE]\n"
          "\n"
-         "Opens the plane, with the training set TRAINING-SET-FILE when one is named.\n"
+         "Opens the plane, with the training set TRAINING-SET-FILE when one is named;\n"
+         "a CSV or ARFF table's first two numeric columns and its class are scaled\n"
+         "into the plane.\n"
          "\n"
          "  DIR            start in the folder DIR instead of the current folder\n"
          "  --user-folder  start in $XDG_DATA_HOME/vorlix (~/.local/share/vorlix),\n"

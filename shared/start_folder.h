@@ -53,6 +53,10 @@ StartEnvironment ProcessStartEnvironment(Workbench workbench);
 StartFolder EnterStartFolder(Workbench workbench, const std::vector<std::string>& arguments,
                              const StartEnvironment& environment);
 
+// The user's own folder of the program under the XDG data home, as
+// USER_FOLDER_ARGUMENT starts in; empty when there is no home folder.
+std::string UserFolderPath(Workbench workbench, const StartEnvironment& environment);
+
 // The command line the window program takes, for its usage message.
 std::string StartUsage(Workbench workbench);
 

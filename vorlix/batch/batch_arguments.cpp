@@ -42,10 +42,43 @@ struct CommandWord {
 constexpr CommandWord COMMAND_WORDS[] = {
     {"add", BatchCommandKind::Add, 3},     {"load", BatchCommandKind::Load, 1},
     {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
-    {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
-    {"picture", BatchCommandKind::Picture, 1}, {"compare", BatchCommandKind::Compare, 1},
-    {"curve", BatchCommandKind::Curve, 1},
+    {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2},
+    {"grid", BatchCommandKind::Grid, 1}, {"picture", BatchCommandKind::Picture, 1},
+    {"compare", BatchCommandKind::Compare, 1}, {"curve", BatchCommandKind::Curve, 1},
+    {"import", BatchCommandKind::Import, 2}, {"export", BatchCommandKind::Export, 1},
 };
+
+// "a,b" as two names.
+bool ParseClassPair(std::string_view text, std::vector<std::string>* classes) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
+      text.find(',', comma + 1) != std::string_view::npos) {
+    return false;
+  }
+  *classes = {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+  return true;
+}
+
+// Import's options after its two names, from args[*i]; *i moves past them.
+bool ParseImportOptions(int argc, const char* const* argv, int* i, PlaneImportOptions* options) {
+  while (*i < argc) {
+    const std::string_view option = argv[*i];
+    std::string* name = option == "--x"       ? &options->xName
+                        : option == "--y"     ? &options->yName
+                        : option == "--class" ? &options->className
+                                              : nullptr;
+    if (name == nullptr && option != "--classes") return true;
+    if (*i + 1 >= argc || argv[*i + 1][0] == '\0') return false;
+    const char* value = argv[*i + 1];
+    if (name != nullptr) {
+      *name = value;
+    } else if (!ParseClassPair(value, &options->classes)) {
+      return false;
+    }
+    *i += 2;
+  }
+  return true;
+}
 
 // Reads the arguments of one command; false when one is malformed.
 bool ParseCommandArguments(const CommandWord& word, const char* const* args,
@@ -64,8 +97,13 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Picture:
     case BatchCommandKind::Compare:
     case BatchCommandKind::Curve:
+    case BatchCommandKind::Export:
       command->file = args[0];
       return !command->file.empty();
+    case BatchCommandKind::Import:
+      command->file = args[0];
+      command->out = args[1];
+      return !command->file.empty() && !command->out.empty();
     default:
       return true;
   }
@@ -126,8 +164,13 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
       *problem = "malformed argument for " + std::string(name);
       return false;
     }
-    arguments->commands.push_back(command);
     i += 1 + word->argumentCount;
+    if (command.kind == BatchCommandKind::Import &&
+        !ParseImportOptions(argc, argv, &i, &command.importOptions)) {
+      *problem = "malformed option for import";
+      return false;
+    }
+    arguments->commands.push_back(command);
   }
   return true;
 }
@@ -153,6 +196,10 @@ std::string BatchUsage(const PlaneClassifierTable& classifiers) {
       "               View > Side by Side shows them, as a PNG image\n"
       "  curve FILE   write the last boosting run's training and test error after\n"
       "               each iteration: a plot for FILE.png, CSV otherwise\n"
+      "  import TABLE OUT [--x NAME --y NAME --class NAME] [--classes A,B]\n"
+      "               write two numeric columns and the class of an ARFF or CSV\n"
+      "               table as a training set scaled into the plane\n"
+      "  export FILE  write the points as CSV: x, y, class, train or test\n"
       "sides are 0 to 8192 pixels\n";
   return usage;
 }

@@ -4,18 +4,21 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/tables/plane_import.h"
 
 #include "vorlix/classifiers/plane_classifier.h"
 
 enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture, Compare,
-                              Curve };
+                              Curve, Import, Export };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
   int first = 0;  // add: the button type; resize: the width; run: the classifier's row
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid, picture, compare, curve
+  std::string file;  // load, save, grid, picture, compare, curve, export; import: the table
+  std::string out;   // import: the training set written
+  PlaneImportOptions importOptions;
 
   bool operator==(const BatchCommand&) const = default;
 };

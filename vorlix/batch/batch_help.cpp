@@ -24,7 +24,7 @@ const char* BatchHelpText() {
       "  --help         print this help and exit\n"
       "  --version      print the version and the package version, and exit\n"
       "\n"
-      "exit status: 0; 1 when an image could not be written; 2 for a command line\n"
-      "that cannot be taken. On a terminal boosting shows its progress.\n";
+      "exit status: 0; 1 when a file could not be read or written; 2 for a command\n"
+      "line that cannot be taken. On a terminal boosting shows its progress.\n";
   return text.c_str();
 }

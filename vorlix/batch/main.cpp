@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/batch_messages.h"
+#include "shared/c_format.h"
 #include "shared/file_problems.h"
 #include "shared/file_replacement.h"
 #include "shared/interrupt_request.h"
@@ -25,8 +26,13 @@
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
 #include "vorlix/ui/core/side_by_side.h"
+#include "vorlix/tables/plane_import.h"
+#include "vorlix/tables/points_export.h"
 
 namespace {
+
+// A table that could not be imported fails the run, as a file not written does.
+bool importFailed = false;
 
 bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto picture = std::make_unique<PlanePicture>();
@@ -59,6 +65,22 @@ bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
   BoostingCurve none;
   const std::string text = ToTextModeBytes(CurveCsvText(view.Curve() ? *view.Curve() : none));
   return ReplaceFileContents(path, {std::string_view(text)});
+}
+
+// Imports a table as a training set at the plane's present size; a table
+// that cannot be read or made into points is told at once, one line.
+void ImportTable(const BatchCommand& command, const PlaneWorkbench& view) {
+  const PlaneImportOutcome outcome =
+      ImportTrainingSet(command.file, command.out, static_cast<int>(view.ViewWidth()),
+                        static_cast<int>(view.ViewHeight()), command.importOptions);
+  if (!outcome.imported) {
+    std::fprintf(stderr, "vorlix-batch: %s\n", PrintableText(outcome.error).c_str());
+    importFailed = true;
+  }
+  // Names and values of the table may hold any byte; each line stays one.
+  for (const std::string& message : outcome.messages) {
+    std::fprintf(stderr, "%s\n", PrintableText(message).c_str());
+  }
 }
 
 // Runs one command; a file it could not write or read is noted as a file
@@ -110,6 +132,14 @@ void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       break;
     case BatchCommandKind::Curve:
       if (!WriteCurve(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
+      break;
+    case BatchCommandKind::Import:
+      ImportTable(command, view);
+      break;
+    case BatchCommandKind::Export:
+      if (!WritePointsCsv(command.file, view.Points())) {
+        NoteFileProblem(command.file, FileAccess::Write, errno);
+      }
       break;
   }
 }
@@ -163,5 +193,5 @@ int main(int argc, char** argv) {
   // A log pane that did not reach standard output (a full disk) fails the run.
   const bool printed =
       std::fwrite(log.data(), 1, log.size(), stdout) == log.size() && std::fflush(stdout) == 0;
-  return allFilesDone && printed ? 0 : 1;
+  return allFilesDone && printed && !importFailed ? 0 : 1;
 }

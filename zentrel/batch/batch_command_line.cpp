@@ -4,6 +4,7 @@
 #include <map>
 
 #include "shared/c_format.h"
+#include "zentrel/tables/import_arguments.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ bool ParseQueryAnswer(const std::string& text, int* code) {
 const char* BatchUsageText() {
   return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
          "commands: nn | tree | boost | split P | query A1 ... A13 | classify | test-error |"
-         " training-error | confusion | compare | tree-picture FILE.svg|FILE.png\n";
+         " training-error | confusion | compare | tree-picture FILE.svg|FILE.png |"
+         " predictions FILE.csv | import TABLE DIR [--class NAME] [--columns A,B,...]\n";
 }
 
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
@@ -108,6 +110,24 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
           return false;
         }
       }
+    } else if (word == "import") {
+      command.kind = BatchCommand::Kind::Import;
+      if (!commandLine->commands.empty() &&
+          commandLine->commands.back().kind != BatchCommand::Kind::Import) {
+        *error = "import comes before the other commands";
+        return false;
+      }
+      if (!ParseImportArguments(args, &i, &command.path, &command.folder, &command.importOptions,
+                                error)) {
+        return false;
+      }
+    } else if (word == "predictions") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        *error = "missing argument of predictions";
+        return false;
+      }
+      command.kind = BatchCommand::Kind::Predictions;
+      command.path = args[++i];
     } else {
       *error = "unknown command: " + PrintableText(word);
       return false;

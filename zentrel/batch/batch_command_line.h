@@ -7,20 +7,24 @@
 #include "shared/local_clock.h"
 #include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/data/answer_lists.h"
+#include "zentrel/tables/survey_import.h"
 
 // One command of the batch tool: the control of the Data dialog it stands for.
 struct BatchCommand {
   enum class Kind { ChooseClassifier, Split, Query, Classify, TestError, TrainingError, Compare,
-                    Confusion, TreePicture };
+                    Confusion, TreePicture, Import, Predictions };
   Kind kind = Kind::Classify;
   // ChooseClassifier: the classifier's row in the table.
   int classifierKind = 0;
-  // TreePicture: the file to write.
+  // TreePicture, Predictions: the file to write; Import: the table read.
   std::string path;
   // Split: the text typed into the percent field.
   std::string percentText;
   // Query: the answer chosen for questions 1..13, a code or NO_ANSWER_CHOSEN.
   std::array<int, ATTRIBUTE_COUNT - 1> answerCodes{};
+  // Import: the survey's folder, and what to import.
+  std::string folder;
+  SurveyImportOptions importOptions;
 
   bool operator==(const BatchCommand&) const = default;
 };

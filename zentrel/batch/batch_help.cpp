@@ -30,7 +30,17 @@ const char* BatchHelpText() {
          "                   test error and time on the current split\n"
          "  tree-picture FILE.svg|FILE.png\n"
          "                   draw the chosen classifier's trees as the tree view does\n"
+         "  predictions FILE.csv\n"
+         "                   write each record's number, train or test, its class\n"
+         "                   and the one the chosen classifier predicts\n"
+         "  import TABLE DIR [--class NAME] [--columns A,B,...]\n"
+         "                   make the survey DIR/data/ of an ARFF or CSV table\n"
+         "                   (the class: NAME or the last column; questions 1 to 13:\n"
+         "                   the columns named, or those telling most about it);\n"
+         "                   imports come before the other commands, which then\n"
+         "                   work on the folder the tool is in\n"
          "\n"
-         "exit status: 0; 2 for a command line that cannot be taken; 255 after a\n"
-         "codebook format error. On a terminal a long command shows its progress.\n";
+         "exit status: 0; 1 after a file that could not be read or written; 2 for a\n"
+         "command line that cannot be taken; 255 after a codebook format error.\n"
+         "On a terminal a long command shows its progress.\n";
 }

@@ -1,6 +1,7 @@
 // zentrel-batch: the survey workbench's commands without a window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "shared/batch_messages.h"
+#include "shared/c_format.h"
+#include "shared/file_problems.h"
 #include "shared/file_replacement.h"
 #include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
@@ -24,6 +27,7 @@
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/core/tree_svg.h"
+#include "zentrel/tables/predictions_file.h"
 
 namespace {
 
@@ -58,6 +62,25 @@ void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtr
     extras.fileFailed = true;
   }
 }
+
+// Runs the imports at the head of the commands; false after one failed.
+bool RunImports(const std::vector<BatchCommand>& commands) {
+  for (const BatchCommand& command : commands) {
+    if (command.kind != BatchCommand::Kind::Import) break;
+    const SurveyImportOutcome outcome =
+        ImportSurvey(command.path, command.folder, command.importOptions);
+    if (!outcome.imported) {
+      std::fprintf(stderr, "zentrel-batch: %s\n", PrintableText(outcome.error).c_str());
+      return false;
+    }
+    // Names and values of the table may hold any byte; each line stays one.
+    for (const std::string& message : outcome.messages) {
+      std::fprintf(stderr, "%s\n", PrintableText(message).c_str());
+    }
+  }
+  return true;
+}
+
 
 void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface,
                 BatchExtras& extras) {
@@ -94,6 +117,13 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
     case BatchCommand::Kind::TreePicture:
       WriteTreePicture(command.path, dialog, extras);
       break;
+    case BatchCommand::Kind::Predictions:
+      if (!WritePredictions(command.path, dialog)) {
+        NoteFileProblem(command.path, FileAccess::Write, errno);
+      }
+      break;
+    case BatchCommand::Kind::Import:
+      break;  // run before the dialog starts
   }
 }
 
@@ -103,6 +133,14 @@ int Run(const BatchCommandLine& commandLine) {
     std::fprintf(stderr, "zentrel-batch: cannot change into %s\n", commandLine.directory.c_str());
     return kUsageStatus;
   }
+  if (!RunImports(commandLine.commands)) return 1;
+  // An import runs to its end (a second at most); a stop asked meanwhile
+  // stops what follows.
+  if (InterruptRequested()) return INTERRUPTED_STATUS;
+  const bool importsOnly = std::all_of(
+      commandLine.commands.begin(), commandLine.commands.end(),
+      [](const BatchCommand& command) { return command.kind == BatchCommand::Kind::Import; });
+  if (importsOnly && !commandLine.commands.empty()) return 0;
   SystemClock systemClock;
   FrozenClock frozenClock(commandLine.frozenTime);
   const LocalClock& clock =

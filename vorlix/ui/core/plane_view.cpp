@@ -1,5 +1,7 @@
 #include "vorlix/ui/core/plane_view.h"
 
+#include "vorlix/tables/plane_import.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/run_log.h"
 #include "vorlix/points/training_set_file.h"
+#include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/log_view.h"
 
 namespace {
@@ -179,6 +182,10 @@ void PlaneWorkbench::OnLoadTrainingSet() {
 void PlaneWorkbench::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
+  if (IsTableFile(path)) {
+    LoadTableNow(path);
+    return;
+  }
   TrainingSetReader reader;
   if (!reader.Open(path)) {
     NoteFileProblem(path, FileAccess::Read, errno);
@@ -214,6 +221,27 @@ void PlaneWorkbench::LoadTrainingSetNow() {
   WriteLog("training set loaded successfully...");
   surface.RepaintPlane();
   FitWindowToPoints();
+}
+
+void PlaneWorkbench::LoadTableNow(const std::string& path) {
+  const PlaneImportOutcome outcome = ImportPlanePoints(
+      path, static_cast<int>(viewWidth), static_cast<int>(viewHeight), PlaneImportOptions{});
+  if (!outcome.imported) {
+    surface.ShowMessageBox(outcome.error, MessageIcon::Error);
+    surface.RepaintPlane();
+    return;
+  }
+  pointStore.ClearPoints();
+  placedPoints.clear();
+  ClearClassGrid();
+  // No more points than the store holds: no box per point.
+  for (const PlanePoint& point : outcome.points) AddPoint(point.type, point.x, point.y, false);
+  surface.SetDocumentTitle(FileNameOf(path));
+  WriteLog("table imported successfully...");
+  std::string told;
+  for (const std::string& message : outcome.messages) told += (told.empty() ? "" : "; ") + message;
+  if (!told.empty()) surface.ShowMessageBox(told, MessageIcon::Information);
+  surface.RepaintPlane();
 }
 
 void PlaneWorkbench::OnSaveTrainingSet() {

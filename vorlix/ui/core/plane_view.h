@@ -94,6 +94,8 @@ class PlaneWorkbench {
   void PlacePoint(uint8_t type, int x, int y);
   void MakeTestPointsNow();
   void LoadTrainingSetNow();
+  // A CSV or ARFF table chosen to load: its points scaled into the plane.
+  void LoadTableNow(const std::string& path);
   void SaveTrainingSetNow();
   void ReturnTestPoints();
 

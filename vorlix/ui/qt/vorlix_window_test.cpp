@@ -113,6 +113,7 @@ class VorlixWindowTest : public QObject {
   void cleanup();
   void StartsAt600x600WithTheLogPane250High();
   void StartsWithTheTrainingSetNamedOnTheCommandLine();
+  void ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportDoes();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
   void AWindowThatCannotGrowStillRunsTheCommand();
@@ -243,6 +244,32 @@ void VorlixWindowTest::StartsWithTheTrainingSetNamedOnTheCommandLine() {
   QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(Frame().windowTitle(), QString("Untitled - Vorlix"));
   QCOMPARE(Plane().Plane().Points().trainingCount, 300);
+}
+
+void VorlixWindowTest::ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportDoes() {
+  const std::string table = folder->File("table.csv");
+  std::string rows = "length,width,kind\n";
+  for (int i = 0; i < 24; ++i) {
+    rows += std::to_string(i % 6) + "." + std::to_string(i % 7) + "," + std::to_string(i / 3) +
+            (i % 3 == 0 ? ",small\n" : ",large\n");
+  }
+  WriteFileBytes(table, rows);
+  app.reset();
+  app = std::make_unique<CVorlixApp>();
+  QVERIFY(app->InitInstance({QString::fromStdString(table)}, *clock, *dialogs));
+  QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+  QCOMPARE(Frame().windowTitle(), QString("table.csv - Vorlix"));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 24);
+  QCOMPARE(LogPaneText(), QString("table imported successfully...\n"));
+  const BatchResult batch =
+      RunBatch({"--size", QString("%1x%2").arg(Plane().width()).arg(Plane().height()), "import",
+                QString::fromStdString(table), "set.txt", "load", "set.txt", "nn", "picture",
+                "p0.png"},
+               1);
+  QCOMPARE(batch.pictures.size(), 1);
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  QVERIFY(dialogs->boxes.isEmpty());
 }
 
 void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {

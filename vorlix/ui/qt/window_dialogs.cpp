@@ -21,11 +21,15 @@ class WorkingDirectoryKeeper {
 
 QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
   const WorkingDirectoryKeeper keeper;
-  // No filter and no default suffix: any file name goes.
+  // No default suffix, and every file shown at first: any file name goes.
+  // The open dialog also offers to show the tables that a load imports.
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
-  if (mode == QFileDialog::AcceptOpen) dialog.setLabelText(QFileDialog::Accept, "&Open");
+  if (mode == QFileDialog::AcceptOpen) {
+    dialog.setLabelText(QFileDialog::Accept, "&Open");
+    dialog.setNameFilters({"All files (*)", "CSV and ARFF tables (*.csv *.arff)"});
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }

@@ -66,6 +66,10 @@ class CDataDlg : private BoostingFeedback {
   // Misclassified share of the test (0) or training (1) records; after a
   // stop request 100, and StopRequested() tells so.
   float ErrorPercent(uint8_t wanted);
+  // The class the chosen classifier gives each record into *predicted, as
+  // the error runs give it (-1: none), trained on the training records;
+  // adds no report. False, with nothing given, after a stop request.
+  bool PredictEveryRecord(std::vector<int>* predicted);
   // The user asked the command that runs to stop (the surface's request).
   bool StopRequested() override { return surface.StopRequested(); }
 

@@ -63,6 +63,21 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   return result.percent;
 }
 
+bool CDataDlg::PredictEveryRecord(std::vector<int>* predicted) {
+  ResetStaleModels();
+  predicted->assign(recordCount, -1);
+  if (!ChosenKindExists()) return true;
+  for (const uint8_t wanted : {uint8_t{1}, uint8_t{0}}) {
+    const std::unique_ptr<ErrorRunPredictor> run =
+        classifiers[classifierKind]->StartErrorRun(wanted);
+    if (StopRequested()) return false;
+    for (int r = 0; r < recordCount; ++r) {
+      if (recordTable[r].enabled == wanted) (*predicted)[r] = run->Predict(recordTable[r]);
+    }
+  }
+  return !StopRequested();
+}
+
 void CDataDlg::ReportStopped() { PrependReport(RunStoppedReport()); }
 
 void CDataDlg::ReportError(bool forTest) {

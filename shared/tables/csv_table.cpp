@@ -1,0 +1,66 @@
+// A CSV file with a header row into a Table.
+#include <cerrno>
+#include <cstring>
+
+#include "shared/tables/csv_reader.h"
+#include "shared/tables/table_file.h"
+
+namespace {
+
+bool IsMissingCsvValue(const std::string& text) {
+  switch (text.size()) {
+    case 0: return true;
+    case 1: return text[0] == '?';
+    case 2: return text[0] == 'N' && text[1] == 'A';
+    default: return false;
+  }
+}
+
+std::string FieldCountProblem(size_t got, size_t wanted) {
+  return std::string(got < wanted ? "too few" : "too many") + " fields: " +
+         std::to_string(got) + " where the header names " + std::to_string(wanted);
+}
+
+}  // namespace
+
+bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error) {
+  CsvReader reader;
+  if (!reader.Open(path)) {
+    *error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto fail = [&](const std::string& what) {
+    *error = path + ":" + std::to_string(reader.RecordLine()) + ": " + what;
+    return false;
+  };
+  std::vector<std::string> fields;
+  CsvReader::Outcome outcome = reader.ReadRecord(&fields);
+  if (outcome == CsvReader::Outcome::Error) return fail(reader.Problem());
+  if (outcome == CsvReader::Outcome::End) {
+    *error = path + ": the file holds no header row";
+    return false;
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    TableColumn column;
+    column.name = fields[i].empty() ? "column " + std::to_string(i + 1) : fields[i];
+    table->columns.push_back(std::move(column));
+  }
+  std::string problem;
+  while ((outcome = reader.ReadRecord(&fields)) == CsvReader::Outcome::Record) {
+    if (table->rowCount == maxRows) {
+      table->truncated = true;
+      return true;
+    }
+    if (fields.size() != table->columns.size()) {
+      return fail(FieldCountProblem(fields.size(), table->columns.size()));
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (!AddColumnValue(table->columns[i], fields[i], IsMissingCsvValue(fields[i]), &problem)) {
+        return fail(problem);
+      }
+    }
+    ++table->rowCount;
+  }
+  if (outcome == CsvReader::Outcome::Error) return fail(reader.Problem());
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "shared/tables/table.h"
+
+// Reads the table in `path`: an ARFF file when its name ends with ".arff"
+// (in any case), otherwise CSV with a header row of column names. Reads at
+// most `maxRows` data rows; more set table->truncated. False for a file that
+// cannot be read or is not a sound table, with one line in *error naming
+// the file, the line and what is wrong ("iris.csv:7: ...").
+bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error);
+
+// The parts of ReadTableFile, for tests.
+bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error);
+bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error);
+
+// The file's name without its folder and its last extension ("iris" for
+// "data/iris.csv").
+std::string TableBaseName(const std::string& path);

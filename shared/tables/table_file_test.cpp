@@ -1,0 +1,220 @@
+#include "shared/tables/table_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "shared/tables/csv_reader.h"
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Every record of `bytes` as read, or the problem and its line.
+std::string ReadAllRecords(const std::string& bytes, Rows* rows) {
+  const std::string path = MakeTempDir("csv_reader") + "/t.csv";
+  WriteFileBytes(path, bytes);
+  CsvReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  std::vector<std::string> fields;
+  for (;;) {
+    const CsvReader::Outcome outcome = reader.ReadRecord(&fields);
+    if (outcome == CsvReader::Outcome::End) return "";
+    if (outcome == CsvReader::Outcome::Error) {
+      return std::to_string(reader.RecordLine()) + ": " + reader.Problem();
+    }
+    rows->push_back(fields);
+  }
+}
+
+TEST(CsvReaderTest, ReadsFieldsAsRfc4180WritesThem) {
+  struct Case {
+    const char* bytes;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+      {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
+      {"\xEF\xBB\xBFname,x\n", {{"name", "x"}}},
+      {"\"a, b\",\"say \"\"hi\"\"\"\n", {{"a, b", "say \"hi\""}}},
+      {"\"two\r\nlines\",x\n", {{"two\r\nlines", "x"}}},
+      {"1,,3,\n", {{"1", "", "3", ""}}},
+      {"  padded , \"kept \" \n", {{"padded", "kept "}}},
+      {"a\n\n\r\nb\n", {{"a"}, {"b"}}},
+      {"\"\"\n", {{""}}},
+  };
+  for (const Case& c : cases) {
+    Rows rows;
+    EXPECT_EQ(ReadAllRecords(c.bytes, &rows), "") << c.bytes;
+    EXPECT_EQ(rows, c.rows) << c.bytes;
+  }
+}
+
+TEST(CsvReaderTest, BadQuotingNamesItsLine) {
+  struct Case {
+    const char* bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a\n\"open\n", "2: a quoted field has no closing quote"},
+      {"a\nx,\"q\"z\n", "2: text follows the closing quote of a field"},
+      {"\"x\ny\"\na\"b\n", "3: a quote inside a field that does not begin with one"},
+  };
+  for (const Case& c : cases) {
+    Rows rows;
+    EXPECT_EQ(ReadAllRecords(c.bytes, &rows), c.problem) << c.bytes;
+  }
+  Rows rows;
+  EXPECT_EQ(ReadAllRecords(std::string(70000, 'x') + "\n", &rows),
+            "1: the record is longer than 65536 bytes");
+}
+
+// Fields of every length written by CsvField and read back, across many
+// fills of the reader's buffer.
+TEST(CsvReaderTest, ReadsBackWhatCsvFieldWrites) {
+  Rows written;
+  std::string bytes;
+  uint32_t state = 5;
+  for (int r = 0; r < 3000; ++r) {
+    std::vector<std::string> row;
+    for (int f = 0; f < 3; ++f) {
+      state = state * 1103515245u + 12345u;
+      std::string field(state % 97, 'a' + r % 26);
+      if (state % 5 == 0) field += ", \"quoted\"\r\nline";
+      row.push_back(field);
+      bytes += CsvField(field) + (f < 2 ? "," : r % 2 ? "\r\n" : "\n");
+    }
+    written.push_back(row);
+  }
+  Rows rows;
+  EXPECT_EQ(ReadAllRecords(bytes, &rows), "");
+  EXPECT_EQ(rows, written);
+}
+
+TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(CsvField("plain"), "plain");
+  EXPECT_EQ(CsvField("1. 15,000 to 24,999"), "\"1. 15,000 to 24,999\"");
+  EXPECT_EQ(CsvField("say \"x\""), "\"say \"\"x\"\"\"");
+  EXPECT_EQ(CsvField(" lead"), "\" lead\"");
+}
+
+bool ReadTable(const std::string& name, const std::string& bytes, Table* table,
+               std::string* error) {
+  const std::string path = MakeTempDir("table_file") + "/" + name;
+  WriteFileBytes(path, bytes);
+  const bool read = ReadTableFile(path, 3, table, error);
+  if (!read) error->erase(0, path.size() - name.size());
+  return read;
+}
+
+TEST(TableFileTest, CsvColumnsAreNumbersOrTexts) {
+  Table table;
+  std::string error;
+  ASSERT_TRUE(ReadTable("t.csv", "x,kind,,y\n1.5,b,NA,?\n-2,a,,3e2\n", &table, &error)) << error;
+  ASSERT_EQ(table.columns.size(), 4u);
+  EXPECT_EQ(table.rowCount, 2);
+  EXPECT_EQ(table.columns[2].name, "column 3");
+  EXPECT_TRUE(table.columns[0].IsNumeric());
+  EXPECT_DOUBLE_EQ(table.columns[0].NumberAt(1), -2.0);
+  EXPECT_FALSE(table.columns[1].IsNumeric());
+  EXPECT_EQ(table.columns[1].values, (std::vector<std::string>{"b", "a"}));
+  // A column of missing values only is no number column.
+  EXPECT_FALSE(table.columns[2].IsNumeric());
+  EXPECT_TRUE(table.columns[3].IsNumeric());
+  EXPECT_TRUE(std::isnan(table.columns[3].NumberAt(0)));
+  EXPECT_DOUBLE_EQ(table.columns[3].NumberAt(1), 300.0);
+}
+
+TEST(TableFileTest, ManyDifferentValuesKeepNumbersOrNothing) {
+  std::string bytes = "n,t\n";
+  for (int i = 0; i < 3 * MAX_COLUMN_VALUES; ++i) {
+    bytes += std::to_string(i) + ".5,v" + std::to_string(i) + "\n";
+  }
+  const std::string path = MakeTempDir("table_many") + "/t.csv";
+  WriteFileBytes(path, bytes);
+  Table table;
+  std::string error;
+  ASSERT_TRUE(ReadTableFile(path, 1000, &table, &error)) << error;
+  EXPECT_TRUE(table.columns[0].manyValues);
+  EXPECT_TRUE(table.columns[0].IsNumeric());
+  EXPECT_DOUBLE_EQ(table.columns[0].NumberAt(0), 0.5);
+  EXPECT_DOUBLE_EQ(table.columns[0].NumberAt(3 * MAX_COLUMN_VALUES - 1),
+                   3 * MAX_COLUMN_VALUES - 0.5);
+  EXPECT_TRUE(table.columns[1].Unusable());
+}
+
+TEST(TableFileTest, ArffHeaderDeclaresTheColumns) {
+  Table table;
+  std::string error;
+  ASSERT_TRUE(ReadTable("t.arff",
+                        "% a comment\n@RELATION weather\n\n"
+                        "@attribute 'out look' {sunny, 'over cast', rainy}\n"
+                        "@attribute temp REAL\n@attribute note string\n"
+                        "@attribute day date 'yyyy-MM-dd'\n@data\n"
+                        "sunny, 85, 'it\\'s hot', 2024-01-01\n"
+                        "'over cast',?,?,?  % trailing comment\n",
+                        &table, &error))
+      << error;
+  ASSERT_EQ(table.columns.size(), 4u);
+  EXPECT_EQ(table.columns[0].name, "out look");
+  EXPECT_EQ(table.columns[0].type, ColumnType::Nominal);
+  EXPECT_EQ(table.columns[0].values, (std::vector<std::string>{"sunny", "over cast", "rainy"}));
+  EXPECT_EQ(table.columns[0].IndexAt(1), 1);
+  EXPECT_TRUE(table.columns[1].IsNumeric());
+  EXPECT_EQ(table.columns[2].values, (std::vector<std::string>{"it's hot"}));
+  EXPECT_EQ(table.columns[2].IndexAt(1), MISSING_VALUE);
+  EXPECT_FALSE(table.columns[3].IsNumeric());
+  EXPECT_EQ(table.rowCount, 2);
+}
+
+TEST(TableFileTest, BadTablesNameFileLineAndReason) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"t.arff", "@relation r\n@attribute a blob\n@data\n",
+       "t.arff:2: unknown attribute type \"blob\""},
+      {"t.arff", "@relation r\n@attribute a {x,y}\n@data\nx\nz\n",
+       "t.arff:5: \"z\" is not one of the values of attribute \"a\""},
+      {"t.arff", "@attribute a numeric\n@data\nten\n",
+       "t.arff:3: \"ten\" of numeric attribute \"a\" is not a number"},
+      {"t.arff", "@attribute a numeric\n@attribute b numeric\n@data\n1\n",
+       "t.arff:4: too few values: 1 where the header declares 2"},
+      {"t.arff", "@attribute a numeric\n@data\n{0 1}\n", "t.arff:3: sparse data rows are not read"},
+      {"t.arff", "@attribute a numeric\n", "t.arff: the file has no @data section"},
+      {"t.arff", "@attribute a relational\n", "t.arff:1: relational attributes are not read"},
+      {"t.csv", "a,b\n1,2\n1,2,3\n", "t.csv:3: too many fields: 3 where the header names 2"},
+      {"t.csv", "a,b\n1\n", "t.csv:2: too few fields: 1 where the header names 2"},
+      {"t.csv", "", "t.csv: the file holds no header row"},
+  };
+  for (const Case& c : cases) {
+    Table table;
+    std::string error;
+    EXPECT_FALSE(ReadTable(c.name, c.bytes, &table, &error)) << c.bytes;
+    EXPECT_EQ(error, c.error) << c.bytes;
+  }
+}
+
+TEST(TableFileTest, RowsBeyondTheLimitAreNotRead) {
+  for (const char* name : {"t.csv", "t.ARFF"}) {
+    const std::string header = name[2] == 'c' ? "a\n" : "@attribute a numeric\n@data\n";
+    Table table;
+    std::string error;
+    ASSERT_TRUE(ReadTable(name, header + "1\n2\n3\n4\nnot even read\n", &table, &error)) << error;
+    EXPECT_EQ(table.rowCount, 3);
+    EXPECT_TRUE(table.truncated);
+  }
+}
+
+TEST(TableFileTest, BaseNameDropsFolderAndExtension) {
+  EXPECT_EQ(TableBaseName("data/iris.csv"), "iris");
+  EXPECT_EQ(TableBaseName("weather.nominal.arff"), "weather.nominal");
+  EXPECT_EQ(TableBaseName(".hidden"), ".hidden");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "vorlix/tables/plane_import.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/test_support/test_files.h"
+#include "vorlix/points/training_set_file.h"
+#include "vorlix/tables/points_export.h"
+#include "vorlix/tests/recording_surface.h"
+#include "vorlix/ui/core/log_view.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The points as "x,y:type".
+Lines PointTexts(const std::vector<PlanePoint>& points) {
+  Lines texts;
+  for (const PlanePoint& p : points) {
+    texts.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + ":" +
+                    std::to_string(p.type));
+  }
+  return texts;
+}
+
+PlaneImportOutcome Import(const std::string& name, const std::string& bytes, int width,
+                          int height, const PlaneImportOptions& options = {}) {
+  const std::string path = MakeTempDir("plane_import") + "/" + name;
+  WriteFileBytes(path, bytes);
+  PlaneImportOutcome outcome = ImportPlanePoints(path, width, height, options);
+  const size_t slash = outcome.error.rfind('/', outcome.error.find(':'));
+  if (slash != std::string::npos) outcome.error.erase(0, slash + 1);
+  return outcome;
+}
+
+TEST(PlaneImportTest, PointsFillThePlaneInsideItsMarginsWithYUpwards) {
+  // 200 x 400: 10 pixels left, 20 right (the window's room), 20 top and bottom.
+  const PlaneImportOutcome outcome =
+      Import("t.csv", "x,y,kind\n0,0,a\n10,5,b\n5,10,a\n2.5,7.5,b\n", 200, 400);
+  ASSERT_TRUE(outcome.imported) << outcome.error;
+  EXPECT_TRUE(outcome.messages.empty());
+  EXPECT_EQ(PointTexts(outcome.points), (Lines{"10,380:1", "180,200:2", "95,20:1", "53,110:2"}));
+}
+
+TEST(PlaneImportTest, ColumnsAndClassesAsNamedOrByDefault) {
+  const std::string table =
+      "name,h,w,kind\nA,1,10,cat\nB,2,20,dog\nC,3,30,dog\nD,4,40,bird\nE,,50,dog\nF,5,60,cat\n";
+  struct Case {
+    PlaneImportOptions options;
+    Lines points;
+    Lines messages;
+  };
+  const Case cases[] = {
+      // x and y the first two numeric columns; the classes the two most
+      // frequent, the first type 1. 200 x 232: 10 pixels left, 20 right,
+      // 12 top and 20 bottom.
+      {{}, {"10,212:2", "53,172:1", "95,132:1", "180,12:2"},
+       {"1 rows of other classes than \"dog\" and \"cat\" were left out",
+        "1 rows with a missing value were left out"}},
+      {{.xName = "w", .yName = "h", .className = "kind", .classes = {"bird", "cat"}},
+       {"10,212:2", "112,62:1", "180,12:2"},
+       {"2 rows of other classes than \"bird\" and \"cat\" were left out",
+        "1 rows with a missing value were left out"}},
+  };
+  for (const Case& c : cases) {
+    const PlaneImportOutcome outcome = Import("t.csv", table, 200, 232, c.options);
+    ASSERT_TRUE(outcome.imported) << outcome.error;
+    EXPECT_EQ(outcome.messages, c.messages);
+    EXPECT_EQ(PointTexts(outcome.points), c.points);
+  }
+  // One value on an axis lies in the middle of it.
+  const PlaneImportOutcome flat = Import("f.csv", "x,y,c\n1,7,a\n2,7,b\n", 100, 100);
+  EXPECT_EQ(PointTexts(flat.points), (Lines{"5,42:1", "80,42:2"}));
+}
+
+TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
+  struct Case {
+    std::string bytes;
+    PlaneImportOptions options;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"x,y,c\n1,2,a\n", {}, "t.csv: the class column \"c\" holds fewer than two values"},
+      {"x,c\n1,a\n2,b\n", {},
+       "t.csv: the table has fewer than two numeric columns besides the class"},
+      {"x,y,c\n1,q,a\n2,3,b\n", {.xName = "", .yName = "y", .className = "", .classes = {}},
+       "t.csv: column \"y\" does not hold numbers only"},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "z"}},
+       "t.csv: no row has the class \"z\""},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "k", .classes = {}},
+       "t.csv: no column is named \"k\""},
+      {"x,y,c\n1,2\n", {}, "t.csv:2: too few fields: 2 where the header names 3"},
+  };
+  for (const Case& c : cases) {
+    const PlaneImportOutcome outcome = Import("t.csv", c.bytes, 100, 100, c.options);
+    EXPECT_FALSE(outcome.imported) << c.bytes;
+    EXPECT_EQ(outcome.error, c.error);
+  }
+}
+
+TEST(PlaneImportTest, MoreRowsThanThePlaneHoldsAreSampledEvenly) {
+  std::string table = "@relation many\n@attribute x numeric\n@attribute y numeric\n"
+                      "@attribute c {p,q}\n@data\n";
+  for (int i = 0; i < 25000; ++i) table += std::to_string(i) + ",1," + (i % 2 ? "q\n" : "p\n");
+  const PlaneImportOutcome outcome = Import("m.arff", table, 584, 243);
+  ASSERT_TRUE(outcome.imported) << outcome.error;
+  EXPECT_EQ(outcome.messages,
+            (Lines{"10000 points sampled evenly from 25000 rows, as many as the plane holds"}));
+  ASSERT_EQ(outcome.points.size(), 10000u);
+  EXPECT_EQ(outcome.points.front().x, 29);
+  EXPECT_EQ(outcome.points.back().x, 555);
+}
+
+TEST(PlaneImportTest, TrainingSetWrittenLoadsBackAndExportsAsCsv) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("t.csv"), "x,y,c\n0,0,a\n1,1,b\n");
+  const PlaneImportOutcome outcome =
+      ImportTrainingSet(folder.File("t.csv"), folder.File("set.txt"), 100, 100, {});
+  ASSERT_TRUE(outcome.imported) << outcome.error;
+  EXPECT_EQ(ReadFileBytes(folder.File("set.txt")),
+            std::string(TRAINING_SET_HEADER) + "\r\n5,80:1\r\n80,5:2");
+  EXPECT_FALSE(IsTableFile(folder.File("set.txt")));
+  EXPECT_TRUE(IsTableFile(folder.File("t.csv")));
+  // A training set named like a table is still a training set.
+  WriteFileBytes(folder.File("set.csv"), ReadFileBytes(folder.File("set.txt")));
+  EXPECT_FALSE(IsTableFile(folder.File("set.csv")));
+
+  const PlaneImportOutcome refused =
+      ImportTrainingSet(folder.File("t.csv"), folder.File("no/such/set.txt"), 100, 100, {});
+  EXPECT_FALSE(refused.imported);
+  EXPECT_TRUE(refused.error.starts_with("cannot write ") &&
+              refused.error.ends_with("/no/such/set.txt: No such file or directory"))
+      << refused.error;
+
+  const auto store = std::make_unique<PointStore>();
+  store->AddPoint(1, 5, 80);
+  store->AddPoint(2, -3, 7);
+  store->AddTestPoint(2, 80, 5);
+  EXPECT_EQ(PointsCsv(*store), "x,y,class,set\r\n5,80,1,train\r\n-3,7,2,train\r\n80,5,2,test\r\n");
+}
+
+TEST(PlaneImportTest, TheWindowsLoadTakesATableAtThePlanesSize) {
+  TempFolder folder;
+  RecordingSurface surface;
+  const FrozenClock clock{LocalTime{2005, 3, 14, 9, 5, 7, 42}};
+  CLogView logView{surface};
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
+  surface.view = view.get();
+  view->OnSize(100, 100);
+  WriteFileBytes(folder.File("t.CSV"), "x,y,c\n0,0,a\n1,1,b\n2,2,c\n");
+  surface.Take();
+  surface.fileAnswers.push_back(folder.File("t.CSV"));
+  view->OnLoadTrainingSet();
+  EXPECT_EQ(surface.Take(),
+            (Lines{"open dialog", "title: t.CSV", "log shown",
+                   "box: 1 rows of other classes than \"a\" and \"b\" were left out",
+                   "repaint plane"}));
+  EXPECT_EQ(view->Points().trainingCount, 2);
+  EXPECT_EQ(logView.LogText(), "table imported successfully...\r\n");
+
+  WriteFileBytes(folder.File("bad.arff"), "@attribute x numeric\n@data\n1\n");
+  surface.fileAnswers.push_back(folder.File("bad.arff"));
+  view->OnLoadTrainingSet();
+  const Lines calls = surface.Take();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_NE(calls[1].find("bad.arff: the table has fewer than two numeric columns"),
+            std::string::npos)
+      << calls[1];
+  EXPECT_EQ(view->Points().trainingCount, 2);
+}
+
+}  // namespace

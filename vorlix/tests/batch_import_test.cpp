@@ -1,0 +1,71 @@
+// vorlix-batch's import and export commands, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shared/test_support/shell_run.h"
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+ShellRun RunBatch(const std::string& folder, const Args& args) {
+  return RunTool(folder, VORLIX_BATCH_PATH, args);
+}
+
+TEST(VorlixBatchImportTest, ATableBecomesATrainingSetTheOtherCommandsLoad) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("t.csv"), "a,b,c\n0,0,x\n4,4,y\n2,3,z\n");
+  const ShellRun run = RunBatch(folder.Path(), {"--size", "100x100", "import", "t.csv", "set.txt",
+                                                "--classes", "y,x", "load", "set.txt", "export",
+                                                "points.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "1 rows of other classes than \"y\" and \"x\" were left out\n");
+  EXPECT_EQ(run.out, "training set loaded successfully...\r\n");
+  EXPECT_EQ(ReadFileBytes(folder.File("points.csv")),
+            "x,y,class,set\r\n5,80,2,train\r\n80,5,1,train\r\n");
+}
+
+TEST(VorlixBatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("t.csv"), "a,b,c\n0,0,x\n4,4,y\n");
+  const ShellRun missing = RunBatch(folder.Path(), {"import", "none.csv", "set.txt", "clear"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "vorlix-batch: cannot read none.csv: No such file or directory\n");
+  EXPECT_FALSE(FileExists(folder.File("set.txt")));
+
+  const ShellRun unwritable =
+      RunBatch(folder.Path(), {"export", "no/such/p.csv", "import", "t.csv", "no/set.txt"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err,
+            "vorlix-batch: cannot write no/such/p.csv: No such file or directory\n"
+            "vorlix-batch: cannot write no/set.txt: No such file or directory\n");
+
+  for (const Args& args : {Args{"import", "t.csv"}, Args{"import", "t.csv", "o", "--classes", "a"},
+                           Args{"import", "t.csv", "o", "--x"}, Args{"export"}}) {
+    EXPECT_EQ(RunBatch(folder.Path(), args).status, 2) << args.size();
+  }
+}
+
+TEST(VorlixBatchImportTest, IrisPetalsSeparateTheirSpecies) {
+  const std::string tables = PUBLIC_TABLES_DIR;
+  if (!FileExists(tables + "/iris.csv")) {
+    GTEST_SKIP() << "no public tables in " << tables
+                 << ": scripts/fetch-tables could not fetch Debian's python3-sklearn";
+  }
+  TempFolder folder;
+  const ShellRun run = RunBatch(
+      folder.Path(), {"--clock", "2024-01-02 03:04:05.678", "import", tables + "/iris.csv",
+                      "iris.txt", "--x", "petal length", "--y", "petal width", "--classes",
+                      "versicolor,virginica", "load", "iris.txt", "test", "tree"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n");
+  const size_t at = run.out.find("test error = ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_LT(std::stod(run.out.substr(at + 13)), 0.15) << run.out;
+}
+
+}  // namespace

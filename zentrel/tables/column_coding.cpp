@@ -1,0 +1,207 @@
+#include "zentrel/tables/column_coding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+
+#include "zentrel/data/survey_record.h"
+
+namespace {
+
+// Line ends and tabs of a name or label would break the codebook's lines.
+std::string OneLine(const std::string& text) {
+  std::string line = text;
+  for (char& c : line) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  }
+  return line;
+}
+
+// The code that a value "CODE. LABEL" carries, or -1.
+int CarriedCode(const std::string& value) {
+  size_t digits = 0;
+  while (digits < value.size() && digits < 3 && value[digits] >= '0' && value[digits] <= '9') {
+    ++digits;
+  }
+  if (digits == 0 || digits > 2 || value.size() < digits + 2 || value[digits] != '.' ||
+      value[digits + 1] != ' ') {
+    return -1;
+  }
+  const int code = std::stoi(value.substr(0, digits));
+  return code < NA_CODE ? code : -1;
+}
+
+// Every value's code when all carry distinct ones; empty otherwise.
+std::vector<int> CarriedCodes(const std::vector<std::string>& values) {
+  std::vector<int> codes;
+  std::vector<bool> taken(NA_CODE, false);
+  for (const std::string& value : values) {
+    const int code = CarriedCode(value);
+    if (code < 0 || taken[code]) return {};
+    taken[code] = true;
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+void CodeNominal(const TableColumn& column, int rowCount, CodedColumn* coded) {
+  const std::vector<std::string>& values = column.values;
+  std::vector<int> codeOf = CarriedCodes(values);
+  std::vector<std::string> lines;
+  if (!codeOf.empty()) {
+    const int last = *std::max_element(codeOf.begin(), codeOf.end());
+    const int first = *std::min_element(codeOf.begin(), codeOf.end()) == 0 ? 0 : 1;
+    for (int code = first; code <= last; ++code) {
+      lines.push_back(std::to_string(code) + ". (not in the table)");
+    }
+    for (size_t i = 0; i < values.size(); ++i) lines[codeOf[i] - first] = OneLine(values[i]);
+  } else {
+    std::vector<size_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (column.type != ColumnType::Nominal) {
+      std::sort(order.begin(), order.end(),
+                [&](size_t a, size_t b) { return values[a] < values[b]; });
+    }
+    codeOf.assign(values.size(), 0);
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+      codeOf[order[rank]] = static_cast<int>(rank + 1);
+      lines.push_back(std::to_string(rank + 1) + ". " + OneLine(values[order[rank]]));
+    }
+  }
+  if (lines.empty()) lines.push_back("1. (no value given)");
+  coded->answerLines = std::move(lines);
+  uint8_t codeOfIndex[256];
+  std::fill(std::begin(codeOfIndex), std::end(codeOfIndex), NA_CODE);
+  for (size_t i = 0; i < codeOf.size(); ++i) codeOfIndex[i] = static_cast<uint8_t>(codeOf[i]);
+  coded->codes.resize(rowCount);
+  for (int r = 0; r < rowCount; ++r) coded->codes[r] = codeOfIndex[column.valueIndex[r]];
+}
+
+// The cut points of bins of about equal size over the values present: a
+// value goes into the bin numbered by how many cuts are at or below it, so
+// equal values always share a bin.
+std::vector<double> CutPoints(const TableColumn& column, int rowCount, int maxBins) {
+  std::vector<std::pair<double, int>> distinct;  // (number, rows), for a column of few values
+  std::vector<double> numbers;                   // every number present, for one of many
+  if (!column.manyValues) {
+    for (size_t i = 0; i < column.values.size(); ++i) {
+      distinct.emplace_back(column.valueNumbers[i], column.valueCounts[i]);
+    }
+    std::sort(distinct.begin(), distinct.end());
+    std::vector<std::pair<double, int>> merged;
+    for (const auto& entry : distinct) {
+      if (!merged.empty() && merged.back().first == entry.first) {
+        merged.back().second += entry.second;
+      } else {
+        merged.push_back(entry);
+      }
+    }
+    distinct = std::move(merged);
+    if (distinct.size() <= static_cast<size_t>(maxBins)) {
+      std::vector<double> cuts;
+      for (size_t i = 1; i < distinct.size(); ++i) cuts.push_back(distinct[i].first);
+      return cuts;
+    }
+  } else {
+    numbers.reserve(rowCount);
+    for (const double number : column.numbers) {
+      if (!std::isnan(number)) numbers.push_back(number);
+    }
+  }
+  int64_t total = 0;
+  for (const auto& entry : distinct) total += entry.second;
+  if (column.manyValues) total = static_cast<int64_t>(numbers.size());
+  if (total == 0) return {};
+
+  // The value at each position k * total / maxBins of the sorted values.
+  std::vector<double> cuts;
+  size_t seen = 0;
+  int64_t below = 0;  // rows before distinct[seen]
+  for (int k = 1; k < maxBins; ++k) {
+    const int64_t position = k * total / maxBins;
+    if (column.manyValues) {
+      const auto nth = numbers.begin() + position;
+      // The values before `seen` are already the smaller ones.
+      std::nth_element(numbers.begin() + seen, nth, numbers.end());
+      seen = static_cast<size_t>(position);
+      cuts.push_back(*nth);
+    } else {
+      while (below + distinct[seen].second <= position) below += distinct[seen++].second;
+      cuts.push_back(distinct[seen].first);
+    }
+  }
+  const double smallest =
+      column.manyValues ? *std::min_element(numbers.begin(), numbers.end()) : distinct[0].first;
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  cuts.erase(std::remove_if(cuts.begin(), cuts.end(), [&](double cut) { return cut <= smallest; }),
+             cuts.end());
+  return cuts;
+}
+
+void CodeNumeric(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded) {
+  const std::vector<double> cuts = CutPoints(column, rowCount, maxBins);
+  const size_t binCount = cuts.size() + 1;
+  std::vector<double> low(binCount, INFINITY);
+  std::vector<double> high(binCount, -INFINITY);
+  const auto binOf = [&](double number) {
+    // As many bins up as cuts at or below the number; a count, not a search,
+    // over so few cuts.
+    size_t bin = 0;
+    for (const double cut : cuts) bin += cut <= number ? 1 : 0;
+    low[bin] = std::min(low[bin], number);
+    high[bin] = std::max(high[bin], number);
+    return static_cast<uint8_t>(bin + 1);
+  };
+  coded->codes.resize(rowCount);
+  if (column.manyValues) {
+    for (int r = 0; r < rowCount; ++r) {
+      const double number = column.numbers[r];
+      coded->codes[r] = std::isnan(number) ? NA_CODE : binOf(number);
+    }
+  } else {
+    // A code per value, then per row through the values' codes.
+    uint8_t codeOf[256];
+    std::fill(std::begin(codeOf), std::end(codeOf), NA_CODE);
+    for (size_t i = 0; i < column.values.size(); ++i) {
+      if (column.valueCounts[i] > 0) codeOf[i] = binOf(column.valueNumbers[i]);
+    }
+    for (int r = 0; r < rowCount; ++r) coded->codes[r] = codeOf[column.valueIndex[r]];
+  }
+  coded->answerLines.clear();
+  for (size_t bin = 0; bin < binCount; ++bin) {
+    std::string line = std::to_string(bin + 1) + ". ";
+    if (low[bin] > high[bin]) {
+      line += "(no value given)";
+    } else {
+      line += ShortestNumberText(low[bin]);
+      if (high[bin] != low[bin]) line += " to " + ShortestNumberText(high[bin]);
+    }
+    coded->answerLines.push_back(line);
+  }
+}
+
+}  // namespace
+
+std::string ShortestNumberText(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded,
+                std::string* problem) {
+  coded->name = OneLine(column.name);
+  if (column.Unusable()) {
+    *problem = "column \"" + column.name + "\" has more than " +
+               std::to_string(MAX_COLUMN_VALUES) +
+               " different values: more than the codes 1 to 98, and not numbers to bin";
+    return false;
+  }
+  if (column.IsNumeric()) {
+    CodeNumeric(column, rowCount, maxBins, coded);
+  } else {
+    CodeNominal(column, rowCount, coded);
+  }
+  return true;
+}

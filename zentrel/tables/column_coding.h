@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/tables/table.h"
+
+// A table column turned into one question of a survey: its answer lines as
+// the codebook holds them and every row's code.
+struct CodedColumn {
+  std::string name;
+  // The answer lines "CODE. LABEL" in code order, from code 0 or 1, with no
+  // gap (a code no value has gets a line of its own), at least one.
+  std::vector<std::string> answerLines;
+  // Per row: the code, or NA_CODE for a missing value.
+  std::vector<uint8_t> codes;
+};
+
+// Codes a column: a numeric one in at most `maxBins` bins of about equal
+// size, labelled with their ranges; any other in the order of its declared
+// values (ARFF) or of its values sorted, from 1. Values that already carry
+// their codes ("3. Skilled trade", distinct codes 0 to 98, every value so)
+// keep them and are the answer lines themselves. False, with the reason,
+// for a column of more values than codes.
+bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded,
+                std::string* problem);
+
+// A number in its shortest form that reads back the same ("4.9", "12", "1e-07").
+std::string ShortestNumberText(double value);

@@ -1,0 +1,144 @@
+// zentrel-batch's import and predictions commands, run as a user runs them,
+// on small tables and on classic public ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shared/test_support/shell_run.h"
+#include "shared/test_support/test_files.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const std::string kClock = "2024-01-02 03:04:05.678";
+
+ShellRun RunBatch(const std::string& workDir, const Args& args) {
+  return RunTool(workDir, ZENTREL_BATCH_PATH, args);
+}
+
+const char kWeather[] =
+    "outlook,windy,play\r\n"
+    "sunny,no,yes\r\nsunny,yes,no\r\nrain,yes,no\r\nrain,no,yes\r\n"
+    "sunny,no,yes\r\nrain,yes,no\r\n";
+
+TEST(BatchImportTest, ImportsATableThatTheCommandsThenWorkOn) {
+  const std::string dir = MakeTempDir("batch_import");
+  WriteFileBytes(dir + "/weather.csv", kWeather);
+  const ShellRun imported = RunBatch(dir, {"import", "weather.csv", "survey"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "");
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(ReadFileBytes(dir + "/survey/data/data.txt").substr(0, 30),
+            "2 2 1 NA NA NA NA NA NA NA NA ");
+
+  // The import first, then the dialog's commands, in the folder given.
+  const ShellRun run = RunBatch(dir, {"--dir", "survey", "--clock", kClock, "import",
+                                      "../weather.csv", ".", "--class", "windy", "tree",
+                                      "training-error", "predictions", "p.csv", "boost",
+                                      "predictions", "boost.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("0.000 percent training error"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFileBytes(dir + "/survey/p.csv"),
+            "record,set,class,predicted\r\n"
+            "1,train,1. no,1. no\r\n2,train,2. yes,2. yes\r\n3,train,2. yes,2. yes\r\n"
+            "4,train,1. no,1. no\r\n5,train,1. no,1. no\r\n6,train,2. yes,2. yes\r\n");
+  // Boosting trains on its first use, for the predictions alone.
+  const std::string boosted = ReadFileBytes(dir + "/survey/boost.csv");
+  EXPECT_EQ(boosted.substr(0, 28), "record,set,class,predicted\r\n");
+  EXPECT_EQ(std::count(boosted.begin(), boosted.end(), '\n'), 7);
+}
+
+TEST(BatchImportTest, PredictionsNameTestRecordsAndTheNeighboursClass) {
+  const std::string dir = MakeTempDir("batch_predictions");
+  WriteFileBytes(dir + "/data/data.txt", "1 1\r\n2 2\r\n1 1\r\n2 2\r\n");
+  WriteFileBytes(dir + "/data/info.txt",
+                 "Q1 INCOME\r\n1. Low, very\r\n2. High\r\nQ2 A\r\n1. a\r\n2. b\r\n");
+  const ShellRun run =
+      RunBatch(dir, {"--clock", kClock, "split", "50", "nn", "predictions", "p.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string csv = ReadFileBytes(dir + "/p.csv");
+  EXPECT_EQ(csv.substr(0, 28), "record,set,class,predicted\r\n");
+  // Some records are held out; each finds a training record of its own class.
+  EXPECT_NE(csv.find(",test,"), std::string::npos) << csv;
+  for (const char* row : {"1,", "2,", "3,", "4,"}) {
+    const size_t at = csv.find(std::string("\r\n") + row);
+    ASSERT_NE(at, std::string::npos) << csv;
+    const std::string line = csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
+    const bool low = line.find("Low") != std::string::npos;
+    EXPECT_EQ(line.substr(line.find(low ? ",\"1." : ",2.") + 1),
+              low ? "\"1. Low, very\",\"1. Low, very\"" : "2. High,2. High")
+        << line;
+  }
+}
+
+TEST(BatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
+  const std::string dir = MakeTempDir("batch_import_bad");
+  WriteFileBytes(dir + "/bad.csv", "a,b\r\n1,x\r\n2\r\n");
+  const ShellRun bad = RunBatch(dir, {"import", "bad.csv", "survey", "tree", "classify"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "zentrel-batch: bad.csv:3: too few fields: 1 where the header names 2\n");
+  EXPECT_FALSE(FileExists(dir + "/survey/data/data.txt"));
+
+  const ShellRun missing = RunBatch(dir, {"import", "none.arff", "survey"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "zentrel-batch: cannot read none.arff: No such file or directory\n");
+
+  WriteFileBytes(dir + "/weather.csv", kWeather);
+  const ShellRun unwritable =
+      RunBatch(dir, {"import", "weather.csv", ".", "predictions", "no/such/folder/p.csv",
+                     "tree", "training-error"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err,
+            "zentrel-batch: cannot write no/such/folder/p.csv: No such file or directory\n");
+  // The commands after it still ran.
+  EXPECT_NE(unwritable.out.find("percent training error"), std::string::npos);
+
+  for (const Args& args : {Args{"import", "t.csv"}, Args{"tree", "import", "t.csv", "d"},
+                           Args{"import", "t.csv", "d", "--columns", "a,,b"},
+                           Args{"predictions"}}) {
+    EXPECT_EQ(RunBatch(dir, args).status, 2) << args[0];
+  }
+}
+
+// The test error of `classifier` after a 30 percent split, averaged over
+// five frozen clocks.
+double MeanTestError(const std::string& survey, const std::string& classifier) {
+  double sum = 0;
+  for (const char* ms : {"001", "123", "250", "377", "499"}) {
+    const ShellRun run = RunBatch(survey, {"--clock", "2024-01-02 03:04:05." + std::string(ms),
+                                           "split", "30", classifier, "test-error"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const size_t tab = run.out.find('\t');
+    sum += tab == std::string::npos ? 100.0 : std::atof(run.out.c_str() + tab + 1);
+  }
+  return sum / 5;
+}
+
+TEST(BatchImportTest, ClassicTablesClassifySensibly) {
+  const std::string tables = PUBLIC_TABLES_DIR;
+  if (!FileExists(tables + "/iris.csv")) {
+    GTEST_SKIP() << "no public tables in " << tables
+                 << ": scripts/fetch-tables could not fetch Debian's python3-sklearn";
+  }
+  const std::string dir = MakeTempDir("batch_import_public");
+  struct Case {
+    const char* table;
+    double worstTreeError;
+    size_t leftOutMessages;
+  };
+  for (const Case& c : {Case{"iris", 15.0, 0}, Case{"wine", 25.0, 0},
+                        Case{"breast_cancer", 15.0, 1}}) {
+    const std::string survey = dir + "/" + c.table;
+    const ShellRun run = RunBatch(dir, {"import", tables + "/" + c.table + ".csv", survey});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.empty(), c.leftOutMessages == 0) << run.err;
+    EXPECT_LT(MeanTestError(survey, "tree"), c.worstTreeError) << c.table;
+  }
+}
+
+}  // namespace
