@@ -21,6 +21,8 @@ class BatchSurface final : public PlaneSurface {
   void SetNextFileName(const std::string& name) { nextFileName = name; }
 
   void RepaintPlane() override { progress.PlaneRepainted(); }
+  // Only the grid a command ends with reaches a file.
+  bool ShowsPlane() const override { return false; }
   void RepaintMainWindow() override {}
   void GrowWindowForPlane(int planeWidth, int planeHeight) override;
   void ShowMessageBox(const std::string& text, MessageIcon icon) override;

@@ -81,6 +81,9 @@ BlockTree::BlockTree(const PointStore& store, const PlaneRect& root) : root(root
   }
   lowLabels.resize(longest);
   highLabels.resize(longest);
+  lineTotal.resize(longest);
+  wrongOfLine.resize(longest);
+  paintOfLine.resize(longest);
 }
 
 void BlockTree::ReadWorkCells(const ClassGrid& workGrid) {
@@ -178,25 +181,60 @@ bool BlockTree::GrowRegion(const Region& region) {
   return true;
 }
 
+// Painting a candidate leaves each line of blocks across the axis either as
+// it was before the search or all one label, so the points each line gets
+// wrong are kept per line and the region's error follows from a running
+// total, in place of counting every block of the region again. The work
+// blocks get the last candidate's paint at the end, as painting each
+// candidate in turn would leave them.
 BlockTree::Choice BlockTree::BestSplit(const Region& region, int axis) {
-  const int lo = axis == SPLIT_ON_X ? region.column0 : region.row0;
-  const int candidates = (axis == SPLIT_ON_X ? region.column1 : region.row1) - lo;
+  const bool onX = axis == SPLIT_ON_X;
+  const int lo = onX ? region.column0 : region.row0;
+  const int candidates = (onX ? region.column1 : region.row1) - lo;
   LabelSides(region, axis, candidates);
+  const int across0 = onX ? region.row0 : region.column0;
+  const int across1 = onX ? region.row1 : region.column1;
+  const auto blockAt = [&](int line, int across) {
+    return static_cast<size_t>(onX ? across * columns + line : line * columns + across);
+  };
+  int wrong = 0;
+  for (int k = 0; k < candidates; ++k) {
+    int lineWrong = 0;
+    int lineCount = 0;
+    for (int a = across0; a < across1; ++a) {
+      const size_t block = blockAt(lo + k, a);
+      const BlockTally& tally = tallies[block];
+      lineCount += tally.count;
+      const uint8_t label = (*work)[block];
+      lineWrong += label == UNPAINTED ? tally.wrongUnpainted
+                                      : tally.count - (label <= 2 ? tally.ofType[label] : 0);
+    }
+    lineTotal[k] = lineCount;
+    wrongOfLine[k] = lineWrong;
+    paintOfLine[k] = 0;
+    wrong += lineWrong;
+  }
+  const auto paintLines = [&](int from, int to, uint8_t label) {
+    for (int k = from; k < to; ++k) {
+      const int now = lineTotal[k] - (label == 1 ? lineCount1[k] : lineCount2[k]);
+      wrong += now - wrongOfLine[k];
+      wrongOfLine[k] = now;
+      paintOfLine[k] = label;
+    }
+  };
+  const int inside = region.last - region.first;
   Choice best;
   for (int step = 0; step < candidates; ++step) {
     const uint8_t lowLabel = lowLabels[step];
     const uint8_t highLabel = highLabels[step];
-    Region lowPart = region;
-    Region highPart = region;
-    if (axis == SPLIT_ON_X) {
-      lowPart.column1 = highPart.column0 = lo + step;
-    } else {
-      lowPart.row1 = highPart.row0 = lo + step;
-    }
-    if (lowLabel != 0) Paint(*work, lowPart, lowLabel);
-    if (highLabel != 0) Paint(*work, highPart, highLabel);
-    const double e = RegionError(region);
+    if (lowLabel != 0) paintLines(0, step, lowLabel);
+    if (highLabel != 0) paintLines(step, candidates, highLabel);
+    const double e = inside == 0 ? 0 : static_cast<double>(wrong) / static_cast<double>(inside);
     if (step == 0 || e < best.error) best = Choice{step, e, lowLabel, highLabel};
+  }
+  for (int k = 0; k < candidates; ++k) {
+    if (paintOfLine[k] == 0) continue;
+    for (int a = across0; a < across1; ++a) (*work)[blockAt(lo + k, a)] = paintOfLine[k];
   }
   return best;
 }

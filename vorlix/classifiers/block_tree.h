@@ -115,4 +115,9 @@ class BlockTree {
   std::vector<double> line1, line2, low1, low2, high1, high2;
   std::vector<int> lineCount1, lineCount2, lowCount1, lowCount2, highCount1, highCount2;
   std::vector<uint8_t> lowLabels, highLabels;
+  // Per line of blocks across the axis while a search paints its
+  // candidates: how many points it holds, how many of them it gets wrong
+  // now, and the label it is painted with (0 while it is as it was).
+  std::vector<int> lineTotal, wrongOfLine;
+  std::vector<uint8_t> paintOfLine;
 };

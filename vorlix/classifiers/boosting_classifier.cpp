@@ -14,13 +14,13 @@
 namespace {
 
 using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
-                               const std::function<void()>&, const std::function<bool()>&,
+                               const std::function<void()>&, const std::function<bool()>&, bool,
                                BoostedTrees*);
 
 // The literal run goes to its end: only the tests run it.
 bool LiteralBoost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
                   const std::function<void()>& afterIteration, const std::function<bool()>&,
-                  BoostedTrees* trees) {
+                  bool, BoostedTrees* trees) {
   return reference::Boost(points, classGrid, outcome, afterIteration, trees);
 }
 
@@ -29,11 +29,12 @@ class BoostingClassifier final : public PlaneClassifier {
  public:
   void Fill(const PointStore& points, ClassGrid& classGrid,
             const std::function<void()>& afterIteration) override {
-    FillUnlessStopped(points, classGrid, afterIteration, {});
+    FillUnlessStopped(points, classGrid, afterIteration, {}, true);
   }
   bool FillUnlessStopped(const PointStore& points, ClassGrid& classGrid,
                          const std::function<void()>& afterIteration,
-                         const std::function<bool()>& stopRequested) override {
+                         const std::function<bool()>& stopRequested,
+                         bool showIterations) override {
     trees.Start(classGrid.Width(), classGrid.Height());
     curve.Start(points, trees);
     const bool completed = BoostTrees(
@@ -43,7 +44,7 @@ class BoostingClassifier final : public PlaneClassifier {
           curve.Extend(trees, *outcome, trees.Count() - 1);
           if (afterIteration) afterIteration();
         },
-        stopRequested, &trees);
+        stopRequested, showIterations, &trees);
     if (completed) curve.Finish(trees, *outcome);
     return completed;
   }

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -212,6 +213,14 @@ void ExpectSameBoosting(const PointStore& store, const ClassGrid& start, const s
   reference::Boost(store, literalGrid, *literal, [&] { literalShown.push_back(literalGrid); });
 
   EXPECT_EQ(FirstDifference(fastGrid, literalGrid), "") << "the vote, " << where;
+  // A run that shows no tree ends with the same grid and outcome.
+  ClassGrid unshownGrid = start;
+  const auto unshown = std::make_unique<BoostingOutcome>();
+  int unshownRepaints = 0;
+  Boost(store, unshownGrid, *unshown, [&] { ++unshownRepaints; }, {}, false);
+  EXPECT_EQ(FirstDifference(unshownGrid, literalGrid), "") << "the unshown vote, " << where;
+  EXPECT_EQ(static_cast<size_t>(unshownRepaints), literalShown.size()) << where;
+  EXPECT_EQ(std::memcmp(unshown.get(), fast.get(), sizeof(BoostingOutcome)), 0) << where;
   ASSERT_EQ(fastShown.size(), literalShown.size()) << "repaints, " << where;
   for (size_t t = 0; t < fastShown.size(); ++t) {
     ASSERT_EQ(FirstDifference(fastShown[t], literalShown[t]), "")

@@ -132,7 +132,7 @@ BoostStop StopForError(double iterationError) {
 // is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration,
-           const std::function<bool()>& stopRequested, BoostedTrees* trees) {
+           const std::function<bool()>& stopRequested, bool showTrees, BoostedTrees* trees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -148,7 +148,7 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
     tree.Grow(outcome.weightsArray, treeBlocks, classBlocks);
     if (trees != nullptr) KeepTree(treeBlocks, *trees);
-    ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
+    if (showTrees) ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
     if (stopRequested && stopRequested()) return false;
 

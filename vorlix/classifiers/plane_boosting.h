@@ -71,9 +71,13 @@ class BoostedTrees {
 // already in *trees, if asked for below, its weight not yet).
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration);
-// The same, asking stopRequested after each iteration: when it says so,
-// Boost returns false at once, classGrid holding only the splits painted so
-// far. Each tree grown goes into *trees if asked for.
+// The same, asking stopRequested (unless empty) after each iteration: when
+// it says so, Boost returns false at once, classGrid holding only the
+// splits painted so far. Without `showTrees` the trees are not painted: the
+// vote covers every cell, so the grid ends the same, and only what
+// afterIteration could show differs. Each tree grown goes into *trees if
+// asked for.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration,
-           const std::function<bool()>& stopRequested, BoostedTrees* trees = nullptr);
+           const std::function<bool()>& stopRequested, bool showTrees = true,
+           BoostedTrees* trees = nullptr);

@@ -111,7 +111,7 @@ TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
   const std::pair<const char*, BoostFunction> both[] = {
       {"fast",
        [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
-          BoostedTrees* t) { return Boost(p, g, o, a, {}, t); }},
+          BoostedTrees* t) { return Boost(p, g, o, a, {}, true, t); }},
       {"literal",
        [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
           BoostedTrees* t) { return reference::Boost(p, g, o, a, t); }}};

@@ -32,10 +32,12 @@ class PlaneClassifier {
                     const std::function<void()>& afterIteration) = 0;
   // The same, asking stopRequested after each iteration: false, classGrid
   // holding only what was painted so far, once it says so. A classifier of
-  // one step runs to its end.
+  // one step runs to its end. Without showIterations nothing is painted
+  // between iterations that the end does not paint anyway.
   virtual bool FillUnlessStopped(const PointStore& points, ClassGrid& classGrid,
                                  const std::function<void()>& afterIteration,
-                                 const std::function<bool()>& /*stopRequested*/) {
+                                 const std::function<bool()>& /*stopRequested*/,
+                                 bool /*showIterations*/) {
     Fill(points, classGrid, afterIteration);
     return true;
   }

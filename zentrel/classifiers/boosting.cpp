@@ -1,8 +1,12 @@
 #include "zentrel/classifiers/boosting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "shared/thread_shares.h"
 #include "zentrel/classifiers/boosting_rules.h"
 
 // Training gives what the literal training of boosting_reference.cpp gives,
@@ -11,6 +15,14 @@
 // misclassifies a record, so the walk is made once and remembered. The sums
 // run over the records in table order as before, and e^weight, which the
 // literal code takes anew for every misclassified record, is one value.
+
+namespace {
+
+// Fewer records than this are walked on one thread.
+constexpr int PARALLEL_WALKS = 65536;
+constexpr unsigned MAX_THREADS = 8;
+
+}  // namespace
 
 void ResetBoostedTrees(BoostingStore& store) {
   for (TreeTable& tree : store.boostedTrees) {
@@ -37,19 +49,30 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   const int n = static_cast<int>(enabled.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
   std::vector<uint8_t> wrong(enabled.size());
+  TreeGrowthRoom room;
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
     if (feedback.StopRequested()) break;
     ResetTree(classificationTree, totalTreeNodes);
-    GrowTree(classificationTree, 0, trainingSet, totalTreeNodes);
+    GrowTreeInRoom(classificationTree, 0, trainingSet, totalTreeNodes, room);
     TreeTable& tree = store.boostedTrees[c];
     tree = classificationTree;
 
+    // The walks are shared out among threads; the sums are not.
+    const int threads =
+        n < PARALLEL_WALKS
+            ? 1
+            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+    RunShares(threads, [&](int t) {
+      const int last = static_cast<int>(int64_t{n} * (t + 1) / threads);
+      for (int p = static_cast<int>(int64_t{n} * t / threads); p < last; ++p) {
+        wrong[p] = Misclassifies(tree, *enabled[p]) ? 1 : 0;
+      }
+    });
     // Share of the total weight misclassified; 0/0, undefined, for no record.
     double total = 0.0;
     for (int p = 0; p < n; ++p) {
-      wrong[p] = Misclassifies(tree, *enabled[p]) ? 1 : 0;
       total += weights[p];
       if (wrong[p] != 0) errorsArray[c] += weights[p];
     }

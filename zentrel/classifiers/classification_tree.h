@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "zentrel/classifiers/tree_node.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
@@ -29,6 +31,28 @@ void ResetTree(TreeTable& tree, int& totalTreeNodes);
 // Grows the subtree under node u from the enabled records and their weights,
 // adding 2 to totalTreeNodes for every split search.
 void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes);
+
+// The memory growth works in (a copy of the records and room to sort them),
+// kept from one tree to the next where many are grown in a row, as boosting
+// grows them, so that each tree need not take it from the system and give
+// it back. Nothing in it carries over from one tree to the next.
+class TreeGrowthRoom {
+ public:
+  TreeGrowthRoom();
+  ~TreeGrowthRoom();
+  TreeGrowthRoom(const TreeGrowthRoom&) = delete;
+  TreeGrowthRoom& operator=(const TreeGrowthRoom&) = delete;
+
+  struct Buffers;
+  Buffers& Held() { return *held; }
+
+ private:
+  std::unique_ptr<Buffers> held;
+};
+
+// GrowTree working in `room`.
+void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
+                    int& totalTreeNodes, TreeGrowthRoom& room);
 
 // Index of the leaf the record reaches; the prediction is that leaf's res.
 int WalkTree(const TreeTable& tree, const SurveyRecord& record);

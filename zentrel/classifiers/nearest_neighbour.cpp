@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "shared/thread_shares.h"
+#include "zentrel/classifiers/nearest_neighbour_exact_match.h"
 #include "zentrel/data/survey_record.h"
 
 // The fast searches give the record that the literal scan of
@@ -26,13 +27,14 @@ namespace {
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
 
-// Tables with fewer records are answered on one thread: starting threads
-// would cost more than it saves.
-constexpr int PARALLEL_RECORDS = 2048;
-constexpr unsigned MAX_THREADS = 8;
-// Records a thread of the many-query search takes at a time.
-constexpr int SEARCH_RUN_RECORDS = 64;
+// Fewer searches than this are made on one thread: starting threads would
+// cost more than it saves.
+constexpr int PARALLEL_SEARCHES = 64;
+// Searches handed to a thread at a time: small enough that threads finish
+// together and that a report or a stop comes soon.
+constexpr int SEARCH_CHUNK = 16;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
+constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
 // codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
@@ -169,57 +171,58 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
                                    int recordCount, uint8_t wanted, ProgressBar* progress) {
-  std::vector<int> nearest(static_cast<size_t>(recordCount), -1);
-  const int threads =
-      recordCount < PARALLEL_RECORDS
-          ? 1
-          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-  // The threads take small runs of records in turn, so that the calling
-  // thread, which tells the progress and asks whether to stop, never works
-  // long on one, and a stop reaches every thread soon. Every answer is the
-  // index's own, whichever thread finds it.
-  const int runCount = (recordCount + SEARCH_RUN_RECORDS - 1) / SEARCH_RUN_RECORDS;
-  std::atomic<int> nextRun{0};
-  std::atomic<int> recordsDone{0};
-  std::atomic<int> workersDone{0};
+  // Records of the table done: none while the exact matches are looked up,
+  // then all but those still to be searched.
+  int lookedUp = 0;
+  std::atomic<int> done{0};
   std::atomic<bool> stop{false};
   using Clock = std::chrono::steady_clock;
-  // The first report comes with the first record, so a stop asked before the
-  // search began ends it at once.
-  Clock::time_point lastReport = Clock::time_point::min();
+  Clock::time_point lastReport = Clock::now();
   // On the calling thread only.
-  const auto reportWhenDue = [&] {
-    if (progress == nullptr) return;
-    if (lastReport != Clock::time_point::min() && Clock::now() - lastReport < SEARCH_REPORT_INTERVAL) {
-      return;
-    }
-    progress->ShowSearchProgress(recordsDone.load(std::memory_order_relaxed), recordCount);
-    if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
+  const auto report = [&] {
     lastReport = Clock::now();
+    progress->ShowSearchProgress(lookedUp + done.load(std::memory_order_relaxed), recordCount);
+    if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
   };
-  RunShares(threads, [&](int share) {
-    const bool caller = share == 0;
-    for (int run = nextRun++; run < runCount && !stop.load(std::memory_order_relaxed);
-         run = nextRun++) {
-      const int first = run * SEARCH_RUN_RECORDS;
-      const int last = std::min(recordCount, first + SEARCH_RUN_RECORDS);
-      for (int i = first; i < last; ++i) {
-        if (records[i].enabled != wanted) continue;
-        nearest[i] = index.FindNearest(records[i]);
-        if (caller) reportWhenDue();
+  const auto reportWhenDue = [&] {
+    if (progress == nullptr || stop.load(std::memory_order_relaxed)) return;
+    if (Clock::now() - lastReport >= SEARCH_REPORT_INTERVAL) report();
+  };
+  // The first report comes before any work, so a stop asked before the run
+  // began ends it at once.
+  if (progress != nullptr) report();
+  if (stop) return std::vector<int>(static_cast<size_t>(std::max(recordCount, 0)), -1);
+  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted, reportWhenDue);
+  if (stop) return nearest;
+  // What the exact matches leave is searched, in small chunks handed out as
+  // threads become free: the records a split holds out need not be spread
+  // evenly over the table, so equal shares would leave threads idle.
+  std::vector<int> searched;
+  for (int i = 0; i < recordCount; ++i) {
+    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
+  }
+  const int total = static_cast<int>(searched.size());
+  lookedUp = recordCount - total;
+  if (progress != nullptr) report();
+  std::atomic<int> nextChunk{0};
+  const auto searchChunks = [&](int share) {
+    while (!stop.load(std::memory_order_relaxed)) {
+      const int first = nextChunk.fetch_add(SEARCH_CHUNK);
+      if (first >= total) return;
+      const int last = std::min(first + SEARCH_CHUNK, total);
+      for (int q = first; q < last; ++q) {
+        const int i = searched[static_cast<size_t>(q)];
+        nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
       }
-      recordsDone += last - first;
+      done.fetch_add(last - first, std::memory_order_relaxed);
+      if (share == 0) reportWhenDue();
     }
-    if (!caller) {
-      ++workersDone;
-      return;
-    }
-    // The others finish their last runs.
-    while (workersDone.load() < threads - 1) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      reportWhenDue();
-    }
-  });
+  };
+  const int threads =
+      total < PARALLEL_SEARCHES
+          ? 1
+          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+  RunShares(threads, searchChunks);
   return nearest;
 }
 

@@ -39,10 +39,13 @@ class NearestNeighbourIndex {
 };
 
 // For every record whose enabled byte is `wanted`, the index's answer for
-// it; -1 for the other records. Large tables are shared out among threads.
-// With `progress`, the calling thread tells it how many records are done
-// (ShowSearchProgress) and asks StopRequested, every
-// SEARCH_PROGRESS_INTERVAL_MS; after a stop the answers are incomplete.
+// it; -1 for the other records. The index must hold the enabled records of
+// the same table. Exact matches are looked up (see
+// nearest_neighbour_exact_match.h); the other records are searched, shared
+// out among threads in small chunks. With `progress`, the calling thread
+// tells it how many records of the table are done (ShowSearchProgress) and
+// asks StopRequested before any work, then every SEARCH_PROGRESS_INTERVAL_MS
+// and once the lookups are done; after a stop the answers are incomplete.
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index,
                                    const SurveyRecord* records, int recordCount, uint8_t wanted,
                                    ProgressBar* progress = nullptr);

@@ -12,6 +12,9 @@ class PlaneSurface {
 
   // Repaint the whole plane now, from classGrid and the points, before returning.
   virtual void RepaintPlane() = 0;
+  // Whether a repaint shows the plane to anyone; when not, a run need not
+  // draw into classGrid what only its repaints between steps would show.
+  virtual bool ShowsPlane() const { return true; }
   // Repaint the whole main window (every pane) now, before returning.
   virtual void RepaintMainWindow() = 0;
   // Grow the main window, keeping its place and z-order, by the difference

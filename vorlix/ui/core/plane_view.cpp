@@ -288,7 +288,7 @@ void PlaneWorkbench::FinishRun(size_t row) {
   if (runner.Curve() != nullptr) curveRunner = &runner;
   const bool completed = runner.FillUnlessStopped(
       pointStore, classGrid, [this] { surface.RepaintPlane(); },
-      [this] { return surface.StopRequested(); });
+      [this] { return surface.StopRequested(); }, surface.ShowsPlane());
   const bool stopped = !completed || surface.StopRequested();
   surface.RunFinished();
   if (stopped) {

@@ -19,7 +19,9 @@
 #include <QToolTip>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
 
 #include "shared/test_support/test_files.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -36,6 +38,8 @@
 namespace {
 
 const std::string kClock = "2024-01-02 03:04:05.678";
+// Records of random answers whose one-neighbour test error takes a while.
+constexpr int LONG_RUN_RECORDS = 50000;
 
 class DialogDesktopTest : public ::testing::Test {
  protected:
@@ -53,6 +57,23 @@ class DialogDesktopTest : public ::testing::Test {
     const std::string records = ReadFileBytes(sample + "/data.txt");
     std::string data;
     for (int i = 0; i < copies; ++i) data += records;
+    WriteFileBytes(dir + "/data/data.txt", data);
+  }
+
+  // `count` records of random answers over the sample's codebook: records
+  // that seldom match one another exactly, so that a one-neighbour error
+  // run searches for every one of them and takes a while.
+  void WriteRandomSurvey(int count) {
+    WriteFileBytes(dir + "/data/info.txt", ReadFileBytes(std::string(SAMPLE_SURVEY_DIR) + "/info.txt"));
+    std::mt19937 rng(5);
+    std::string data;
+    for (int i = 0; i < count; ++i) {
+      data += std::to_string(1 + rng() % 9);
+      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+        data += rng() % 10 == 0 ? " NA" : " " + std::to_string(1 + rng() % 5);
+      }
+      data += "\n";
+    }
     WriteFileBytes(dir + "/data/data.txt", data);
   }
 
@@ -160,9 +181,9 @@ TEST_F(DialogDesktopTest, QueryFilledFromTheKeyboardAloneClassifiesAsTheBatchToo
 // A one-neighbour test error on a table large enough that its search takes
 // a while: the window is covered and uncovered while it runs.
 TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch) {
-  WriteSurvey(80);
+  WriteRandomSurvey(LONG_RUN_RECORDS);
   Open();
-  ASSERT_GE(recordCount, 100000);
+  ASSERT_EQ(recordCount, LONG_RUN_RECORDS);
   QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
   Settle();
   auto* bar = static_cast<QProgressBar*>(dialog->Control(IDC_PROGRESS));
@@ -210,7 +231,7 @@ TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch
 }
 
 TEST_F(DialogDesktopTest, EscStopsALongRunKeepsNothingAndThenClosesTheDialog) {
-  WriteSurvey(80);
+  WriteRandomSurvey(LONG_RUN_RECORDS);
   Open();
   QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
   Settle();

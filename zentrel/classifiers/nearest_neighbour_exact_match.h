@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "zentrel/data/survey_record.h"
+
+// Under the similarity score no record beats one that answers every question
+// the query answered, with the same codes: it scores the number of those
+// questions, the most there is. So the literal search's answer for a query
+// is the last such enabled record, when one exists.
+//
+// For every record whose enabled byte is `wanted`, that last enabled record;
+// -1 where none exists or where looking it up would cost more than the
+// search (the search then decides). Records of one pattern of answered
+// questions are looked up together in one hash table of the enabled records
+// that answer all of those questions. `betweenSteps`, when given, is called
+// on the calling thread between the steps of the work, none of them long.
+std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                  const std::function<void()>& betweenSteps = {});
