@@ -63,7 +63,7 @@ class QuietPlaneSurface final : public PlaneSurface {
   void SetDocumentTitle(const std::string&) override {}
   void ShowLogText(const std::string&) override {}
 
-  CVorlixView* view = nullptr;
+  PlaneWorkbench* view = nullptr;
   std::string fileName;
 };
 
@@ -202,7 +202,7 @@ void BM_SurveyLoadEndlessLine(benchmark::State& state) {
 // loaded the training set `set`.
 struct LoadedPlane {
   explicit LoadedPlane(const std::string& set)
-      : logView(surface), view(std::make_unique<CVorlixView>(surface, clock)) {
+      : logView(surface), view(std::make_unique<PlaneWorkbench>(surface, clock)) {
     surface.view = view.get();
     view->OnSize(584, 243);
     surface.fileName = set;
@@ -211,7 +211,7 @@ struct LoadedPlane {
   QuietPlaneSurface surface;
   CLogView logView;
   const FrozenClock clock{LocalTime{2024, 1, 2, 3, 4, 5, 678}};
-  std::unique_ptr<CVorlixView> view;
+  std::unique_ptr<PlaneWorkbench> view;
 };
 
 // The plane view loading the largest training set: the store, and the class

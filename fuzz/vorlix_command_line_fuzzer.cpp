@@ -12,19 +12,20 @@
 
 namespace {
 
-const char* Word(BatchCommandKind kind) {
-  switch (kind) {
+const char* Word(const BatchCommand& command) {
+  switch (command.kind) {
     case BatchCommandKind::Add: return "add";
     case BatchCommandKind::Load: return "load";
     case BatchCommandKind::Save: return "save";
     case BatchCommandKind::Test: return "test";
     case BatchCommandKind::Clear: return "clear";
-    case BatchCommandKind::Nn: return "nn";
-    case BatchCommandKind::Tree: return "tree";
-    case BatchCommandKind::Boost: return "boost";
+    case BatchCommandKind::Run:
+      return StandardClassifiers()[static_cast<size_t>(command.first)].batchWord;
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
+    case BatchCommandKind::Compare: return "compare";
+    case BatchCommandKind::Curve: return "curve";
     case BatchCommandKind::Import: return "import";
     case BatchCommandKind::Export: return "export";
   }
@@ -36,8 +37,9 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       "vorlix-batch", "--size",
       std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
   if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
+  if (arguments.shade) args.push_back("--shade");
   for (const BatchCommand& command : arguments.commands) {
-    args.push_back(Word(command.kind));
+    args.push_back(Word(command));
     switch (command.kind) {
       case BatchCommandKind::Add:
         args.insert(args.end(), {std::to_string(command.first), std::to_string(command.second),
@@ -50,6 +52,8 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       case BatchCommandKind::Save:
       case BatchCommandKind::Grid:
       case BatchCommandKind::Picture:
+      case BatchCommandKind::Compare:
+      case BatchCommandKind::Curve:
       case BatchCommandKind::Export:
         args.push_back(command.file);
         break;
@@ -66,9 +70,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       }
       case BatchCommandKind::Test:
       case BatchCommandKind::Clear:
-      case BatchCommandKind::Nn:
-      case BatchCommandKind::Tree:
-      case BatchCommandKind::Boost:
+      case BatchCommandKind::Run:
         break;
     }
   }
@@ -84,7 +86,7 @@ bool Parse(const std::vector<std::string>& words, BatchArguments* arguments,
 }
 
 bool Same(const BatchArguments& a, const BatchArguments& b) {
-  return a.width == b.width && a.height == b.height && SameClock(a, b) &&
+  return a.width == b.width && a.height == b.height && SameClock(a, b) && a.shade == b.shade &&
          a.commands == b.commands;
 }
 

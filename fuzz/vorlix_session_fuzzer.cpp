@@ -18,8 +18,10 @@
 #include "vorlix/batch/grid_image.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/tests/recording_surface.h"
+#include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace {
 
@@ -30,12 +32,12 @@ constexpr int kRunArea = 96 * 96;
 // Boosting grows up to 400 trees: it runs on a smaller plane still.
 constexpr int kBoostArea = 32 * 32;
 
-bool IsSmall(const CVorlixView& view) {
+bool IsSmall(const PlaneWorkbench& view) {
   return static_cast<int64_t>(view.ViewWidth()) * static_cast<int64_t>(view.ViewHeight()) <=
          kRunArea;
 }
 
-std::vector<PlanePoint> TrainingPoints(const CVorlixView& view) {
+std::vector<PlanePoint> TrainingPoints(const PlaneWorkbench& view) {
   const PointStore& store = view.Points();
   return std::vector<PlanePoint>(store.trainingPoints, store.trainingPoints + store.trainingCount);
 }
@@ -48,7 +50,7 @@ bool SamePoints(const std::vector<PlanePoint>& a, const std::vector<PlanePoint>&
   return true;
 }
 
-bool GridIsEmpty(const CVorlixView& view) {
+bool GridIsEmpty(const PlaneWorkbench& view) {
   for (const uint8_t cell : view.Grid().Cells()) {
     if (cell != 0) return false;
   }
@@ -57,7 +59,7 @@ bool GridIsEmpty(const CVorlixView& view) {
 
 // What loading the fuzzer's file must do, by the second reading of it.
 void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
-               const CVorlixView& view, const std::vector<std::string>& calls) {
+               const PlaneWorkbench& view, const std::vector<std::string>& calls) {
   const ModelLines lines(file, SIZE_MAX);
   if (lines.Line(0) != TRAINING_SET_HEADER) {
     FUZZ_CHECK(SamePoints(TrainingPoints(view), before));
@@ -91,7 +93,7 @@ void CheckLoad(const std::string& file, const std::vector<PlanePoint>& before,
 }
 
 // Saves the training points and loads them back: the same points return.
-void SaveAndLoad(CVorlixView& view, RecordingSurface& surface) {
+void SaveAndLoad(PlaneWorkbench& view, RecordingSurface& surface) {
   const std::string path = ScratchFolder() + "/saved.txt";
   surface.fileAnswers = {path, path};
   view.OnSaveTrainingSet();
@@ -106,7 +108,7 @@ void SaveAndLoad(CVorlixView& view, RecordingSurface& surface) {
   FUZZ_CHECK(view.Points().testCount == 0);
 }
 
-void WriteAndCheckGrid(const CVorlixView& view) {
+void WriteAndCheckGrid(const PlaneWorkbench& view) {
   const std::string path = ScratchFolder() + "/grid.pgm";
   FUZZ_CHECK(WriteGridImage(path, view.Grid()));
   const auto& cells = view.Grid().Cells();
@@ -116,8 +118,35 @@ void WriteAndCheckGrid(const CVorlixView& view) {
   FUZZ_CHECK(ReadWholeFile(path) == expected);
 }
 
+// The side-by-side panels, plain and shaded, the shades of the last run and
+// the curve's picture, drawn from the session as it stands: sizes as
+// promised, errors that are shares, and the panels' runs leave the plane's
+// own grid alone.
+void DrawViews(const PlaneWorkbench& view) {
+  const int width = static_cast<int>(view.ViewWidth());
+  const int height = static_cast<int>(view.ViewHeight());
+  const std::vector<uint8_t> cells = view.Grid().Cells();
+  const auto panels = std::make_unique<SideBySide>(view.Classifiers());
+  for (const bool shaded : {false, true}) {
+    panels->Render(view.Points(), width, height, shaded);
+    FUZZ_CHECK(panels->Pixels().size() == static_cast<size_t>(width) * height * 4);
+    for (const SideBySide::Panel& panel : panels->Panels()) {
+      FUZZ_CHECK(panel.trainingError >= 0 && panel.trainingError <= 1);
+      FUZZ_CHECK(panel.testError >= 0 && panel.testError <= 1);
+      FUZZ_CHECK(panel.rect.left >= 0 && panel.rect.right <= width);
+      FUZZ_CHECK(panel.rect.top >= 0 && panel.rect.bottom <= height);
+    }
+  }
+  FUZZ_CHECK(view.Grid().Cells() == cells);
+  std::vector<uint8_t> shades;
+  if (view.Shades(shades)) FUZZ_CHECK(shades.size() == cells.size());
+  CurvePicture curve;
+  curve.Render(view.Curve());
+  FUZZ_CHECK(curve.Width() == CURVE_WIDTH && curve.Height() == CURVE_HEIGHT);
+}
+
 // Runs one control; false once the plane has grown too large to go on.
-bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surface,
+bool RunControl(FuzzBytes& controls, PlaneWorkbench& view, RecordingSurface& surface,
                 const std::string& fileName, const std::string& file) {
   const int width = static_cast<int>(view.ViewWidth());
   const int height = static_cast<int>(view.ViewHeight());
@@ -152,7 +181,12 @@ bool RunControl(FuzzBytes& controls, CVorlixView& view, RecordingSurface& surfac
       CheckLoad(file, before, view, surface.calls);
       break;
     }
-    case 10: if (small) WriteAndCheckGrid(view); break;
+    case 10:
+      if (small) {
+        WriteAndCheckGrid(view);
+        DrawViews(view);
+      }
+      break;
   }
   FUZZ_CHECK(view.ViewWidth() >= 0 && view.ViewWidth() <= MAX_PLANE_SIDE);
   FUZZ_CHECK(view.ViewHeight() >= 0 && view.ViewHeight() <= MAX_PLANE_SIDE);
@@ -173,7 +207,7 @@ SessionTraces RunSession(std::string_view controlBytes, const std::string& fileN
   RecordingSurface surface;
   CLogView logView(surface);
   const FrozenClock clock(LocalTime{2024, 2, 29, 23, 59, 58, 999});
-  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
   surface.view = view.get();
   FuzzBytes controls(controlBytes);
   view->OnSize(controls.Below(97), controls.Below(97));

@@ -42,10 +42,9 @@ struct CommandWord {
 constexpr CommandWord COMMAND_WORDS[] = {
     {"add", BatchCommandKind::Add, 3},     {"load", BatchCommandKind::Load, 1},
     {"save", BatchCommandKind::Save, 1},   {"test", BatchCommandKind::Test, 0},
-    {"clear", BatchCommandKind::Clear, 0}, {"nn", BatchCommandKind::Nn, 0},
-    {"tree", BatchCommandKind::Tree, 0},   {"boost", BatchCommandKind::Boost, 0},
-    {"resize", BatchCommandKind::Resize, 2}, {"grid", BatchCommandKind::Grid, 1},
-    {"picture", BatchCommandKind::Picture, 1},
+    {"clear", BatchCommandKind::Clear, 0}, {"resize", BatchCommandKind::Resize, 2},
+    {"grid", BatchCommandKind::Grid, 1}, {"picture", BatchCommandKind::Picture, 1},
+    {"compare", BatchCommandKind::Compare, 1}, {"curve", BatchCommandKind::Curve, 1},
     {"import", BatchCommandKind::Import, 2}, {"export", BatchCommandKind::Export, 1},
 };
 
@@ -96,6 +95,8 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
     case BatchCommandKind::Save:
     case BatchCommandKind::Grid:
     case BatchCommandKind::Picture:
+    case BatchCommandKind::Compare:
+    case BatchCommandKind::Curve:
     case BatchCommandKind::Export:
       command->file = args[0];
       return !command->file.empty();
@@ -111,10 +112,15 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
 }  // namespace
 
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
-                         std::string* problem) {
+                         std::string* problem, const PlaneClassifierTable& classifiers) {
   int i = 1;
   for (; i < argc; i += 2) {
     const std::string_view option = argv[i];
+    if (option == "--shade") {
+      arguments->shade = true;
+      --i;  // no value
+      continue;
+    }
     if (option != "--size" && option != "--clock") break;
     if (i + 1 >= argc) {
       *problem = std::string(option) + " needs a value";
@@ -136,6 +142,14 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
     const CommandWord* word = nullptr;
     for (const CommandWord& candidate : COMMAND_WORDS) {
       if (name == candidate.word) word = &candidate;
+    }
+    if (const PlaneClassifierRow* row = FindClassifier(classifiers, std::string(name))) {
+      BatchCommand command;
+      command.kind = BatchCommandKind::Run;
+      command.first = static_cast<int>(row - classifiers.data());
+      arguments->commands.push_back(command);
+      ++i;
+      continue;
     }
     if (word == nullptr) {
       *problem = "unknown command: " + PrintableText(name);
@@ -161,23 +175,36 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
   return true;
 }
 
+std::string BatchUsage(const PlaneClassifierTable& classifiers) {
+  std::string usage =
+      "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] [--shade] "
+      "COMMAND...\n"
+      "commands:\n"
+      "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
+      "  load FILE    load a training set\n"
+      "  save FILE    save the training set\n"
+      "  test         make test points\n"
+      "  clear        clear the points and the plane\n";
+  for (const PlaneClassifierRow& row : classifiers) {
+    usage += CFormat("  %-12s %s\n", row.batchWord, row.batchHelp);
+  }
+  usage +=
+      "  resize W H   make the plane W x H pixels\n"
+      "  grid FILE    write the class grid as a binary PGM image\n"
+      "  picture FILE write the plane as the window shows it, as a PNG image\n"
+      "  compare FILE write every classifier's panel side by side, as the window's\n"
+      "               View > Side by Side shows them, as a PNG image\n"
+      "  curve FILE   write the last boosting run's training and test error after\n"
+      "               each iteration: a plot for FILE.png, CSV otherwise\n"
+      "  import TABLE OUT [--x NAME --y NAME --class NAME] [--classes A,B]\n"
+      "               write two numeric columns and the class of an ARFF or CSV\n"
+      "               table as a training set scaled into the plane\n"
+      "  export FILE  write the points as CSV: x, y, class, train or test\n"
+      "sides are 0 to 8192 pixels\n";
+  return usage;
+}
+
 const char* BatchUsage() {
-  return "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
-         "commands:\n"
-         "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
-         "  load FILE    load a training set\n"
-         "  save FILE    save the training set\n"
-         "  test         make test points\n"
-         "  clear        clear the points and the plane\n"
-         "  nn           run the nearest neighbour classifier\n"
-         "  tree         run the classification tree\n"
-         "  boost        run boosting\n"
-         "  resize W H   make the plane W x H pixels\n"
-         "  grid FILE    write the class grid as a binary PGM image\n"
-         "  picture FILE write the plane as the window shows it, as a PNG image\n"
-         "  import TABLE OUT [--x NAME --y NAME --class NAME] [--classes A,B]\n"
-         "               write two numeric columns and the class of an ARFF or CSV\n"
-         "               table as a training set scaled into the plane\n"
-         "  export FILE  write the points as CSV: x, y, class, train or test\n"
-         "sides are 0 to 8192 pixels\n";
+  static const std::string usage = BatchUsage(StandardClassifiers());
+  return usage.c_str();
 }

@@ -6,15 +6,17 @@
 #include "shared/local_clock.h"
 #include "vorlix/tables/plane_import.h"
 
-enum class BatchCommandKind { Add, Load, Save, Test, Clear, Nn, Tree, Boost, Resize, Grid,
-                              Picture, Import, Export };
+#include "vorlix/classifiers/plane_classifier.h"
+
+enum class BatchCommandKind { Add, Load, Save, Test, Clear, Run, Resize, Grid, Picture, Compare,
+                              Curve, Import, Export };
 
 struct BatchCommand {
   BatchCommandKind kind = BatchCommandKind::Test;
-  int first = 0;  // add: the button type; resize: the width
+  int first = 0;  // add: the button type; resize: the width; run: the classifier's row
   int second = 0;  // add: x; resize: the height
   int third = 0;   // add: y
-  std::string file;  // load, save, grid, picture, export; import: the table
+  std::string file;  // load, save, grid, picture, compare, curve, export; import: the table
   std::string out;   // import: the training set written
   PlaneImportOptions importOptions;
 
@@ -25,14 +27,18 @@ struct BatchArguments {
   int width = 584;
   int height = 243;
   bool clockFrozen = false;
+  bool shade = false;  // pictures shade each cell by the classifier's margin
   LocalTime frozenTime;
   std::vector<BatchCommand> commands;
 };
 
 // Reads the whole command line before anything runs. False, with the reason
 // in *problem, for an unknown command or a missing or malformed argument.
+// Each row of the classifier table is a command of its batch word.
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
-                         std::string* problem);
+                         std::string* problem,
+                         const PlaneClassifierTable& classifiers = StandardClassifiers());
 
 // The short usage text for standard error.
 const char* BatchUsage();
+std::string BatchUsage(const PlaneClassifierTable& classifiers);

@@ -19,6 +19,8 @@ const char* BatchHelpText() {
       "  --size WxH     start with a plane W x H pixels (default 584x243)\n"
       "  --clock TIME   freeze the clock at TIME (\"YYYY-MM-DD HH:MM:SS.mmm\"),\n"
       "                 so that a run can be repeated exactly\n"
+      "  --shade        pictures shade each cell by how sure the classifier of the\n"
+      "                 last run is of it\n"
       "  --help         print this help and exit\n"
       "  --version      print the version and the package version, and exit\n"
       "\n"

@@ -6,7 +6,7 @@
 #include "vorlix/batch/boosting_progress_line.h"
 #include "vorlix/ui/core/plane_surface.h"
 
-class CVorlixView;
+class PlaneWorkbench;
 
 // The window as the batch tool has it: no painting, message boxes on standard
 // error, file names from the command line, and a window that grows so the
@@ -16,7 +16,7 @@ class BatchSurface final : public PlaneSurface {
  public:
   // `progress` must outlive the surface.
   explicit BatchSurface(BoostingProgressLine& progress) : progress(progress) {}
-  void AttachView(CVorlixView* planeView) { view = planeView; }
+  void AttachView(PlaneWorkbench* planeView) { view = planeView; }
   // The name the next file dialog answers with.
   void SetNextFileName(const std::string& name) { nextFileName = name; }
 
@@ -38,7 +38,7 @@ class BatchSurface final : public PlaneSurface {
   std::string TakeFileName();
 
   BoostingProgressLine& progress;
-  CVorlixView* view = nullptr;
+  PlaneWorkbench* view = nullptr;
   std::string nextFileName;
   std::string documentTitle;
 };

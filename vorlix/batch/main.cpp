@@ -5,21 +5,27 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shared/batch_messages.h"
 #include "shared/c_format.h"
 #include "shared/file_problems.h"
+#include "shared/file_replacement.h"
 #include "shared/interrupt_request.h"
 #include "shared/local_clock.h"
 #include "shared/standard_options.h"
 #include "shared/terminal_line.h"
+#include "shared/text_file.h"
 #include "vorlix/batch/batch_arguments.h"
 #include "vorlix/batch/batch_help.h"
 #include "vorlix/batch/batch_surface.h"
 #include "vorlix/batch/grid_image.h"
 #include "vorlix/batch/picture_image.h"
+#include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 #include "vorlix/tables/plane_import.h"
 #include "vorlix/tables/points_export.h"
 
@@ -28,15 +34,42 @@ namespace {
 // A table that could not be imported fails the run, as a file not written does.
 bool importFailed = false;
 
-bool WritePicture(const std::string& path, const CVorlixView& view) {
+bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto picture = std::make_unique<PlanePicture>();
-  picture->Render(view.Grid(), view.Points());
+  std::vector<uint8_t> shades;
+  if (shade && view.Shades(shades)) {
+    picture->Render(view.Grid(), view.Points(), shades);
+  } else {
+    picture->Render(view.Grid(), view.Points());
+  }
   return WritePictureImage(path, *picture);
+}
+
+// The panels of every classifier on the present points, written without a
+// log entry.
+bool WriteComparison(const std::string& path, const PlaneWorkbench& view, bool shade) {
+  const auto panels = std::make_unique<SideBySide>(view.Classifiers());
+  panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
+                 static_cast<int>(view.ViewHeight()), shade);
+  return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
+}
+
+// The latest boosting run's curve: a plot for a ".png" name, CSV otherwise.
+bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
+  const std::string_view name = path;
+  if (name.size() >= 4 && name.substr(name.size() - 4) == ".png") {
+    CurvePicture picture;
+    picture.Render(view.Curve());
+    return WritePixelsImage(path, picture.Width(), picture.Height(), picture.Pixels());
+  }
+  BoostingCurve none;
+  const std::string text = ToTextModeBytes(CurveCsvText(view.Curve() ? *view.Curve() : none));
+  return ReplaceFileContents(path, {std::string_view(text)});
 }
 
 // Imports a table as a training set at the plane's present size; a table
 // that cannot be read or made into points is told at once, one line.
-void ImportTable(const BatchCommand& command, const CVorlixView& view) {
+void ImportTable(const BatchCommand& command, const PlaneWorkbench& view) {
   const PlaneImportOutcome outcome =
       ImportTrainingSet(command.file, command.out, static_cast<int>(view.ViewWidth()),
                         static_cast<int>(view.ViewHeight()), command.importOptions);
@@ -52,7 +85,8 @@ void ImportTable(const BatchCommand& command, const CVorlixView& view) {
 
 // Runs one command; a file it could not write or read is noted as a file
 // problem.
-void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& surface) {
+void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface,
+                bool shade) {
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -75,14 +109,8 @@ void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
     case BatchCommandKind::Clear:
       view.OnClear();
       break;
-    case BatchCommandKind::Nn:
-      view.OnRunNearestNeighbour();
-      break;
-    case BatchCommandKind::Tree:
-      view.OnRunTree();
-      break;
-    case BatchCommandKind::Boost:
-      view.OnRunBoosting();
+    case BatchCommandKind::Run:
+      view.OnRunClassifier(static_cast<size_t>(command.first));
       break;
     case BatchCommandKind::Resize:
       view.OnSize(command.first, command.second);
@@ -93,7 +121,17 @@ void RunCommand(const BatchCommand& command, CVorlixView& view, BatchSurface& su
       }
       break;
     case BatchCommandKind::Picture:
-      if (!WritePicture(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
+      if (!WritePicture(command.file, view, shade)) {
+        NoteFileProblem(command.file, FileAccess::Write, errno);
+      }
+      break;
+    case BatchCommandKind::Compare:
+      if (!WriteComparison(command.file, view, shade)) {
+        NoteFileProblem(command.file, FileAccess::Write, errno);
+      }
+      break;
+    case BatchCommandKind::Curve:
+      if (!WriteCurve(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
       break;
     case BatchCommandKind::Import:
       ImportTable(command, view);
@@ -129,15 +167,19 @@ int main(int argc, char** argv) {
   BoostingProgressLine progress(statusLine);
   BatchSurface surface(progress);
   CLogView logView(surface);
-  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 
   CatchInterrupt();
   bool allFilesDone = true;
   for (const BatchCommand& command : arguments.commands) {
-    if (command.kind == BatchCommandKind::Boost) progress.RunStarting();
-    RunCommand(command, *view, surface);
+    // The progress line counts the iterations of a classifier that has them.
+    if (command.kind == BatchCommandKind::Run &&
+        view->Classifiers()[static_cast<size_t>(command.first)].maxIterations > 0) {
+      progress.RunStarting();
+    }
+    RunCommand(command, *view, surface, arguments.shade);
     progress.RunEnded();
     allFilesDone = TellFileProblems("vorlix-batch") && allFilesDone;
     if (InterruptRequested()) {

@@ -12,29 +12,29 @@
 namespace {
 
 // The PNG file's bytes, or nothing when libpng refused the image.
-std::vector<uint8_t> EncodePng(const PlanePicture& picture) {
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.Width());
-  image.height = static_cast<png_uint_32>(picture.Height());
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
   // The picture's opaque fourth bytes stay out of the file.
-  std::vector<uint8_t> rgb(static_cast<size_t>(picture.Width()) * picture.Height() * 3);
-  const uint8_t* in = picture.Pixels().data();
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  const uint8_t* in = pixels.data();
   for (size_t i = 0; i < rgb.size(); i += 3, in += PICTURE_BYTES_PER_PIXEL) {
     rgb[i] = in[0];
     rgb[i + 1] = in[1];
     rgb[i + 2] = in[2];
   }
-  const void* pixels = rgb.data();
+  const void* rgbPixels = rgb.data();
   // The first call measures, the second writes.
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) {
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgbPixels, 0, nullptr)) {
     png_image_free(&image);
     return {};
   }
   std::vector<uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr)) {
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgbPixels, 0, nullptr)) {
     png_image_free(&image);
     return {};
   }
@@ -45,11 +45,16 @@ std::vector<uint8_t> EncodePng(const PlanePicture& picture) {
 }  // namespace
 
 bool WritePictureImage(const std::string& path, const PlanePicture& picture) {
-  if (picture.Width() <= 0 || picture.Height() <= 0) {
+  return WritePixelsImage(path, picture.Width(), picture.Height(), picture.Pixels());
+}
+
+bool WritePixelsImage(const std::string& path, int width, int height,
+                      const std::vector<uint8_t>& pixels) {
+  if (width <= 0 || height <= 0) {
     errno = EMPTY_IMAGE;
     return false;
   }
-  const std::vector<uint8_t> bytes = EncodePng(picture);
+  const std::vector<uint8_t> bytes = EncodePng(width, height, pixels);
   if (bytes.empty()) {
     errno = ENOMEM;
     return false;

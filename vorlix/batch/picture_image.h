@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vorlix/ui/core/plane_picture.h"
 
@@ -8,3 +10,8 @@
 // beside `path` that replaces it only once complete. False when the picture
 // has no pixels (PNG has no empty images) or the file could not be written.
 bool WritePictureImage(const std::string& path, const PlanePicture& picture);
+
+// The same for any picture of that layout (PICTURE_BYTES_PER_PIXEL bytes a
+// pixel, rows from the top), such as the side-by-side panels.
+bool WritePixelsImage(const std::string& path, int width, int height,
+                      const std::vector<uint8_t>& pixels);

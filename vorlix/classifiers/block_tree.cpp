@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -108,6 +109,7 @@ bool BlockTree::Grow(std::span<const double> treeWeights, std::vector<uint8_t>& 
   const Region whole{0, columns, 0, rows, 0, static_cast<int>(points.size())};
   if (BlockCount() == 0) {
     // No blocks: an empty root, too small whatever its other side.
+    if (leaves != nullptr) leaves->push_back(root);
     return false;
   }
   return GrowRegion(whole);
@@ -149,6 +151,7 @@ PlaneRect BlockTree::PixelsOf(const Region& region) const {
 bool BlockTree::GrowRegion(const Region& region) {
   const PlaneRect pixels = PixelsOf(region);
   if (pixels.right - pixels.left < MIN_RECT || pixels.bottom - pixels.top < MIN_RECT) {
+    if (leaves != nullptr) leaves->push_back(pixels);
     return false;
   }
   const Choice onX = BestSplit(region, SPLIT_ON_X);
@@ -156,7 +159,10 @@ bool BlockTree::GrowRegion(const Region& region) {
   // Equal errors cut horizontally.
   const bool cutOnX = onX.error < onY.error;
   const Choice& chosen = cutOnX ? onX : onY;
-  if (chosen.step == 0) return true;
+  if (chosen.step == 0) {
+    if (leaves != nullptr) leaves->push_back(pixels);
+    return true;
+  }
 
   Region low, high;
   CutAt(region, cutOnX ? SPLIT_ON_X : SPLIT_ON_Y, chosen.step, &low, &high);
@@ -165,8 +171,13 @@ bool BlockTree::GrowRegion(const Region& region) {
   Paint(*cls, high, chosen.highLabel);
   const double errLow = RegionError(low);
   const double errHigh = RegionError(high);
-  if (errLow > 0) GrowRegion(low);
-  if (errHigh > 0) GrowRegion(high);
+  for (const auto& [side, error] : {std::pair(&low, errLow), std::pair(&high, errHigh)}) {
+    if (error > 0) {
+      GrowRegion(*side);
+    } else if (leaves != nullptr) {
+      leaves->push_back(PixelsOf(*side));
+    }
+  }
   return true;
 }
 

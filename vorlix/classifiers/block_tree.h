@@ -43,6 +43,10 @@ class BlockTree {
   bool Grow(std::span<const double> weights, std::vector<uint8_t>& workBlocks,
             std::vector<uint8_t>& classBlocks);
 
+  // Each Grow from now on adds the pixels of every leaf of its tree, the
+  // regions it leaves uncut, to *into (nullptr: none kept).
+  void KeepLeaves(std::vector<PlaneRect>* into) { leaves = into; }
+
   int BlockCount() const { return columns * rows; }
   // The block holding pixel (x, y) of the root, or -1 outside it.
   int BlockOf(int x, int y) const;
@@ -94,6 +98,7 @@ class BlockTree {
   std::vector<TreePoint> points;
   std::vector<BlockTally> tallies;
 
+  std::vector<PlaneRect>* leaves = nullptr;
   // For the tree being grown.
   std::span<const double> weights;
   std::vector<uint8_t>* work = nullptr;

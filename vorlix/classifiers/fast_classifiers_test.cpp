@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/text_file.h"
@@ -16,6 +17,7 @@
 #include "vorlix/classifiers/plane_boosting.h"
 #include "vorlix/classifiers/plane_boosting_reference.h"
 #include "vorlix/classifiers/plane_cases_for_tests.h"
+#include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
 #include "vorlix/points/training_set_file.h"
@@ -57,6 +59,86 @@ bool SameBits(double a, double b) {
   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
+// Runs a row's fast and literal classifier from the same grid: the same
+// cells, the same grid at every iteration and the same report.
+void ExpectSameRun(const PlaneClassifierRow& row, const PointStore& store, const ClassGrid& start,
+                   const std::string& where) {
+  ClassGrid fastGrid = start;
+  ClassGrid literalGrid = start;
+  std::vector<ClassGrid> fastShown, literalShown;
+  const auto fast = row.makeFast();
+  const auto literal = row.makeLiteral();
+  fast->Fill(store, fastGrid, [&] { fastShown.push_back(fastGrid); });
+  literal->Fill(store, literalGrid, [&] { literalShown.push_back(literalGrid); });
+  EXPECT_EQ(FirstDifference(fastGrid, literalGrid), "") << row.batchWord << ", " << where;
+  ASSERT_EQ(fastShown.size(), literalShown.size()) << row.batchWord << ", " << where;
+  EXPECT_LE(fastShown.size(), static_cast<size_t>(row.maxIterations));
+  for (size_t t = 0; t < fastShown.size(); ++t) {
+    ASSERT_EQ(FirstDifference(fastShown[t], literalShown[t]), "")
+        << row.batchWord << " after iteration " << t << ", " << where;
+  }
+  const RunReport fastReport = fast->Report();
+  const RunReport literalReport = literal->Report();
+  EXPECT_EQ(fastReport.logMessage, literalReport.logMessage) << row.batchWord << ", " << where;
+  EXPECT_TRUE(fastReport.reportText == literalReport.reportText) << row.batchWord << ", " << where;
+  std::vector<uint8_t> fastShades, literalShades;
+  EXPECT_EQ(fast->Shades(fastShades), literal->Shades(literalShades));
+  EXPECT_TRUE(fastShades == literalShades) << row.batchWord << " shades, " << where;
+  ASSERT_EQ(fast->Curve() == nullptr, literal->Curve() == nullptr);
+  if (fast->Curve() == nullptr) return;
+  // The curve: the same errors after every iteration, the last the run's own.
+  const std::vector<CurvePoint>& fastCurve = fast->Curve()->Points();
+  const std::vector<CurvePoint>& literalCurve = literal->Curve()->Points();
+  ASSERT_EQ(fastCurve.size(), literalCurve.size()) << row.batchWord << ", " << where;
+  EXPECT_EQ(fastCurve.size(), fastShown.size()) << row.batchWord << ", " << where;
+  for (size_t t = 0; t < fastCurve.size(); ++t) {
+    ASSERT_TRUE(SameBits(fastCurve[t].trainingError, literalCurve[t].trainingError) &&
+                SameBits(fastCurve[t].testError, literalCurve[t].testError))
+        << row.batchWord << " curve at " << t << ", " << where;
+  }
+  EXPECT_EQ(fast->Curve()->StopIteration(), static_cast<int>(fastCurve.size()) - 1);
+  if (!fastCurve.empty() && start.Width() > 0 && start.Height() > 0) {
+    ClassGrid cleared = start;
+    cleared.Clear();
+    fast->Fill(store, cleared, [] {});
+    EXPECT_TRUE(SameBits(fastCurve.back().trainingError, RegionError(store, cleared)))
+        << row.batchWord << ", " << where;
+    EXPECT_TRUE(SameBits(fastCurve.back().testError, TestError(store, cleared)))
+        << row.batchWord << ", " << where;
+  }
+}
+
+TEST(ClassifierTableTest, EveryRowRunsTheSamplesAsItsLiteralVersion) {
+  for (const PlaneClassifierRow& row : StandardClassifiers()) {
+    for (const char* name : SAMPLES) {
+      const auto store = LoadSample(name);
+      for (const auto& [width, height] : {std::pair(584, 243), std::pair(301, 151)}) {
+        ClassGrid start;
+        start.Resize(width, height);
+        ExpectSameRun(row, *store, start,
+                      std::string(name) + " on " + std::to_string(width) + "x" +
+                          std::to_string(height));
+      }
+    }
+  }
+}
+
+TEST(ClassifierTableTest, EveryRowRunsGeneratedPlanesAsItsLiteralVersion) {
+  PlaneCaseMaker maker(17);
+  for (const PlaneClassifierRow& row : StandardClassifiers()) {
+    for (int round = 0; round < 12; ++round) {
+      const PlaneCase plane = maker.Make(160, 120, 60);
+      // Test points of either type, some off the plane.
+      for (int i = 0; i < plane.store->trainingCount; i += 3) {
+        const PlanePoint& p = plane.store->trainingPoints[i];
+        plane.store->AddTestPoint(static_cast<uint8_t>(1 + i % 2), p.x / 2 + i % 7, p.y);
+      }
+      ExpectSameRun(row, *plane.store, maker.Scribbled(plane.width, plane.height),
+                    plane.description + ", round " + std::to_string(round));
+    }
+  }
+}
+
 TEST(FastNearestNeighbourTest, FillsEveryCellAsTheLiteralFill) {
   PlaneCaseMaker maker(91);
   for (int round = 0; round < 160; ++round) {
@@ -67,18 +149,6 @@ TEST(FastNearestNeighbourTest, FillsEveryCellAsTheLiteralFill) {
     FillNearestNeighbour(*plane.store, fast);
     reference::FillNearestNeighbour(*plane.store, literal);
     EXPECT_EQ(FirstDifference(fast, literal), "") << plane.description << ", round " << round;
-  }
-}
-
-TEST(FastNearestNeighbourTest, FillsTheSamplePlanesAsTheLiteralFill) {
-  for (const char* name : SAMPLES) {
-    const auto store = LoadSample(name);
-    ClassGrid fast, literal;
-    fast.Resize(584, 243);
-    literal.Resize(584, 243);
-    FillNearestNeighbour(*store, fast);
-    reference::FillNearestNeighbour(*store, literal);
-    EXPECT_EQ(FirstDifference(fast, literal), "") << name;
   }
 }
 
@@ -128,20 +198,6 @@ TEST(FastGridTreeTest, GrowsEveryRegionAsTheLiteralTree) {
     EXPECT_EQ(fastGrown, literalGrown) << where;
     EXPECT_EQ(FirstDifference(fastWork, literalWork), "") << "work grid, " << where;
     EXPECT_EQ(FirstDifference(fastClass, literalClass), "") << "classGrid, " << where;
-  }
-}
-
-TEST(FastGridTreeTest, GrowsTheSampleTreesAsTheLiteralTree) {
-  for (const char* name : SAMPLES) {
-    const auto store = LoadSample(name);
-    for (const auto& [width, height] : {std::pair(584, 243), std::pair(301, 151)}) {
-      ClassGrid fast, literal;
-      fast.Resize(width, height);
-      literal.Resize(width, height);
-      FillClassificationTree(*store, fast);
-      reference::FillClassificationTree(*store, literal);
-      EXPECT_EQ(FirstDifference(fast, literal), "") << name << " on " << width << "x" << height;
-    }
   }
 }
 

@@ -6,8 +6,10 @@
 #include "vorlix/classifiers/block_tree.h"
 
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
-                const PlaneRect& rect, std::span<const double> weights) {
+                const PlaneRect& rect, std::span<const double> weights,
+                std::vector<PlaneRect>* leaves) {
   BlockTree tree(points, rect);
+  tree.KeepLeaves(leaves);
   tree.ReadWorkCells(workGrid);
   std::vector<uint8_t> workBlocks;
   if (&workGrid == &classGrid) {
@@ -22,11 +24,12 @@ bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classG
   return grown;
 }
 
-bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid) {
+bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid,
+                            std::vector<PlaneRect>* leaves) {
   std::array<double, POINT_CAPACITY> weights{};
   const int n = points.trainingCount;
   for (int i = 0; i < n; ++i) weights[static_cast<size_t>(i)] = 1.0 / n;
   GrowRegion(points, classGrid, classGrid, PlaneRect{0, 0, classGrid.Width(), classGrid.Height()},
-             weights);
+             weights, leaves);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/plane_rect.h"
@@ -21,8 +22,12 @@ constexpr int SPLIT_ON_Y = 2;
 // split is painted into classGrid (which may be workGrid itself). False when
 // the rectangle is too small to consider. The rectangle must lie within both
 // grids, which have the same size.
+// Every leaf of the tree, a region left uncut, is added to *leaves if asked.
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
-                const PlaneRect& rect, std::span<const double> weights);
+                const PlaneRect& rect, std::span<const double> weights,
+                std::vector<PlaneRect>* leaves = nullptr);
 
-// The tree command's step: one tree with equal weights, grown in classGrid.
-bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid);
+// The tree command's step: one tree with equal weights, grown in classGrid;
+// its leaves, which cover the plane, into *leaves if asked.
+bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid,
+                            std::vector<PlaneRect>* leaves = nullptr);

@@ -1,6 +1,7 @@
 #include "vorlix/classifiers/grid_tree_reference.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -77,15 +78,22 @@ SplitChoice BestSplit(const PointStore& points, ClassGrid& workGrid, const Plane
 }
 
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
-                const PlaneRect& rect, std::span<const double> weights) {
-  if (rect.right - rect.left < MIN_RECT || rect.bottom - rect.top < MIN_RECT) return false;
+                const PlaneRect& rect, std::span<const double> weights,
+                std::vector<PlaneRect>* leaves) {
+  if (rect.right - rect.left < MIN_RECT || rect.bottom - rect.top < MIN_RECT) {
+    if (leaves != nullptr) leaves->push_back(rect);
+    return false;
+  }
   const SplitChoice onX = BestSplit(points, workGrid, rect, SPLIT_ON_X, weights);
   const SplitChoice onY = BestSplit(points, workGrid, rect, SPLIT_ON_Y, weights);
   // Equal errors cut horizontally.
   const bool cutOnX = onX.error < onY.error;
   const int axis = cutOnX ? SPLIT_ON_X : SPLIT_ON_Y;
   const SplitChoice& chosen = cutOnX ? onX : onY;
-  if (chosen.coordinate == (cutOnX ? rect.left : rect.top)) return true;
+  if (chosen.coordinate == (cutOnX ? rect.left : rect.top)) {
+    if (leaves != nullptr) leaves->push_back(rect);
+    return true;
+  }
 
   PlaneRect low, high;
   CutAt(rect, axis, chosen.coordinate, &low, &high);
@@ -94,17 +102,23 @@ bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classG
   PaintRect(classGrid, high, chosen.highLabel);
   const double errLow = RegionError(points, workGrid, low);
   const double errHigh = RegionError(points, workGrid, high);
-  if (errLow > 0) reference::GrowRegion(points, workGrid, classGrid, low, weights);
-  if (errHigh > 0) reference::GrowRegion(points, workGrid, classGrid, high, weights);
+  for (const auto& [side, error] : {std::pair(&low, errLow), std::pair(&high, errHigh)}) {
+    if (error > 0) {
+      reference::GrowRegion(points, workGrid, classGrid, *side, weights, leaves);
+    } else if (leaves != nullptr) {
+      leaves->push_back(*side);
+    }
+  }
   return true;
 }
 
-bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid) {
+bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid,
+                            std::vector<PlaneRect>* leaves) {
   std::array<double, POINT_CAPACITY> weights{};
   const int n = points.trainingCount;
   for (int i = 0; i < n; ++i) weights[static_cast<size_t>(i)] = 1.0 / n;
   reference::GrowRegion(points, classGrid, classGrid,
-                        PlaneRect{0, 0, classGrid.Width(), classGrid.Height()}, weights);
+                        PlaneRect{0, 0, classGrid.Width(), classGrid.Height()}, weights, leaves);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "vorlix/classifiers/grid_tree.h"
 
@@ -26,9 +27,11 @@ SplitChoice BestSplit(const PointStore& points, ClassGrid& workGrid, const Plane
 
 // The same contract as ::GrowRegion.
 bool GrowRegion(const PointStore& points, ClassGrid& workGrid, ClassGrid& classGrid,
-                const PlaneRect& rect, std::span<const double> weights);
+                const PlaneRect& rect, std::span<const double> weights,
+                std::vector<PlaneRect>* leaves = nullptr);
 
 // The same contract as ::FillClassificationTree.
-bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid);
+bool FillClassificationTree(const PointStore& points, ClassGrid& classGrid,
+                            std::vector<PlaneRect>* leaves = nullptr);
 
 }  // namespace reference

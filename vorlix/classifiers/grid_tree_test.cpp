@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -90,10 +91,14 @@ TEST_F(GridTreeTest, RegionsBelowTheMinimumAreNotConsidered) {
 namespace {
 
 // Boundaries that the fast tree and the literal one must both keep.
-using GrowFunction = bool (*)(const PointStore&, ClassGrid&, ClassGrid&, const PlaneRect&,
-                              std::span<const double>);
+using GrowFunction = std::function<bool(const PointStore&, ClassGrid&, ClassGrid&,
+                                        const PlaneRect&, std::span<const double>)>;
 const std::pair<const char*, GrowFunction> BOTH_TREES[] = {
-    {"fast", &GrowRegion}, {"literal", &reference::GrowRegion}};
+    {"fast",
+     [](const PointStore& p, ClassGrid& w, ClassGrid& c, const PlaneRect& r,
+        std::span<const double> s) { return GrowRegion(p, w, c, r, s); }},
+    {"literal", [](const PointStore& p, ClassGrid& w, ClassGrid& c, const PlaneRect& r,
+                   std::span<const double> s) { return reference::GrowRegion(p, w, c, r, s); }}};
 
 TEST(GridTreeBoundaryTest, ANearTieFollowsTheSlotOrderOfItsSums) {
   // In slot order 0.1 + 0.2 + 0.3 is 0.6000000000000001, above 0.6; added

@@ -84,7 +84,41 @@ void ShowChosenSplits(const BlockTree& tree, const std::vector<uint8_t>& classBl
   tree.PaintBlocks(changed, classGrid);
 }
 
+void KeepTree(const std::vector<uint8_t>& treeBlocks, BoostedTrees& trees) {
+  uint8_t* labels = trees.AddTree();
+  for (size_t b = 0; b < treeBlocks.size(); ++b) {
+    labels[b] = treeBlocks[b] == UNPAINTED ? 0 : treeBlocks[b];
+  }
+}
+
 }  // namespace
+
+void BoostedTrees::Start(int planeWidth, int planeHeight) {
+  const auto blocksAlong = [](int side) {
+    return side <= 0 ? 0 : (side + TREE_CLASSIFICATION_STEP - 1) / TREE_CLASSIFICATION_STEP;
+  };
+  columns = blocksAlong(planeWidth);
+  rows = blocksAlong(planeHeight);
+  if (columns == 0 || rows == 0) columns = rows = 0;
+  width = columns == 0 ? 0 : planeWidth;
+  height = rows == 0 ? 0 : planeHeight;
+  labels.clear();
+  trees = 0;
+}
+
+uint8_t* BoostedTrees::AddTree() {
+  ++trees;
+  labels.resize(labels.size() + static_cast<size_t>(columns) * rows);
+  return labels.data() + static_cast<size_t>(trees - 1) * static_cast<size_t>(columns * rows);
+}
+
+int BoostedTrees::BlockOf(int64_t x, int64_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+  const int64_t column = x / TREE_CLASSIFICATION_STEP;
+  const int64_t row = y / TREE_CLASSIFICATION_STEP;
+  if (column >= columns || row >= rows) return -1;
+  return static_cast<int>(row * columns + column);
+}
 
 BoostStop StopForError(double iterationError) {
   if (iterationError >= BOOST_ERROR_LIMIT) return BoostStop::TooWeak;
@@ -98,7 +132,7 @@ BoostStop StopForError(double iterationError) {
 // is taken per block.
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
            const std::function<void()>& afterIteration,
-           const std::function<bool()>& stopRequested, bool showTrees) {
+           const std::function<bool()>& stopRequested, bool showTrees, BoostedTrees* trees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -107,11 +141,13 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   BlockTree tree(points, PlaneRect{0, 0, classGrid.Width(), classGrid.Height()});
   const PointCells cells(points, tree);
   const size_t blocks = static_cast<size_t>(tree.BlockCount());
+  if (trees != nullptr) trees->Start(classGrid.Width(), classGrid.Height());
   std::vector<uint8_t> treeBlocks, classBlocks, changed, wrongSlots;
   std::vector<uint8_t> shown(blocks, UNKNOWN);
   std::vector<double> totals(blocks, 0.0);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
     tree.Grow(outcome.weightsArray, treeBlocks, classBlocks);
+    if (trees != nullptr) KeepTree(treeBlocks, *trees);
     if (showTrees) ShowChosenSplits(tree, classBlocks, shown, changed, classGrid);
     afterIteration();
     if (stopRequested && stopRequested()) return false;

@@ -57,12 +57,22 @@ void WriteVote(const std::vector<double>& totals, ClassGrid& classGrid) {
   }
 }
 
+// A tree's label per block, read from each block's upper-left cell.
+void KeepTree(const ClassGrid& grid, BoostedTrees& trees) {
+  uint8_t* labels = trees.AddTree();
+  for (int row = 0; row < trees.rows; ++row) {
+    for (int column = 0; column < trees.columns; ++column) {
+      *labels++ = grid.At(column * TREE_CLASSIFICATION_STEP, row * TREE_CLASSIFICATION_STEP);
+    }
+  }
+}
+
 }  // namespace
 
 namespace reference {
 
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration) {
+           const std::function<void()>& afterIteration, BoostedTrees* trees) {
   outcome = BoostingOutcome{};
   const int n = points.trainingCount;
   outcome.pointCount = n;
@@ -71,9 +81,11 @@ bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outc
   const PlaneRect plane{0, 0, classGrid.Width(), classGrid.Height()};
   ClassGrid iterationGrid;
   std::vector<double> totals(classGrid.Cells().size(), 0.0);
+  if (trees != nullptr) trees->Start(plane.right, plane.bottom);
   for (int t = 0; t < MAX_ITERATIONS; ++t) {
     iterationGrid.Resize(plane.right, plane.bottom);
     reference::GrowRegion(points, iterationGrid, classGrid, plane, outcome.weightsArray);
+    if (trees != nullptr) KeepTree(iterationGrid, *trees);
     afterIteration();
 
     const double error = WeightedError(points, iterationGrid, outcome);

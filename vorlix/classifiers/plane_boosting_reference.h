@@ -10,6 +10,6 @@
 namespace reference {
 
 bool Boost(const PointStore& points, ClassGrid& classGrid, BoostingOutcome& outcome,
-           const std::function<void()>& afterIteration);
+           const std::function<void()>& afterIteration, BoostedTrees* trees = nullptr);
 
 }  // namespace reference

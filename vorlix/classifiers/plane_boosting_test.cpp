@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "vorlix/classifiers/boosting_curve.h"
 #include "vorlix/classifiers/boosting_report.h"
 #include "vorlix/classifiers/plane_boosting_reference.h"
 
@@ -105,16 +106,27 @@ TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
   const uint8_t types[] = {1, 1, 1, 2, 2, 2, 1, 2, 1, 1, 2};
   const auto store = std::make_unique<PointStore>();
   for (int i = 0; i < 11; ++i) store->AddPoint(types[i], xs[i], 2);
-  using BoostFunction = bool (*)(const PointStore&, ClassGrid&, BoostingOutcome&,
-                                 const std::function<void()>&);
-  const std::pair<const char*, BoostFunction> both[] = {{"fast", &Boost},
-                                                        {"literal", &reference::Boost}};
+  using BoostFunction = std::function<bool(const PointStore&, ClassGrid&, BoostingOutcome&,
+                                           const std::function<void()>&, BoostedTrees*)>;
+  const std::pair<const char*, BoostFunction> both[] = {
+      {"fast",
+       [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
+          BoostedTrees* t) { return Boost(p, g, o, a, {}, true, t); }},
+      {"literal",
+       [](const PointStore& p, ClassGrid& g, BoostingOutcome& o, const std::function<void()>& a,
+          BoostedTrees* t) { return reference::Boost(p, g, o, a, t); }}};
   for (const auto& [name, boost] : both) {
     ClassGrid grid;
     grid.Resize(225, 10);
     const auto outcome = std::make_unique<BoostingOutcome>();
     int repaints = 0;
-    boost(*store, grid, *outcome, [&repaints] { ++repaints; });
+    BoostedTrees trees;
+    boost(*store, grid, *outcome, [&repaints] { ++repaints; }, &trees);
+    // Every tree grown is kept, the too weak one too; the first holds the
+    // blocks' majorities.
+    ASSERT_EQ(trees.Count(), 4) << name;
+    EXPECT_EQ(std::vector<uint8_t>(trees.Tree(0), trees.Tree(1)), (std::vector<uint8_t>{1, 2, 1}))
+        << name;
     EXPECT_EQ(outcome->stop, BoostStop::TooWeak) << name;
     EXPECT_EQ(outcome->stopIteration, 3) << name;
     EXPECT_EQ(repaints, 4) << name;
@@ -137,6 +149,23 @@ TEST(BoostFiguresTest, PinsTheFiguresOfThreeTreesBothWays) {
     EXPECT_EQ(grid.At(75, 0), 2) << name;
     EXPECT_EQ(grid.At(149, 9), 2) << name;
     EXPECT_EQ(grid.At(150, 0), 1) << name;
+    // The curve: the first tree alone gets 40, 120 and 200 wrong; the vote
+    // of three trees is the run's, as the plane shows it.
+    BoostingCurve curve;
+    store->AddTestPoint(2, 45, 2);
+    store->AddTestPoint(2, 300, 2);  // off the plane: wrong
+    curve.Start(*store, trees);
+    curve.Finish(trees, *outcome);
+    ASSERT_EQ(curve.Points().size(), 4u) << name;
+    EXPECT_EQ(curve.Points()[0].trainingError, 3.0 / 11) << name;
+    EXPECT_EQ(curve.Points()[0].testError, 1.0) << name;
+    EXPECT_EQ(curve.Points()[3].trainingError, RegionError(*store, grid)) << name;
+    EXPECT_EQ(curve.Points()[3].testError, TestError(*store, grid)) << name;
+    EXPECT_EQ(curve.StopIteration(), 3) << name;
+    EXPECT_EQ(CurveCsvText(curve).substr(0, 72),
+              "iteration,training error,test error,stopped\n0,0.27272727272727271,1,0\n1,")
+        << name;
+    store->ClearTestPoints();
   }
 }
 

@@ -2,14 +2,13 @@
 
 #include <string>
 
-// The three classifier commands, as the run log names them.
-enum class RunKind { NearestNeighbour, Tree, Boosting };
+#include "vorlix/classifiers/plane_classifier.h"
 
 // The first part of a run's entry, with the time stamp of its start.
-std::string RunStartedText(RunKind kind, const std::string& stamp);
+std::string RunStartedText(const PlaneClassifierRow& classifier, const std::string& stamp);
 
 // The whole entry: the started text, the stamp of the end and both errors.
-std::string RunFinishedText(RunKind kind, const std::string& startedText,
+std::string RunFinishedText(const PlaneClassifierRow& classifier, const std::string& startedText,
                             const std::string& stamp, double trainingError, double testError);
 
 // Appends the entry to the run log in text mode, creating the file when

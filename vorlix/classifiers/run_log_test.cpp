@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "shared/test_support/test_files.h"
 
@@ -13,30 +14,32 @@ const char* const LATER = "2005/03/14 09:05:09.113";
 
 TEST(RunLogTest, FormsTheThreeCommandsEntries) {
   struct Case {
-    RunKind kind;
+    const char* word;
     const char* started;
     const char* finishedTail;
   };
   const Case cases[] = {
-      {RunKind::NearestNeighbour, "2005/03/14 09:05:07.042 1-nearest neighbour algorithm started\r\n",
+      {"nn", "2005/03/14 09:05:07.042 1-nearest neighbour algorithm started\r\n",
        " 1-nearest neighbour algorithm --> finished --> training error = 0 test error = 0.25"},
-      {RunKind::Tree,
+      {"tree",
        "2005/03/14 09:05:07.042 Real classification algorithm started...\r\n"
        "\tMIN_RECT=5 TREE_CLASSIFICATION_STEP=75\r\n",
        " Real classification tree algorithm --> finished --> training error = 0 test error = "
        "0.25"},
-      {RunKind::Boosting,
+      {"boost",
        "2005/03/14 09:05:07.042 Vorlix algorithm started...\r\n"
        "\tMAX_ITERATIONS=400 MIN_RECT=5 TREE_CLASSIFICATION_STEP=75\r\n",
        " Vorlix algorithm --> finihed --> training error = 0 test error = 0.25"},
   };
+  ASSERT_EQ(StandardClassifiers().size(), std::size(cases));
   for (const Case& c : cases) {
-    const std::string started = RunStartedText(c.kind, STAMP);
+    const PlaneClassifierRow& row = *FindClassifier(StandardClassifiers(), c.word);
+    const std::string started = RunStartedText(row, STAMP);
     EXPECT_EQ(started, c.started);
-    EXPECT_EQ(RunFinishedText(c.kind, started, LATER, 0, 0.25),
+    EXPECT_EQ(RunFinishedText(row, started, LATER, 0, 0.25),
               std::string(c.started) + LATER + c.finishedTail);
   }
-  EXPECT_EQ(RunFinishedText(RunKind::Tree, "", "", 1.0 / 3, 1e-7),
+  EXPECT_EQ(RunFinishedText(*FindClassifier(StandardClassifiers(), "tree"), "", "", 1.0 / 3, 1e-7),
             " Real classification tree algorithm --> finished --> training error = 0.333333 test "
             "error = 1e-07");
 }

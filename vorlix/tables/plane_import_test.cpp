@@ -147,7 +147,7 @@ TEST(PlaneImportTest, TheWindowsLoadTakesATableAtThePlanesSize) {
   RecordingSurface surface;
   const FrozenClock clock{LocalTime{2005, 3, 14, 9, 5, 7, 42}};
   CLogView logView{surface};
-  const auto view = std::make_unique<CVorlixView>(surface, clock);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
   surface.view = view.get();
   view->OnSize(100, 100);
   WriteFileBytes(folder.File("t.CSV"), "x,y,c\n0,0,a\n1,1,b\n2,2,c\n");

@@ -13,7 +13,7 @@ class RecordingSurface final : public PlaneSurface {
  public:
   std::vector<std::string> calls;
   std::deque<std::string> fileAnswers;
-  CVorlixView* view = nullptr;  // receives the resizes of GrowWindowForPlane
+  PlaneWorkbench* view = nullptr;  // receives the resizes of GrowWindowForPlane
   // False: GrowWindowForPlane returns without an answer, as a window manager
   // that answers later; the test answers through the view itself.
   bool growAtOnce = true;

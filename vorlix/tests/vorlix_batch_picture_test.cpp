@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,27 @@ TEST(VorlixBatchPictureTest, AnEmptyPlaneOrAMissingFolderFailsAndKeepsTheOldFile
   EXPECT_EQ(RunBatch(folder.Path(), "picture missing/p.png").status, 1);
   EXPECT_EQ(RunBatch(folder.Path(), "--size 5x5 picture old.png").status, 0);
   EXPECT_EQ(ReadPng(folder.File("old.png")).width, 5);
+}
+
+TEST(VorlixBatchPictureTest, CompareWritesThePanelsAndNoRunLogEntry) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("old.png"), "old");
+  std::filesystem::create_directory(folder.File("data"));
+  const ShellRun compared =
+      RunBatch(folder.Path(), "add 1 40 40 add 2 500 200 compare both.png");
+  EXPECT_EQ(compared.status, 0);
+  EXPECT_EQ(compared.out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("data/log.txt")));
+  const DecodedPng both = ReadPng(folder.File("both.png"));
+  ASSERT_TRUE(both.read);
+  EXPECT_EQ(both.width, 584);
+  EXPECT_EQ(both.height, 243);
+  EXPECT_EQ(both.At(0, 0), (Rgb{64, 64, 64}));
+  // Every panel's lower-right corner: the class-2 point's side.
+  for (const int right : {192, 385, 578}) EXPECT_EQ(both.At(right, 159), PALE_BLUE) << right;
+  const ShellRun empty = RunBatch(folder.Path(), "--size 0x10 compare old.png");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");
 }
 
 }  // namespace

@@ -14,10 +14,6 @@
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "shared/text_file.h"
-#include "vorlix/classifiers/boosting_report.h"
-#include "vorlix/classifiers/grid_tree_reference.h"
-#include "vorlix/classifiers/plane_boosting_reference.h"
-#include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
 #include "vorlix/classifiers/run_log.h"
 #include "vorlix/points/point_store_reference.h"
 #include "vorlix/points/training_set_file.h"
@@ -44,22 +40,16 @@ class LiteralSession {
     reference::MakeTestPoints(*points, TEST_PERCENT, picker);
   }
 
-  void Run(RunKind kind) {
-    const std::string started = RunStartedText(kind, STAMP);
+  void Run(const PlaneClassifierRow& row) {
+    const std::string started = RunStartedText(row, STAMP);
     grid.Clear();
-    std::string stopLine;
-    if (kind == RunKind::NearestNeighbour) {
-      reference::FillNearestNeighbour(*points, grid);
-    } else if (kind == RunKind::Tree) {
-      reference::FillClassificationTree(*points, grid);
-    } else {
-      const auto outcome = std::make_unique<BoostingOutcome>();
-      reference::Boost(*points, grid, *outcome, [] {});
-      stopLine = BoostStopMessage(outcome->stop, outcome->stopIteration);
-      report += ToTextModeBytes(BoostingReportText(*outcome));
-    }
+    const auto classifier = row.makeLiteral();
+    classifier->Fill(*points, grid, [] {});
+    const RunReport runReport = classifier->Report();
+    const std::string& stopLine = runReport.logMessage;
+    report += ToTextModeBytes(runReport.reportText);
     if (!stopLine.empty()) pane = stopLine + "\r\n" + pane;
-    const std::string finished = RunFinishedText(kind, started, STAMP, RegionError(*points, grid),
+    const std::string finished = RunFinishedText(row, started, STAMP, RegionError(*points, grid),
                                                  TestError(*points, grid));
     pane = finished + "\r\n" + pane;
     runLog += ToTextModeBytes(finished);
@@ -103,15 +93,15 @@ class VorlixBatchSessionTest : public ::testing::Test {
     std::vector<std::string> args = {
         "--size", std::to_string(width) + "x" + std::to_string(height), "--clock", CLOCK, "load",
         setPath};
-    const RunKind kinds[] = {RunKind::NearestNeighbour, RunKind::Tree, RunKind::Boosting};
-    const char* const words[] = {"nn", "tree", "boost"};
-    for (int i = 0; i < 3; ++i) {
+    const PlaneClassifierTable& classifiers = StandardClassifiers();
+    for (size_t i = 0; i < classifiers.size(); ++i) {
       if (split) {
         args.push_back("test");
         literal.MakeTestPoints();
       }
-      args.insert(args.end(), {words[i], "grid", "grid" + std::to_string(i) + ".pgm"});
-      literal.Run(kinds[i]);
+      args.insert(args.end(),
+                  {classifiers[i].batchWord, "grid", "grid" + std::to_string(i) + ".pgm"});
+      literal.Run(classifiers[i]);
     }
     const ShellRun run = RunTool(folder.Path(), VORLIX_BATCH_PATH, args);
     const std::string where = setPath + " on " + std::to_string(width) + "x" +
@@ -121,10 +111,10 @@ class VorlixBatchSessionTest : public ::testing::Test {
     EXPECT_EQ(run.out, literal.pane) << where;
     EXPECT_EQ(ReadFileBytes(folder.File("data/log.txt")), literal.runLog) << where;
     EXPECT_EQ(ReadFileBytes(folder.File(REPORT)), literal.report) << where;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < classifiers.size(); ++i) {
       EXPECT_TRUE(ReadFileBytes(folder.File("grid" + std::to_string(i) + ".pgm")) ==
-                  literal.grids[static_cast<size_t>(i)])
-          << "grid after " << words[i] << ", " << where;
+                  literal.grids[i])
+          << "grid after " << classifiers[i].batchWord << ", " << where;
     }
   }
 

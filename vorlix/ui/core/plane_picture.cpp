@@ -51,6 +51,18 @@ PictureColour MarkerColour(uint8_t type) {
   return type == 1 ? PictureColour{0, strong, 0} : PictureColour{0, 0, strong};
 }
 
+PictureColour ShadedColour(uint8_t value, uint8_t shade) {
+  const PictureColour grey = CellColour(0);
+  const PictureColour full = CellColour(value);
+  // Even a tie keeps a quarter of the class's colour, so the class shows.
+  const int keep = 64 + 191 * shade / 255;
+  const auto channel = [keep](uint8_t from, uint8_t to) {
+    return static_cast<uint8_t>(from + (to - from) * keep / 255);
+  };
+  return {channel(grey.red, full.red), channel(grey.green, full.green),
+          channel(grey.blue, full.blue)};
+}
+
 PictureRows PictureRows::Joined(PictureRows other) const {
   if (Empty()) return other;
   if (other.Empty()) return *this;
@@ -63,6 +75,18 @@ PictureColour PlanePicture::At(int x, int y) const {
 }
 
 void PlanePicture::Render(const ClassGrid& grid, const PointStore& points) {
+  RenderShaded(grid, points, nullptr);
+}
+
+void PlanePicture::Render(const ClassGrid& grid, const PointStore& points,
+                          const std::vector<uint8_t>& shades) {
+  RenderShaded(grid, points, &shades);
+  // The shaded cells are not the colours Update restores under markers.
+  cellsByValue = false;
+}
+
+void PlanePicture::RenderShaded(const ClassGrid& grid, const PointStore& points,
+                                const std::vector<uint8_t>* shades) {
   width = grid.Width();
   height = grid.Height();
   // The cells write every byte of every pixel, the opaque fourth ones too.
@@ -70,6 +94,17 @@ void PlanePicture::Render(const ClassGrid& grid, const PointStore& points) {
   drawnCells.resize(grid.Cells().size());
   PictureColour current = WHITE;
   RenderCells(grid, &current);
+  if (shades != nullptr && shades->size() == grid.Cells().size()) {
+    const std::vector<uint8_t>& cells = grid.Cells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (!IsClass(cells[i])) continue;
+      const PictureColour colour = ShadedColour(cells[i], (*shades)[i]);
+      uint8_t* pixel = pixels.data() + i * PICTURE_BYTES_PER_PIXEL;
+      pixel[0] = colour.red;
+      pixel[1] = colour.green;
+      pixel[2] = colour.blue;
+    }
+  }
   CollectMarkers(points, current);
   DrawMarkers();
 }

@@ -25,6 +25,8 @@ uint8_t ChannelByte(float intensity);
 PictureColour CellColour(uint8_t value);
 // The colour of a point marker of type 1 or 2.
 PictureColour MarkerColour(uint8_t type);
+// The colour of a cell of class 1 or 2 whose margin is `shade` (255 sure).
+PictureColour ShadedColour(uint8_t value, uint8_t shade);
 
 // Bytes of a pixel of the picture: red, green, blue and an opaque 255, the
 // layout a texture takes without conversion.
@@ -58,6 +60,11 @@ class PlanePicture {
   // Draws the whole picture of the grid and points; the picture takes the
   // grid's size.
   void Render(const ClassGrid& grid, const PointStore& points);
+  // The same with each cell of class 1 or 2 shaded by how sure the
+  // classifier is of it (one byte a cell, 255 sure): its colour fades
+  // towards the grey of no class as the margin goes to 0. Shades of another
+  // size leave the cells as Render draws them. The next Update draws anew.
+  void Render(const ClassGrid& grid, const PointStore& points, const std::vector<uint8_t>& shades);
   // Brings the picture to what Render would draw now, drawing again only the
   // rows of cells that changed since the last drawing and the markers, and
   // returns the rows whose pixels may have changed. A new size, or a cell of
@@ -83,6 +90,8 @@ class PlanePicture {
     bool operator==(const DrawnMarker&) const = default;
   };
 
+  void RenderShaded(const ClassGrid& grid, const PointStore& points,
+                    const std::vector<uint8_t>* shades);
   void RenderCells(const ClassGrid& grid, PictureColour* current);
   // True when a cell of the rows holds another value than 0, 1 or 2.
   bool RenderCellRows(const ClassGrid& grid, PictureRows rows);

@@ -235,3 +235,36 @@ TEST_F(PictureUpdateTest, RandomStepsShowWhatAFullDrawingShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanePictureTest, ShadedCellsFadeTowardsTheGreyOfNoClassAndKeepTheirMarkers) {
+  EXPECT_EQ(ShadedColour(1, 255), CellColour(1));
+  EXPECT_EQ(ShadedColour(2, 255), CellColour(2));
+  // A tie keeps a quarter of the way from the grey: 76 + (178 - 76) * 64 / 255.
+  EXPECT_EQ(ShadedColour(1, 0), (PictureColour{101, 120, 101}));
+  const auto points = std::make_unique<PointStore>();
+  points->ClearPoints();
+  points->AddPoint(1, 5, 5);
+  ClassGrid grid;
+  grid.Resize(20, 10);
+  for (int y = 0; y < 10; ++y) grid.FillRow(y, 0, 20, y < 5 ? 1 : 0);
+  std::vector<uint8_t> shades(200);
+  for (size_t i = 0; i < shades.size(); ++i) shades[i] = static_cast<uint8_t>(i % 20 * 13);
+  PlanePicture shaded;
+  shaded.Render(grid, *points, shades);
+  EXPECT_EQ(shaded.At(0, 0), ShadedColour(1, 0));
+  EXPECT_EQ(shaded.At(19, 4), ShadedColour(1, 19 * 13));
+  EXPECT_EQ(shaded.At(15, 9), CellColour(0));  // no class, no shade
+  EXPECT_EQ(shaded.At(5, 5), MarkerColour(1));
+  // The next Update draws the cells as they are, unshaded.
+  shaded.Update(grid, *points);
+  PlanePicture plain;
+  plain.Render(grid, *points);
+  EXPECT_EQ(shaded.Pixels(), plain.Pixels());
+  // Shades of another size shade nothing.
+  shaded.Render(grid, *points, std::vector<uint8_t>(7));
+  EXPECT_EQ(shaded.Pixels(), plain.Pixels());
+}
+
+}  // namespace

@@ -20,8 +20,8 @@ class PlaneSurface {
   // Grow the main window, keeping its place and z-order, by the difference
   // between this plane size and the present one, and show it. May return
   // before the window has its new size (a window manager answers later). The
-  // window then reports the plane's size through CVorlixView::OnSize if it
-  // changed, and calls CVorlixView::OnWindowGrown exactly once, also when it
+  // window then reports the plane's size through PlaneWorkbench::OnSize if it
+  // changed, and calls PlaneWorkbench::OnWindowGrown exactly once, also when it
   // got less than asked or nothing; the command that asked goes on there.
   virtual void GrowWindowForPlane(int planeWidth, int planeHeight) = 0;
   // Show a modal message box with an OK button; returns when it is closed.

@@ -10,9 +10,7 @@
 
 #include "shared/file_problems.h"
 #include "vorlix/classifiers/boosting_report.h"
-#include "vorlix/classifiers/grid_tree.h"
-#include "vorlix/classifiers/plane_boosting.h"
-#include "vorlix/classifiers/plane_nearest_neighbour.h"
+#include "vorlix/classifiers/run_log.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/log_view.h"
@@ -32,20 +30,23 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock)
-    : surface(surface), randomPicker(clock), timeFormatter(clock) {
+PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
+                               const PlaneClassifierTable& classifiers)
+    : surface(surface), classifiers(classifiers), randomPicker(clock), timeFormatter(clock) {
+  for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
   pointStore.ClearPoints();
 }
 
-void CVorlixView::OnSize(int cx, int cy) {
+void PlaneWorkbench::OnSize(int cx, int cy) {
   cx = std::max(cx, 0);
   cy = std::max(cy, 0);
   viewWidth = static_cast<float>(cx);
   viewHeight = static_cast<float>(cy);
   classGrid.Resize(cx, cy);
+  paintedBy = nullptr;
 }
 
-void CVorlixView::OnWindowGrown() {
+void PlaneWorkbench::OnWindowGrown() {
   if (!waitingForWindow) return;
   waitingForWindow = false;
   surface.RepaintMainWindow();
@@ -57,7 +58,7 @@ void CVorlixView::OnWindowGrown() {
   }
 }
 
-void CVorlixView::Perform(std::function<void()> command) {
+void PlaneWorkbench::Perform(std::function<void()> command) {
   if (waitingForWindow) {
     waitingInput.push_back(std::move(command));
   } else {
@@ -65,15 +66,15 @@ void CVorlixView::Perform(std::function<void()> command) {
   }
 }
 
-void CVorlixView::OnLeftButtonUp(int x, int y) {
+void PlaneWorkbench::OnLeftButtonUp(int x, int y) {
   Perform([this, x, y] { PlacePoint(1, x, y); });
 }
 
-void CVorlixView::OnRightButtonUp(int x, int y) {
+void PlaneWorkbench::OnRightButtonUp(int x, int y) {
   Perform([this, x, y] { PlacePoint(2, x, y); });
 }
 
-void CVorlixView::PlacePoint(uint8_t type, int x, int y) {
+void PlaneWorkbench::PlacePoint(uint8_t type, int x, int y) {
   const int slot = pointStore.trainingCount;
   AddPoint(type, x, y, false);
   if (pointStore.trainingCount > slot) {
@@ -82,7 +83,7 @@ void CVorlixView::PlacePoint(uint8_t type, int x, int y) {
   surface.RepaintPlane();
 }
 
-void CVorlixView::OnUndoPoint() {
+void PlaneWorkbench::OnUndoPoint() {
   Perform([this] {
     if (placedPoints.empty()) return;
     const PlacedPoint last = placedPoints.back();
@@ -101,7 +102,7 @@ void CVorlixView::OnUndoPoint() {
   });
 }
 
-bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
+bool PlaneWorkbench::AddPoint(uint8_t type, int x, int y, bool redraw) {
   if (!pointStore.AddPoint(type, x, y)) {
     surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
   }
@@ -109,12 +110,13 @@ bool CVorlixView::AddPoint(uint8_t type, int x, int y, bool redraw) {
   return true;
 }
 
-bool CVorlixView::ClearClassGrid() {
+bool PlaneWorkbench::ClearClassGrid() {
   classGrid.Clear();
+  paintedBy = nullptr;
   return true;
 }
 
-void CVorlixView::FitWindowToPoints(std::function<void()> then) {
+void PlaneWorkbench::FitWindowToPoints(std::function<void()> then) {
   const int width = static_cast<int>(viewWidth);
   const int height = static_cast<int>(viewHeight);
   int64_t maxX = -1;
@@ -145,18 +147,18 @@ void CVorlixView::FitWindowToPoints(std::function<void()> then) {
   }
 }
 
-void CVorlixView::ReturnTestPoints() {
+void PlaneWorkbench::ReturnTestPoints() {
   const int dropped = pointStore.ReturnTestPoints();
   for (int i = 0; i < dropped; ++i) {
     surface.ShowMessageBox("no more place for new points in points array", MessageIcon::Error);
   }
 }
 
-void CVorlixView::OnMakeTestPoints() {
+void PlaneWorkbench::OnMakeTestPoints() {
   Perform([this] { FitWindowToPoints([this] { MakeTestPointsNow(); }); });
 }
 
-void CVorlixView::MakeTestPointsNow() {
+void PlaneWorkbench::MakeTestPointsNow() {
   placedPoints.clear();
   ReturnTestPoints();
   pointStore.MakeTestPoints(TEST_PERCENT, randomPicker);
@@ -164,7 +166,7 @@ void CVorlixView::MakeTestPointsNow() {
   surface.RepaintPlane();
 }
 
-void CVorlixView::OnClear() {
+void PlaneWorkbench::OnClear() {
   Perform([this] {
     ClearClassGrid();
     pointStore.ClearPoints();
@@ -173,11 +175,11 @@ void CVorlixView::OnClear() {
   });
 }
 
-void CVorlixView::OnLoadTrainingSet() {
+void PlaneWorkbench::OnLoadTrainingSet() {
   Perform([this] { LoadTrainingSetNow(); });
 }
 
-void CVorlixView::LoadTrainingSetNow() {
+void PlaneWorkbench::LoadTrainingSetNow() {
   const std::string path = surface.AskOpenFileName();
   if (path.empty()) return;
   if (IsTableFile(path)) {
@@ -221,7 +223,7 @@ void CVorlixView::LoadTrainingSetNow() {
   FitWindowToPoints();
 }
 
-void CVorlixView::LoadTableNow(const std::string& path) {
+void PlaneWorkbench::LoadTableNow(const std::string& path) {
   const PlaneImportOutcome outcome = ImportPlanePoints(
       path, static_cast<int>(viewWidth), static_cast<int>(viewHeight), PlaneImportOptions{});
   if (!outcome.imported) {
@@ -242,11 +244,11 @@ void CVorlixView::LoadTableNow(const std::string& path) {
   surface.RepaintPlane();
 }
 
-void CVorlixView::OnSaveTrainingSet() {
+void PlaneWorkbench::OnSaveTrainingSet() {
   Perform([this] { FitWindowToPoints([this] { SaveTrainingSetNow(); }); });
 }
 
-void CVorlixView::SaveTrainingSetNow() {
+void PlaneWorkbench::SaveTrainingSetNow() {
   if (pointStore.trainingCount == 0) {
     surface.ShowMessageBox("no points to add", MessageIcon::Error);
     return;
@@ -262,58 +264,53 @@ void CVorlixView::SaveTrainingSetNow() {
   WriteLog("training set saved successfully...");
 }
 
-void CVorlixView::RunClassifier(RunKind kind, std::function<void()> algorithmStep) {
-  Perform([this, kind, step = std::move(algorithmStep)] {
-    FitWindowToPoints([this, kind, step] { FinishRun(kind, step); });
-  });
+void PlaneWorkbench::OnRunClassifier(size_t row) {
+  if (row >= classifiers.size()) return;
+  Perform([this, row] { FitWindowToPoints([this, row] { FinishRun(row); }); });
 }
 
-void CVorlixView::FinishRun(RunKind kind, const std::function<void()>& algorithmStep) {
+void PlaneWorkbench::OnRunClassifier(const char* batchWord) {
+  for (size_t row = 0; row < classifiers.size(); ++row) {
+    if (std::string(classifiers[row].batchWord) == batchWord) OnRunClassifier(row);
+  }
+}
+
+void PlaneWorkbench::FinishRun(size_t row) {
+  const PlaneClassifierRow& classifier = classifiers[row];
   const std::string started =
-      RunStartedText(kind, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
+      RunStartedText(classifier, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));
   // What the plane showed, for a run the user stops.
   const ClassGrid lastComplete = classGrid;
+  const PlaneClassifier* lastPainter = paintedBy;
   surface.RunStarting();
   ClearClassGrid();
-  algorithmStep();
-  const bool stopped = surface.StopRequested();
+  PlaneClassifier& runner = *runners[row];
+  if (runner.Curve() != nullptr) curveRunner = &runner;
+  const bool completed = runner.FillUnlessStopped(
+      pointStore, classGrid, [this] { surface.RepaintPlane(); },
+      [this] { return surface.StopRequested(); }, surface.ShowsPlane());
+  const bool stopped = !completed || surface.StopRequested();
   surface.RunFinished();
   if (stopped) {
     classGrid = lastComplete;
+    // The runner now holds the stopped run, no longer what the plane shows.
+    paintedBy = lastPainter == &runner ? nullptr : lastPainter;
     WriteLog(RUN_STOPPED_TEXT);
     surface.RepaintPlane();
     return;
   }
+  const RunReport report = runner.Report();
+  if (!report.logMessage.empty()) WriteLog(report.logMessage);
+  if (!report.reportText.empty()) {
+    AppendBoostingReport(BoostingReportPath(timeFormatter.FormatTimeStamp(TS_FILE_STAMP)),
+                         report.reportText);
+  }
   const double trainingError = RegionError(pointStore, classGrid);
   const double testError = TestError(pointStore, classGrid);
   const std::string finished = RunFinishedText(
-      kind, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
+      classifier, started, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS), trainingError, testError);
   AppendRunLog(finished);
   WriteLog(finished);
+  paintedBy = &runner;
   surface.RepaintPlane();
-}
-
-void CVorlixView::OnRunNearestNeighbour() {
-  RunClassifier(RunKind::NearestNeighbour, [this] { FillNearestNeighbour(pointStore, classGrid); });
-}
-
-void CVorlixView::OnRunTree() {
-  RunClassifier(RunKind::Tree, [this] { FillClassificationTree(pointStore, classGrid); });
-}
-
-void CVorlixView::OnRunBoosting() {
-  RunClassifier(RunKind::Boosting, [this] { BoostingStep(); });
-}
-
-void CVorlixView::BoostingStep() {
-  const auto outcome = std::make_unique<BoostingOutcome>();
-  if (!Boost(pointStore, classGrid, *outcome, [this] { surface.RepaintPlane(); },
-             [this] { return surface.StopRequested(); }, surface.ShowsPlane())) {
-    return;
-  }
-  if (outcome->stop != BoostStop::None) {
-    WriteLog(BoostStopMessage(outcome->stop, outcome->stopIteration));
-  }
-  const std::string report = BoostingReportText(*outcome);
-  AppendBoostingReport(BoostingReportPath(timeFormatter.FormatTimeStamp(TS_FILE_STAMP)), report);
 }

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
-#include "vorlix/classifiers/run_log.h"
+#include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
 #include "vorlix/ui/core/plane_surface.h"
@@ -18,13 +19,16 @@
 // room for points: a file can bring coordinates of two billion.
 constexpr int MAX_PLANE_SIDE = 8192;
 
-// The plane pane without its window: the points, classGrid, the plane's size
+// The plane workbench without its window: the points, classGrid, the plane's size
 // and every command of the toolbar. What it shows goes through the surface.
-class CVorlixView {
+class PlaneWorkbench {
  public:
-  CVorlixView(PlaneSurface& surface, const LocalClock& clock);
-  CVorlixView(const CVorlixView&) = delete;
-  CVorlixView& operator=(const CVorlixView&) = delete;
+  // The table must outlive the workbench; its rows are the classifiers the
+  // tool bar runs.
+  PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
+                 const PlaneClassifierTable& classifiers = StandardClassifiers());
+  PlaneWorkbench(const PlaneWorkbench&) = delete;
+  PlaneWorkbench& operator=(const PlaneWorkbench&) = delete;
 
   // The plane became cx x cy pixels: classGrid is emptied to that many zeros.
   void OnSize(int cx, int cy);
@@ -44,9 +48,12 @@ class CVorlixView {
   void OnClear();
   void OnLoadTrainingSet();
   void OnSaveTrainingSet();
-  void OnRunNearestNeighbour();
-  void OnRunTree();
-  void OnRunBoosting();
+  // Runs the classifier of this row of the table.
+  void OnRunClassifier(size_t row);
+  // The same by batch word, for callers that name one of the three.
+  void OnRunNearestNeighbour() { OnRunClassifier("nn"); }
+  void OnRunTree() { OnRunClassifier("tree"); }
+  void OnRunBoosting() { OnRunClassifier("boost"); }
   // Ctrl+Z: takes back the last training point placed with the mouse, and
   // the one before at the next press, as long as nothing else moved the
   // points meanwhile (a test split, a load, clearing the plane).
@@ -60,7 +67,20 @@ class CVorlixView {
   // follows in the command runs once the window has grown (see OnWindowGrown).
   void FitWindowToPoints(std::function<void()> then = {});
 
+  const PlaneClassifierTable& Classifiers() const { return classifiers; }
+  // The errors after each iteration of the latest tool-bar run of a
+  // classifier that has them, up to date while it runs; nullptr before one.
+  const BoostingCurve* Curve() const {
+    return curveRunner != nullptr ? curveRunner->Curve() : nullptr;
+  }
   const ClassGrid& Grid() const { return classGrid; }
+  // How sure the classifier whose finished run classGrid shows is of each
+  // cell (see PlaneClassifier::Shades); false while a run goes on, before
+  // the first and once classGrid is emptied.
+  bool Shades(std::vector<uint8_t>& shades) const {
+    return paintedBy != nullptr && paintedBy->Shades(shades) &&
+           shades.size() == classGrid.Cells().size();
+  }
   const PointStore& Points() const { return pointStore; }
   float ViewWidth() const { return viewWidth; }
   float ViewHeight() const { return viewHeight; }
@@ -68,8 +88,8 @@ class CVorlixView {
  private:
   // Runs a click or command now, or keeps it for later while the window grows.
   void Perform(std::function<void()> command);
-  void RunClassifier(RunKind kind, std::function<void()> algorithmStep);
-  void FinishRun(RunKind kind, const std::function<void()>& algorithmStep);
+  void OnRunClassifier(const char* batchWord);
+  void FinishRun(size_t row);
   // A click's training point, which Ctrl+Z can take back.
   void PlacePoint(uint8_t type, int x, int y);
   void MakeTestPointsNow();
@@ -77,10 +97,15 @@ class CVorlixView {
   // A CSV or ARFF table chosen to load: its points scaled into the plane.
   void LoadTableNow(const std::string& path);
   void SaveTrainingSetNow();
-  void BoostingStep();
   void ReturnTestPoints();
 
   PlaneSurface& surface;
+  const PlaneClassifierTable& classifiers;
+  // One classifier per row, keeping what its last run learned.
+  std::vector<std::unique_ptr<PlaneClassifier>> runners;
+  const PlaneClassifier* curveRunner = nullptr;
+  // The classifier whose finished run classGrid shows, if any.
+  const PlaneClassifier* paintedBy = nullptr;
   CRandomPicker randomPicker;
   ClassGrid classGrid;
   // trainingPoints, testPoints and their counts.

@@ -60,7 +60,7 @@ class PlaneViewTest : public ::testing::Test {
   RecordingSurface surface;
   FrozenClock clock{LocalTime{2005, 3, 14, 9, 5, 7, 42}};
   CLogView logView{surface};
-  std::unique_ptr<CVorlixView> view = std::make_unique<CVorlixView>(surface, clock);
+  std::unique_ptr<PlaneWorkbench> view = std::make_unique<PlaneWorkbench>(surface, clock);
 };
 
 TEST_F(PlaneViewTest, EveryResizeEmptiesTheGridAndKeepsThePoints) {

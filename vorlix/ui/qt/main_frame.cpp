@@ -4,10 +4,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
+#include <vector>
 
 #include "shared/c_format.h"
 #include "shared/file_problems.h"
 #include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/curve_pane.h"
 #include "vorlix/ui/qt/lock_keys.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/toolbar_images.h"
@@ -75,6 +78,7 @@ void CMainFrame::OnCreateClient() {
   connect(logView, &CLogView::activationHandedBack, this,
           [this](CVorlixView* plane) { SetActiveView(plane); });
   connect(planeView, &CVorlixView::activated, this, [this] { SetActiveView(planeView); });
+  connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::RefreshCurve);
   SetActiveView(planeView);
 }
 
@@ -87,8 +91,15 @@ void CMainFrame::SetActiveView(QWidget* view) { activeView = view; }
 
 void CMainFrame::RouteToPlane(void (CVorlixView::*command)()) {
   if (activeView == planeView && planeView != nullptr) (planeView->*command)();
-  // A run log, a report or a file that could not be written or read is told
-  // in the status bar, once.
+  TellFileProblems();
+}
+
+void CMainFrame::RunClassifierOnPlane(size_t row) {
+  if (activeView == planeView && planeView != nullptr) planeView->OnRunClassifier(row);
+  TellFileProblems();
+}
+
+void CMainFrame::TellFileProblems() {
   for (const std::string& problem : TakeFileProblems()) {
     statusBar()->showMessage(QString::fromStdString(PrintableText(problem)));
   }
@@ -106,37 +117,44 @@ void CMainFrame::CreateToolBar() {
   about->setStatusTip("Display program information, version number and copyright");
   // The letters alone do not say what the plane's commands do: each
   // button says it in its tool tip and in the status bar.
-  const struct {
+  struct Button {
     const char* image;
     const char* name;
-    void (CVorlixView::*command)();
+    std::function<void()> command;
     bool separatorAfter;
     const char* tip;
     const char* prompt;
-  } buttons[] = {
-      {"L", "loadTrainingSet", &CVorlixView::OnLoadTrainingSet, false, "Load a training set",
-       "Load a training set from a file, in place of the points on the plane"},
-      {"R", "saveTrainingSet", &CVorlixView::OnSaveTrainingSet, true, "Save the training set",
-       "Save the training points to a file"},
-      {"M", "makeTestPoints", &CVorlixView::OnMakeTestPoints, true, "Make test points",
-       "Hold out a quarter of the training points, at random, as test points"},
-      {"S", "runBoosting", &CVorlixView::OnRunBoosting, true, "Run boosting",
-       "Run boosting of classification trees and paint the plane by its vote (Esc stops it)"},
-      {"1", "runNearestNeighbour", &CVorlixView::OnRunNearestNeighbour, false,
-       "Run one nearest neighbour", "Paint the plane by the class of the nearest training point"},
-      {"Tr", "runTree", &CVorlixView::OnRunTree, true, "Run the classification tree",
-       "Grow a classification tree and paint the plane by its classes"},
-      {"X", "clear", &CVorlixView::OnClear, false, "Clear the plane",
-       "Remove every point and the classification from the plane"},
   };
+  std::vector<Button> buttons = {
+      {"L", "loadTrainingSet", [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); }, false,
+       "Load a training set", "Load a training set from a file, in place of the points on the plane"},
+      {"R", "saveTrainingSet", [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); }, true,
+       "Save the training set", "Save the training points to a file"},
+      {"M", "makeTestPoints", [this] { RouteToPlane(&CVorlixView::OnMakeTestPoints); }, true,
+       "Make test points", "Hold out a quarter of the training points, at random, as test points"},
+  };
+  // The classifiers' buttons, in their places, from the core's table.
+  const PlaneClassifierTable& classifiers = StandardClassifiers();
+  std::vector<size_t> rows(classifiers.size());
+  for (size_t row = 0; row < rows.size(); ++row) rows[row] = row;
+  std::stable_sort(rows.begin(), rows.end(), [&classifiers](size_t a, size_t b) {
+    return classifiers[a].toolBarPlace < classifiers[b].toolBarPlace;
+  });
+  for (const size_t row : rows) {
+    buttons.push_back({classifiers[row].buttonImage, classifiers[row].actionName,
+                       [this, row] { RunClassifierOnPlane(row); },
+                       classifiers[row].separatorAfter, classifiers[row].buttonTip,
+                       classifiers[row].buttonPrompt});
+  }
+  buttons.push_back({"X", "clear", [this] { RouteToPlane(&CVorlixView::OnClear); }, false,
+                     "Clear the plane", "Remove every point and the classification from the plane"});
   toolBar->addSeparator();
-  for (const auto& button : buttons) {
+  for (const Button& button : buttons) {
     QAction* action = toolBar->addAction(ToolbarImage(button.image), QString());
     action->setObjectName(button.name);
     action->setToolTip(button.tip);
     action->setStatusTip(button.prompt);
-    const auto command = button.command;
-    connect(action, &QAction::triggered, this, [this, command] { RouteToPlane(command); });
+    connect(action, &QAction::triggered, this, button.command);
     if (button.separatorAfter) toolBar->addSeparator();
   }
 }
@@ -185,10 +203,51 @@ void CMainFrame::CreateMenu() {
   showStatusBar->setChecked(true);
   showStatusBar->setStatusTip("Show or hide the status bar");
   connect(showStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+  view->addSeparator();
+  QAction* sideBySide = view->addAction("Side &by Side");
+  sideBySide->setObjectName("sideBySide");
+  sideBySide->setCheckable(true);
+  sideBySide->setShortcut(QKeySequence("Ctrl+B"));
+  sideBySide->setStatusTip("Show every classifier's plane side by side, run anew on every change");
+  connect(sideBySide, &QAction::toggled, this,
+          [this](bool shown) { planeView->SetSideBySide(shown); });
+  QAction* shade = view->addAction("Shade by &Margin");
+  shade->setObjectName("shadeByMargin");
+  shade->setCheckable(true);
+  shade->setShortcut(QKeySequence("Ctrl+M"));
+  shade->setStatusTip("Shade each cell of the plane by how sure the last run's classifier is of it");
+  connect(shade, &QAction::toggled, this, [this](bool on) { planeView->SetShading(on); });
+  CreateCurvePane(view);
 
   QMenu* help = menuBar()->addMenu("&Help");
   QAction* about = help->addAction("&About Vorlix...", this, &CMainFrame::OnAppAbout);
   about->setStatusTip("Display program information, version number and copyright");
+}
+
+void CMainFrame::CreateCurvePane(QMenu* view) {
+  curveDock = new QDockWidget("Boosting Curve", this);
+  curveDock->setObjectName("curveDock");
+  curvePane = new CurvePane(curveDock);
+  curveDock->setWidget(curvePane);
+  curveDock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  addDockWidget(Qt::RightDockWidgetArea, curveDock);
+  // Hidden until asked for, so the window starts as it always has.
+  curveDock->hide();
+  QAction* showCurve = curveDock->toggleViewAction();
+  showCurve->setObjectName("boostingCurve");
+  showCurve->setText("Boosting &Curve");
+  showCurve->setShortcut(QKeySequence("Ctrl+K"));
+  showCurve->setStatusTip("Show the training and test error after each iteration of boosting");
+  view->addAction(showCurve);
+  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) RefreshCurve();
+  });
+}
+
+void CMainFrame::RefreshCurve() {
+  if (curveDock->isVisible() && planeView != nullptr) {
+    curvePane->ShowCurve(planeView->Plane().Curve());
+  }
 }
 
 void CMainFrame::CreateAccelerators() {

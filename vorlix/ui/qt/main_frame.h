@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QScrollArea>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class WindowDialogs;
 namespace window {
 
 class CLogView;
+class CurvePane;
 class CVorlixView;
 
 // The main window: the tool bar, the log pane above the plane in a splitter,
@@ -40,6 +42,8 @@ class CMainFrame : public QMainWindow {
   CLogView* LogView() const { return logView; }
   QWidget* ActiveView() const { return activeView; }
   QToolBar* ToolBar() const { return toolBar; }
+  CurvePane* Curve() const { return curvePane; }
+  QDockWidget* CurveDock() const { return curveDock; }
   WindowSurface& Surface() { return surface; }
 
   // Gives the log pane its height; the plane takes the rest.
@@ -53,11 +57,18 @@ class CMainFrame : public QMainWindow {
   void CreateStatusBar();
   void CreateMenu();
   void CreateAccelerators();
+  void CreateCurvePane(QMenu* view);
+  void RefreshCurve();
   void ActivateNextPane(int step);
   void UpdateCaption();
   void UpdateLockIndicators();
   // Runs a command of the plane view if it is the active view.
   void RouteToPlane(void (CVorlixView::*command)());
+  // Runs the classifier of this row of the core's table the same way.
+  void RunClassifierOnPlane(size_t row);
+  // A run log, a report or a file that could not be written or read is told
+  // in the status bar, once.
+  void TellFileProblems();
 
   CVorlixDoc& document;
   WindowSurface surface;
@@ -71,6 +82,8 @@ class CMainFrame : public QMainWindow {
   CLogView* logView = nullptr;
   CVorlixView* planeView = nullptr;
   QWidget* activeView = nullptr;
+  QDockWidget* curveDock = nullptr;
+  CurvePane* curvePane = nullptr;
 };
 
 }  // namespace window

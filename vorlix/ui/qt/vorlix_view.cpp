@@ -54,8 +54,9 @@ void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTE
 
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
-      plane(std::make_unique<::CVorlixView>(surface, clock)),
-      picture(std::make_unique<PlanePicture>()) {
+      plane(std::make_unique<PlaneWorkbench>(surface, clock)),
+      picture(std::make_unique<PlanePicture>()),
+      panels(std::make_unique<SideBySide>(plane->Classifiers())) {
   setFocusPolicy(Qt::ClickFocus);
   setStatusTip("Left button: a point of class 1 (green); right button: class 2 (blue); "
                "Ctrl+Z takes the last one back");
@@ -103,31 +104,62 @@ void CVorlixView::initializeGL() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   textureWidth = textureHeight = 0;
   pictureChanged = true;
+  uploadWhole = true;
   // The context goes with the window: a new one needs a new texture.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CVorlixView::ReleaseGl,
           Qt::UniqueConnection);
 }
 
 void CVorlixView::UploadPicture() {
-  const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
   pictureChanged = false;
-  const int width = picture->Width();
-  const int height = picture->Height();
+  if (sideBySide) {
+    const PictureRows rows =
+        panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height(), shading);
+    UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
+  } else if (shading && plane->Shades(shades)) {
+    // Shaded cells are drawn anew each time: they change with every run.
+    picture->Render(plane->Grid(), plane->Points(), shades);
+    UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(),
+                 {0, picture->Height()});
+  } else {
+    const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
+    UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(), rows);
+  }
+}
+
+void CVorlixView::SetShading(bool on) {
+  if (on == shading) return;
+  shading = on;
+  // The picture's rows no longer show what Update last drew.
+  picture = std::make_unique<PlanePicture>();
+  RepaintNow();
+}
+
+void CVorlixView::UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows) {
+  shownWidth = width;
+  shownHeight = height;
   if (width == 0 || height == 0) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   // Rows of four-byte pixels are never padded.
   glPixelStorei(GL_UNPACK_ALIGNMENT, PICTURE_BYTES_PER_PIXEL);
-  const uint8_t* pixels = picture->Pixels().data();
-  if (width != textureWidth || height != textureHeight) {
+  if (uploadWhole || width != textureWidth || height != textureHeight) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     textureWidth = width;
     textureHeight = height;
+    uploadWhole = false;
   } else if (!rows.Empty()) {
     // The texture keeps the other rows from the last upload.
     const size_t rowBytes = static_cast<size_t>(width) * PICTURE_BYTES_PER_PIXEL;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.last - rows.first, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(rows.first) * rowBytes);
   }
+}
+
+void CVorlixView::SetSideBySide(bool shown) {
+  if (shown == sideBySide) return;
+  sideBySide = shown;
+  uploadWhole = true;
+  RepaintNow();
 }
 
 int CVorlixView::CellScale() const {
@@ -156,7 +188,7 @@ void CVorlixView::paintGL() {
   const int scale = CellScale();
   const int deviceHeight = qRound(height() * devicePixelRatioF());
   const int deviceWidth = qRound(width() * devicePixelRatioF());
-  const QSize cells(picture->Width(), picture->Height());
+  const QSize cells(shownWidth, shownHeight);
   if (cells.width() * scale < deviceWidth || cells.height() * scale < deviceHeight) {
     glViewport(0, 0, deviceWidth, deviceHeight);
     glClearColor(0, 0, 0, 1);
@@ -164,7 +196,7 @@ void CVorlixView::paintGL() {
   }
   glViewport(0, deviceHeight - cells.height() * scale, cells.width() * scale,
              cells.height() * scale);
-  if (picture->Width() == 0 || picture->Height() == 0 || !program.isLinked()) {
+  if (shownWidth == 0 || shownHeight == 0 || !program.isLinked()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
@@ -187,6 +219,7 @@ void CVorlixView::paintGL() {
 }
 
 void CVorlixView::RepaintNow() {
+  emit repaintAsked();
   pictureChanged = true;
   // Qt composes a window at most once per display refresh: a repaint that
   // comes sooner after the last frame is shown with the next one, which the
@@ -249,10 +282,17 @@ void CVorlixView::mouseReleaseEvent(QMouseEvent* event) {
     QOpenGLWidget::mouseReleaseEvent(event);
     return;
   }
+  int x = at.x();
+  int y = at.y();
+  // Side by side, a click off every panel places nothing.
+  if (sideBySide && !panels->PlanePosition(at.x(), at.y(), &x, &y)) {
+    QOpenGLWidget::mouseReleaseEvent(event);
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
-    plane->OnLeftButtonUp(at.x(), at.y());
+    plane->OnLeftButtonUp(x, y);
   } else if (event->button() == Qt::RightButton) {
-    plane->OnRightButtonUp(at.x(), at.y());
+    plane->OnRightButtonUp(x, y);
   }
   QOpenGLWidget::mouseReleaseEvent(event);
 }
@@ -265,11 +305,31 @@ void CVorlixView::focusInEvent(QFocusEvent* event) {
 QImage CVorlixView::PictureImage() {
   // A picture of its own, so the one the screen shows keeps track of what it
   // last uploaded.
+  int width = 0;
+  int height = 0;
+  const uint8_t* pixels = nullptr;
   PlanePicture printed;
-  printed.Render(plane->Grid(), plane->Points());
-  if (printed.Width() == 0 || printed.Height() == 0) return QImage();
-  return QImage(printed.Pixels().data(), printed.Width(), printed.Height(),
-                printed.Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+  std::unique_ptr<SideBySide> printedPanels;
+  if (sideBySide) {
+    printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
+    printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height(),
+                          shading);
+    width = printedPanels->Width();
+    height = printedPanels->Height();
+    pixels = printedPanels->Pixels().data();
+  } else {
+    std::vector<uint8_t> printedShades;
+    if (shading && plane->Shades(printedShades)) {
+      printed.Render(plane->Grid(), plane->Points(), printedShades);
+    } else {
+      printed.Render(plane->Grid(), plane->Points());
+    }
+    width = printed.Width();
+    height = printed.Height();
+    pixels = printed.Pixels().data();
+  }
+  if (width == 0 || height == 0) return QImage();
+  return QImage(pixels, width, height, width * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
       .copy();
 }
 

@@ -11,6 +11,7 @@
 #include "vorlix/ui/core/plane_picture.h"
 #include "vorlix/ui/core/plane_surface.h"
 #include "vorlix/ui/core/plane_view.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace window {
 
@@ -31,8 +32,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent);
   ~CVorlixView() override;
 
-  ::CVorlixView& Plane() { return *plane; }
-  const ::CVorlixView& Plane() const { return *plane; }
+  PlaneWorkbench& Plane() { return *plane; }
+  const PlaneWorkbench& Plane() const { return *plane; }
 
   // Shows the plane's present state before returning.
   void RepaintNow();
@@ -54,14 +55,24 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   // The plane as the screen shows it, for printing.
   QImage PictureImage();
 
+  // Shows every classifier's panel side by side in place of the plane, or
+  // the plane again; repaints at once. Clicks on a panel place points where
+  // the panel shows that place of the plane.
+  void SetSideBySide(bool shown);
+  bool SideBySideShown() const { return sideBySide; }
+  // Shades each cell of the plane by how sure the last run's classifier is
+  // of it, or stops; repaints at once.
+  void SetShading(bool on);
+  bool Shading() const { return shading; }
+  const SideBySide& Panels() const { return *panels; }
+
  public slots:
   void OnMakeTestPoints() { plane->OnMakeTestPoints(); }
   void OnClear() { plane->OnClear(); }
   void OnLoadTrainingSet() { plane->OnLoadTrainingSet(); }
   void OnSaveTrainingSet() { plane->OnSaveTrainingSet(); }
-  void OnRunNearestNeighbour() { plane->OnRunNearestNeighbour(); }
-  void OnRunTree() { plane->OnRunTree(); }
-  void OnRunBoosting() { plane->OnRunBoosting(); }
+  // The classifier of this row of the core's table.
+  void OnRunClassifier(size_t row) { plane->OnRunClassifier(row); }
   void OnUndoPoint() { plane->OnUndoPoint(); }
   void OnFilePrint();
   void OnFilePrintDirect();
@@ -69,6 +80,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
 
  signals:
   void activated();
+  // The core asked for a repaint: its points, classGrid or curve changed.
+  void repaintAsked();
 
  protected:
   void initializeGL() override;
@@ -79,16 +92,26 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
 
  private:
   void UploadPicture();
+  void UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows);
   void FinishGrowth();
   void ReleaseGl();
 
-  std::unique_ptr<::CVorlixView> plane;
+  std::unique_ptr<PlaneWorkbench> plane;
   std::unique_ptr<PlanePicture> picture;
+  std::unique_ptr<SideBySide> panels;
+  bool sideBySide = false;
+  bool shading = false;
+  std::vector<uint8_t> shades;
   bool pictureChanged = true;
+  // The texture holds the other mode's picture: all of it goes up again.
+  bool uploadWhole = true;
   QOpenGLShaderProgram program;
   GLuint texture = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The size of the picture the texture shows.
+  int shownWidth = 0;
+  int shownHeight = 0;
   bool sizeHeld = false;
   QSize heldSize;
   bool growing = false;

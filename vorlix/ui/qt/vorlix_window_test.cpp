@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/about_box.h"
+#include "vorlix/ui/qt/curve_pane.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/plane_printing.h"
@@ -117,6 +121,9 @@ class VorlixWindowTest : public QObject {
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
   void PrintingPaintsThePlaneAsShown();
+  void SideBySideShowsTheBatchComparisonAfterEveryStep();
+  void TheCurvePaneShowsTheBatchCurveOfEachRun();
+  void ShadingShowsTheBatchShadedPictureAfterEveryStep();
   void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
   void ButtonsAndThePlaneSayWhatTheyDo();
   void CtrlZTakesBackTheLastPointsPlaced();
@@ -132,6 +139,7 @@ class VorlixWindowTest : public QObject {
   window::CVorlixView& Plane() { return *Frame().PlaneView(); }
   void ClickToolbar(const char* name);
   QImage GrabPlane();
+  QImage Grab(QWidget* widget);
   // Waits until the screen shows the picture; false if it never does.
   bool ScreenShows(const QImage& expected);
   BatchResult RunBatch(const QStringList& arguments, int pictureCount);
@@ -172,11 +180,13 @@ void VorlixWindowTest::ClickToolbar(const char* name) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QImage VorlixWindowTest::GrabPlane() {
-  const QPoint at = Plane().mapTo(&Frame(), QPoint(0, 0));
+QImage VorlixWindowTest::GrabPlane() { return Grab(&Plane()); }
+
+QImage VorlixWindowTest::Grab(QWidget* widget) {
+  const QPoint at = widget->mapTo(&Frame(), QPoint(0, 0));
   return Frame()
       .screen()
-      ->grabWindow(Frame().winId(), at.x(), at.y(), Plane().width(), Plane().height())
+      ->grabWindow(Frame().winId(), at.x(), at.y(), widget->width(), widget->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB888);
 }
@@ -424,6 +434,153 @@ void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
   QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
 }
 
+void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
+  const int width = Plane().width();
+  const int height = Plane().height();
+  // The View menu's key.
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().SideBySideShown());
+  auto* entry = Frame().findChild<QAction*>("sideBySide");
+  QVERIFY(entry != nullptr && entry->isChecked());
+  // Clicks on the panels, the batch tool's points where the panels show them.
+  const QPoint clicks[] = {{20, 100}, {150, 130}, {300, 95}, {480, 140}, {560, 110}, {5, 5}};
+  QStringList steps{"--size", QString("%1x%2").arg(width).arg(height)};
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    int x = 0;
+    int y = 0;
+    if (!Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) continue;
+    steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+  }
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
+                          "\r\n20,30:1\r\n60,40:1\r\n300,200:2\r\n400,150:2\r\n500,60:1"
+                          "\r\n100,190:2\r\n250,20:1\r\n530,220:2");
+  steps << "compare" << "p0.png" << "load" << QString::fromStdString(set) << "compare" << "p1.png"
+        << "test" << "compare" << "p2.png" << "resize" << QString::number(width + 40)
+        << QString::number(height + 30) << "compare" << "p3.png" << "nn" << "compare" << "p4.png"
+        << "picture" << "p5.png";
+  const BatchResult batch = RunBatch(steps, 6);
+  QCOMPARE(batch.pictures.size(), 6);
+
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
+  }
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  ClickToolbar("makeTestPoints");
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  Frame().resize(Frame().size() + QSize(40, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
+  QVERIFY(ScreenShows(batch.pictures[3]));
+  // The panels' runs leave no entry; a run from the tool bar does.
+  QVERIFY(!QFile::exists("data/log.txt"));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[4]));
+  QCOMPARE(LogPaneText(), batch.log);
+  QCOMPARE(QString::fromStdString(ReadFileBytes("data/log.txt")),
+           QString::fromStdString(ReadFileBytes(folder->File("batch/data/log.txt"))));
+  // The plane again, as that run painted it.
+  entry->trigger();
+  QVERIFY(!Plane().SideBySideShown());
+  QVERIFY(ScreenShows(batch.pictures[5]));
+  // Shaded, the panels and then the plane.
+  const BatchResult shaded = RunBatch(QStringList{"--shade"} + steps, 6);
+  QCOMPARE(shaded.pictures.size(), 6);
+  entry->trigger();
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().Shading());
+  QVERIFY(ScreenShows(shaded.pictures[4]));
+  entry->trigger();
+  QVERIFY(ScreenShows(shaded.pictures[5]));
+}
+
+void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
+  // The View menu's key shows the pane beside the plane, which gets narrower.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QTRY_VERIFY(Frame().CurveDock()->isVisible());
+  QTest::qWait(50);
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const std::string set = folder->File("set.txt");
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
+            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  WriteFileBytes(set, text);
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "curve", "p0.png", "load",
+       QString::fromStdString(set), "test", "boost", "curve", "p1.png", "picture", "p2.png",
+       "resize", QString::number(width), QString::number(height - 30), "boost", "curve", "p3.png"},
+      4);
+  QCOMPARE(batch.pictures.size(), 4);
+  const auto curveShows = [this](const QImage& expected) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QCoreApplication::processEvents();
+      if (SameRgb(Grab(Frame().Curve()), expected)) return true;
+      QTest::qWait(20);
+    }
+    qWarning("curve: %s", qPrintable(FirstDifference(Grab(Frame().Curve()), expected)));
+    return false;
+  };
+  QVERIFY(curveShows(batch.pictures[0]));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(curveShows(batch.pictures[1]));
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  // The pane keeps the run's curve until the next run, whatever the plane does.
+  Frame().resize(Frame().size() - QSize(0, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width, height - 30));
+  QVERIFY(curveShows(batch.pictures[1]));
+  ClickToolbar("runBoosting");
+  QVERIFY(curveShows(batch.pictures[3]));
+  QCOMPARE(LogPaneText(), batch.log);
+}
+
+void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
+                          "\r\n20,30:1\r\n60,40:1\r\n300,200:2\r\n400,150:2\r\n500,60:1"
+                          "\r\n100,190:2\r\n250,20:1\r\n530,220:2\r\n160,120:1");
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "--shade", "add", "2", "200", "100",
+       "load", QString::fromStdString(set), "add", "1", "350", "100", "nn", "picture", "p0.png",
+       "tree", "picture", "p1.png", "test", "boost", "picture", "p2.png", "add", "2", "90", "90",
+       "picture", "p3.png", "resize", QString::number(width + 40), QString::number(height + 30),
+       "picture", "p4.png"},
+      5);
+  QCOMPARE(batch.pictures.size(), 5);
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().Shading());
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(200, 100));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(350, 100));
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  ClickToolbar("runTree");
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(ScreenShows(batch.pictures[2]));
+  // A click keeps the run's cells and their shades.
+  QTest::mouseClick(&Plane(), Qt::RightButton, {}, QPoint(90, 90));
+  QVERIFY(ScreenShows(batch.pictures[3]));
+  Frame().resize(Frame().size() + QSize(40, 30));
+  QTRY_COMPARE(Plane().size(), QSize(width + 40, height + 30));
+  QVERIFY(ScreenShows(batch.pictures[4]));
+  QCOMPARE(LogPaneText(), batch.log);
+}
+
 void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
   dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
   ClickToolbar("loadTrainingSet");
@@ -625,6 +782,14 @@ int main(int argc, char** argv) {
   // Settings go to a folder of the tests' own, not the user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
+  // And of this run's own: the scaled runs go on at the same time on displays
+  // of their own, and one's recent files would show up in another's list.
+  QTemporaryDir settingsFolder;
+  if (!settingsFolder.isValid()) {
+    std::puts("FAIL: no folder for the settings");
+    return 1;
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
   VorlixWindowTest test;
   const int status = QTest::qExec(&test, argc, argv);
 #ifdef __SANITIZE_ADDRESS__

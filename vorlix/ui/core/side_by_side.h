@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vorlix/classifiers/plane_classifier.h"
+#include "vorlix/points/class_grid.h"
+#include "vorlix/points/plane_rect.h"
+#include "vorlix/points/point_store.h"
+#include "vorlix/ui/core/pixel_canvas.h"
+#include "vorlix/ui/core/plane_picture.h"
+
+// The plane pane with every classifier of the table side by side: each one
+// run on the same points, on a grid of the plane's size as its tool-bar run
+// paints it, and shown in a panel of its own, scaled down, with the training
+// and test points and its training and test error, in percent, in the
+// lower-left corner.
+// The runs write nothing: no log entry, no report file.
+//
+// The panels stand in a row, or in a column when that makes them larger,
+// PANEL_GAP pixels apart and from the pane's edges, centred in the pane.
+class SideBySide {
+ public:
+  struct Panel {
+    PlaneRect rect;  // in the pane
+    ClassGrid grid;  // of the plane's size
+    double trainingError = 0;
+    double testError = 0;
+  };
+
+  // The table must outlive the object.
+  explicit SideBySide(const PlaneClassifierTable& classifiers = StandardClassifiers());
+  SideBySide(const SideBySide&) = delete;
+  SideBySide& operator=(const SideBySide&) = delete;
+
+  // Brings the panels to these points on a plane of width x height, and the
+  // picture to a pane of that size. The classifiers run again only when the
+  // points or the size changed since the last call. Returns the rows of the
+  // picture that changed: all of them, or none.
+  // With `shaded` each panel's cells are shaded by how sure its classifier
+  // is of them, as the plane's picture shades them.
+  PictureRows Update(const PointStore& points, int width, int height, bool shaded = false);
+  // Runs and draws everything again, whatever changed.
+  void Render(const PointStore& points, int width, int height, bool shaded = false);
+
+  // The plane position shown at pane position (x, y): the middle of the
+  // plane pixels that the pane pixel stands for. False outside every panel.
+  bool PlanePosition(int x, int y, int* planeX, int* planeY) const;
+
+  const std::vector<Panel>& Panels() const { return panels; }
+  int Width() const { return width; }
+  int Height() const { return height; }
+  // PICTURE_BYTES_PER_PIXEL bytes a pixel, rows from the top, no padding.
+  const std::vector<uint8_t>& Pixels() const { return canvas.Pixels(); }
+  PictureColour At(int x, int y) const { return canvas.At(x, y); }
+
+ private:
+  bool SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight, bool shaded) const;
+  void RunClassifiers(const PointStore& points);
+  void LayOut();
+  void DrawPanel(const Panel& panel, const PointStore& points, const PlaneClassifierRow& row,
+                 const PlaneClassifier* shadedBy);
+  void DrawLabel(const PlaneRect& panel, const std::vector<std::string>& lines);
+
+  const PlaneClassifierTable& classifiers;
+  std::vector<std::unique_ptr<PlaneClassifier>> runners;
+  std::vector<Panel> panels;
+  int width = 0;
+  int height = 0;
+  PixelCanvas canvas;
+  // The points of the last run, and the scaled-down points of a panel.
+  std::unique_ptr<PointStore> lastPoints = std::make_unique<PointStore>();
+  std::unique_ptr<PointStore> panelPoints = std::make_unique<PointStore>();
+  bool ran = false;
+  bool ranShaded = false;
+  ClassGrid panelGrid;
+  std::vector<uint8_t> shades;
+  std::vector<uint8_t> panelShades;
+  PlanePicture panelPicture;
+};
+
+// Pixels between the panels, and between them and the pane's edges.
+constexpr int PANEL_GAP = 4;
