@@ -4,4 +4,4 @@
 
 // The core's class that owns the plane and handles the tool bar's commands,
 // the one name of it that the page's binding uses.
-using PlaneCore = CVorlixView;
+using PlaneCore = PlaneWorkbench;
