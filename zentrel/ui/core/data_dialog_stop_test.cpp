@@ -121,12 +121,13 @@ TEST(NearestSearchProgressTest, ReportsFromTheCallingThreadAndStops) {
   const NearestNeighbourIndex index(records, count);
   Asker asker;
   // Asked to stop from the start, the search gives up at its first report,
-  // which comes with its first record.
+  // which comes with its first record (by then the other threads may have
+  // searched any number of records, all of them included).
   asker.stop = true;
   FindNearestOfEach(index, records, count, 0, &asker);
   EXPECT_EQ(asker.reports, 1);
   EXPECT_EQ(asker.lastTotal, count);
-  EXPECT_LT(asker.lastDone, count);
+  EXPECT_LE(asker.lastDone, count);
   // Not asked to stop, it answers as it does without a bar.
   Asker quiet;
   EXPECT_EQ(FindNearestOfEach(index, records, count, 0, &quiet),
