@@ -7,10 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shared/local_clock.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_picture.h"
+#include "vorlix/ui/core/side_by_side.h"
 #include "web/browser_clock.h"
 #include "web/plane_core.h"
 #include "web/page_surface.h"
@@ -28,14 +30,20 @@ constexpr int COMMAND_CLEAR = 32780;
 
 // Everything the page works on, made once by vorlix_start.
 struct PlanePage {
-  explicit PlanePage(const LocalClock& clock) : logView(surface), view(surface, clock) {
+  explicit PlanePage(const LocalClock& clock)
+      : logView(surface), view(surface, clock), panels(view.Classifiers()) {
     surface.AttachView(&view);
   }
 
   PageSurface surface;
   CLogView logView;
   PlaneCore view;
+  // The plane as the tool bar's runs paint it, or every classifier's panel.
   PlanePicture picture;
+  SideBySide panels;
+  bool sideBySide = false;
+  // The canvas shows the other picture: all of it is drawn anew.
+  bool switched = false;
   PictureRows changedRows;
 };
 
@@ -76,6 +84,8 @@ EMSCRIPTEN_KEEPALIVE void vorlix_resize(int width, int height) {
 // A mouse button released on the plane at (x, y): button 1 the left one,
 // 2 the right one.
 EMSCRIPTEN_KEEPALIVE void vorlix_button_up(int button, int x, int y) {
+  // Side by side, a click off every panel places nothing.
+  if (page->sideBySide && !page->panels.PlanePosition(x, y, &x, &y)) return;
   if (button == 1) {
     page->view.OnLeftButtonUp(x, y);
   } else {
@@ -120,24 +130,43 @@ EMSCRIPTEN_KEEPALIVE int vorlix_command(int command) {
   return 0;
 }
 
+// Shows every classifier's plane side by side (1), run anew on every change
+// and logged nowhere, or the plane alone (0).
+EMSCRIPTEN_KEEPALIVE void vorlix_set_side_by_side(int shown) {
+  if ((shown != 0) == page->sideBySide) return;
+  page->sideBySide = shown != 0;
+  page->switched = true;
+  page->surface.RepaintPlane();
+}
+
 // Brings the picture up to date when the plane was repainted since the
 // last call; 1 when rows of it changed, which vorlix_changed_first and
 // vorlix_changed_last then give, 0 when the canvas may stay as it is.
 EMSCRIPTEN_KEEPALIVE int vorlix_paint() {
   if (!page->surface.TakeRepaint()) return 0;
-  page->changedRows = page->picture.Update(page->view.Grid(), page->view.Points());
+  const ClassGrid& grid = page->view.Grid();
+  if (page->sideBySide) {
+    page->changedRows = page->panels.Update(page->view.Points(), grid.Width(), grid.Height());
+  } else {
+    page->changedRows = page->picture.Update(grid, page->view.Points());
+  }
+  if (std::exchange(page->switched, false)) page->changedRows = {0, grid.Height()};
   return page->changedRows.Empty() ? 0 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int vorlix_changed_first() { return page->changedRows.first; }
 EMSCRIPTEN_KEEPALIVE int vorlix_changed_last() { return page->changedRows.last; }
 
-// The picture: width x height pixels of red, green, blue and alpha bytes,
-// rows from the top.
-EMSCRIPTEN_KEEPALIVE int vorlix_picture_width() { return page->picture.Width(); }
-EMSCRIPTEN_KEEPALIVE int vorlix_picture_height() { return page->picture.Height(); }
+// The picture shown: width x height pixels of red, green, blue and alpha
+// bytes, rows from the top.
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_width() {
+  return page->sideBySide ? page->panels.Width() : page->picture.Width();
+}
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_height() {
+  return page->sideBySide ? page->panels.Height() : page->picture.Height();
+}
 EMSCRIPTEN_KEEPALIVE const uint8_t* vorlix_picture_pixels() {
-  return page->picture.Pixels().data();
+  return page->sideBySide ? page->panels.Pixels().data() : page->picture.Pixels().data();
 }
 
 // The log pane's whole text, as the window program's log pane holds it.

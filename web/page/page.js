@@ -320,6 +320,14 @@
     classTwoButton.setAttribute('aria-pressed', String(classTwoClicks));
   }
 
+  function toggleSideBySide(event) {
+    const button = document.getElementById('side-by-side');
+    const shown = button.getAttribute('aria-pressed') !== 'true';
+    button.setAttribute('aria-pressed', String(shown));
+    Module._vorlix_set_side_by_side(shown ? 1 : 0);
+    finishInput(event);
+  }
+
   const actions = {
     load: () => {
       picker.value = '';
@@ -331,6 +339,7 @@
       finishInput(event);
     },
     'class-two': toggleClassTwoClicks,
+    'side-by-side': toggleSideBySide,
     'run-log': downloadRunLog,
     report: downloadBoostingReport,
     about: () => aboutBox.showModal(),

@@ -80,10 +80,11 @@ class Session:
     def resized(self, width, height):
         self.commands += ["resize", width, height]
 
-    def shot(self):
-        """Keeps the canvas's pixels, to be held against vorlix-batch's picture."""
+    def shot(self, command="picture"):
+        """Keeps the canvas's pixels, to be held against vorlix-batch's picture
+        (or, side by side, its comparison of every classifier)."""
         self.shots.append(self.browser.canvas_pixels())
-        self.commands += ["picture", f"shot{len(self.shots)}.png"]
+        self.commands += [command, f"shot{len(self.shots)}.png"]
 
     def compare(self):
         """Replays the steps with vorlix-batch; every shot and the log must match."""
@@ -301,7 +302,7 @@ class PageTest(unittest.TestCase):
         self.browser.press_keys("G")
         self.assertEqual(self.browser.message(), "The run log is empty: no classifier has run yet.")
         self.browser.close_message()
-        self.browser.press_keys("B")
+        self.browser.press_keys("P")
         self.assertEqual(self.browser.message(),
                          "There is no boosting report yet: run boosting first.")
         self.browser.close_message()
@@ -370,6 +371,34 @@ class PageTest(unittest.TestCase):
         session.resized(second["width"], second["height"])
         session.shot()
         session.key("T")
+        session.shot()
+        session.compare()
+
+    def test_side_by_side_shows_what_vorlix_batch_compare_writes(self):
+        session = self.open(plane=(420, 260))
+        session.click(("left", 60, 50), ("left", 120, 200), ("left", 300, 40), ("right", 200, 130),
+                      ("right", 380, 220), ("right", 90, 150), ("left", 250, 100))
+        session.key("M")
+        self.browser.press_keys("B")
+        self.assertEqual(self.browser.run(
+            "return document.getElementById('side-by-side').getAttribute('aria-pressed');"), "true")
+        session.shot("compare")
+        # A click off every panel places nothing; one inside a panel places a
+        # point where that panel shows the plane.
+        self.browser.click_plane([("left", 1, 1), ("right", 70, 130)])
+        self.browser.press_keys("R")
+        saved = self.browser.wait_for_download("Untitled.txt").decode("ascii").split("\r\n")
+        # The header, the six training points that M left and the new one.
+        self.assertEqual(len(saved), 1 + 6 + 1)
+        x, rest = saved[-1].split(",")
+        y, kind = rest.split(":")
+        self.assertEqual(kind, "2")
+        self.assertTrue(0 <= int(x) < 420 and 0 <= int(y) < 260, saved[-1])
+        session.commands += ["add", 2, x, y, "save", "saved.txt"]
+        session.shot("compare")
+        self.browser.press_keys("B")
+        session.shot()
+        session.key("S")
         session.shot()
         session.compare()
 
