@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Importing tables: a CSV of 1,000,000 rows and 14 columns made into a
 // survey (read, coded, both files written), its time and its heap peak.
 // Figures, not tests.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The tasks furthest from the machine's limit, timed against an earlier
 # build of the same source (scripts/bench-limits builds both).
 set(LIMITS_SURVEY_DIR "${PROJECT_SOURCE_DIR}/../shared/data/marketing" CACHE PATH

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The tasks where the workbenches' cost was furthest from the machine's
 // limit, each timed as the program runs it, against the same tasks in an
 // earlier build of this very source (scripts/bench-limits makes one), and

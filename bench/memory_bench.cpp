@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The heap that the largest inputs the fixed tables allow make the programs
 // hold at their peak: a data file of as many records as the table has slots
 // (and one more), a file with no line feed at all, and a training set of as

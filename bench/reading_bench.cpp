@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // How fast the readers take their files: the data file of 1,000,000 records
 // (28 MB) and the codebook, read in blocks and parsed in place, against the
 // line reader kept as their yardstick, which makes a string per line; and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Speed and memory of the plane commands, the literal code against the fast
 // one: the one-neighbour fill, the tree, boosting and the test split, on the
 // window's first plane (584 x 243) and a full-screen one (1920 x 1080) with

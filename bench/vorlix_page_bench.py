@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """The plane's web page in headless Chromium: how soon it is usable, what a
 click and each command cost, and how much the browser fetches.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plane's views beside the classifiers: a click with every classifier's
 // panel side by side (the runs and the drawing, no GL frame), what the curve
 // and the shades add to a boosting run, and the other classifiers' shades.

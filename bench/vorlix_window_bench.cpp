@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The window program's paint times, on a display with OpenGL (scripts/bench
 // runs it under xvfb-run with Mesa's software renderer): a paint of an
 // unchanged plane, a repaint the core asks for with nothing changed, a paint

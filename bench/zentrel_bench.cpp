@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Speed and heap of the survey commands: the literal reference algorithms
 // against the fast ones the program runs, on the real survey when it is at
 // hand (otherwise on the project's sample survey) and on tables of 10,000,

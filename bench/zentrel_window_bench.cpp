@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Figures of the window program's goals: how soon the Data dialog is on
 // screen with the real survey (or the sample one) and with 1,000,000
 // records, how long Make Test Data takes to redraw the check boxes, what

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Where everything goes under the install prefix: per program its window
 # program (when built) with its menu entry, icons and AppStream metadata, its
 # batch tool, manual pages and samples. debian/ makes one package of each
@@ -103,13 +104,15 @@ if(WORKBENCH_TESTS)
     COMMAND ${packagingTests}/install-deps-test ${PROJECT_SOURCE_DIR})
   add_test(NAME packaging.package_version
     COMMAND ${packagingTests}/package-version-test ${PROJECT_SOURCE_DIR})
+  add_test(NAME packaging.licence COMMAND ${packagingTests}/licence-test ${PROJECT_SOURCE_DIR})
   # Builds the packages twice and compares their bytes: some minutes, so it
   # runs only when asked (WORKBENCH_SLOW_TESTS=1), as scripts/package
   # --check-reproducible does.
   add_test(NAME packaging.reproducible
     COMMAND ${packagingTests}/reproducible-test ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reproducible-test)
   set_tests_properties(packaging.desktop_entries packaging.mime_types packaging.debian_packages
-    packaging.package_version packaging.reproducible packaging.readme packaging.install_deps PROPERTIES SKIP_RETURN_CODE 77)
+    packaging.package_version packaging.reproducible packaging.readme packaging.install_deps
+    packaging.licence PROPERTIES SKIP_RETURN_CODE 77)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
     PROPERTIES ENVIRONMENT "${toolEnvironment}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The package version: the programs' own version, grown by every commit so
 # that a package built from a later commit upgrades an earlier one.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # One workbench: a headless core library from the given folders, its batch
 # front end from batch/, and its test suite from the *_test.cpp files and
 # tests/. Tests reach the built batch tool through <NAME>_BATCH_PATH.

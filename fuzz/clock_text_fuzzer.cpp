@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The --clock text against the calendar: a text is taken exactly when it
 // has the layout and names a moment that exists (the C library's timegm
 // and gmtime_r agree that the day is in its month), and a text taken prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The codebook reader against a second reading of the same bytes: the same
 // status, question texts and answer lists; and every list is such that the
 // labels of the records and the query's choices can be looked up in it.

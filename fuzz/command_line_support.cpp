@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "fuzz/command_line_support.h"
 
 #include "shared/c_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The data file reader, in blocks of any size, against a second reading of
 // the same bytes: the same
 // record count (an independent line count), the same codes in every slot,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Feeds files to a fuzz harness outside libFuzzer, as the test suite does
 // with the seed corpora and the findings kept as regressions: each argument
 // is a file or a folder of files. Any failed check or sanitizer report ends

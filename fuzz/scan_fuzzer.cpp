@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // "%d" scanning and the percent field against the C library: ScanDecimal
 // and ScanInt give what strtoll and sscanf's "%d" give, and the percent
 // field takes exactly the whole numbers 0 to 100 with blanks around them.

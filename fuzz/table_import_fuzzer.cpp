@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The table readers and both imports on any bytes, as a CSV or an ARFF file
 // (the first byte chooses): a table read has a value for every row of every
 // column it keeps; a survey made of it reads back through the data-file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The line reader that every file goes through, with a bound small enough
 // for the fuzzer to meet: line after line the same as the second reading,
 // cut to the bound, the end of the file where it is; and a first line read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The training-set reader against a second reading of the same bytes: the
 // header check, each point line's outcome and numbers. Then the round trip:
 // the points read, saved and read again are the same points, and the saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch's command line: a line taken is written out again from what
 // was read and read back the same; a line refused gives a one-line reason.
 // Sizes and coordinates are checked against their ranges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A whole vorlix session from the fuzzer's bytes: points placed with the
 // mouse, test points, the three classifiers, resizes, a training set loaded
 // from the fuzzer's file, saves that must load back the same points, and

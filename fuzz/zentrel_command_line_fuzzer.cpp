@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // zentrel-batch's command line: a line taken is written out again from what
 // was read and read back the same (options, commands and their arguments);
 // a line refused gives a one-line reason. The query answers are checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A whole zentrel session from the fuzzer's bytes: a data file, a codebook
 // and a run of the Data dialog's controls. The records and the codebook are
 // held against their second readings, every test split against the

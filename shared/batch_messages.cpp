@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/batch_messages.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/file_replacement.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Ctrl+C (SIGINT) for the batch tools: the signal only sets a flag, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/random_picker.h"
 
 int CRandomPicker::Pick(int n) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/test_support/shell_run.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/thread_shares.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/workbench_version.h"
 
 #include <gtest/gtest.h>

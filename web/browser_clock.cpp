@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "web/browser_clock.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "web/page_surface.h"
 
 #include <emscripten.h>

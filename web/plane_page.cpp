@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plane workbench's core for the web page: the functions the page's
 // script calls (page.js), each the counterpart of a window event or a tool
 // bar command of the window program.

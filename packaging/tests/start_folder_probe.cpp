@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Starts as a window program would, in the folder its arguments name, and
 // says where it landed: for the install test, which runs it from an install
 // prefix to check that the samples are found there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Writes the sample training sets of this folder.
 
 Each set fits the plane the program starts with (584 x 243 pixels) and keeps

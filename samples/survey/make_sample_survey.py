@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Writes the sample survey: the codebook info.txt and the records data.txt.
 
 The respondents are invented. Each one gets an age band, an area, a schooling

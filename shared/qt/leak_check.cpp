@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/qt/leak_check.h"
 
 #ifdef __SANITIZE_ADDRESS__

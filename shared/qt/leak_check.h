@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // In a build with AddressSanitizer, looks for leaks now instead of at exit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/qt/run_input_gate.h"
 
 #include <QApplication>

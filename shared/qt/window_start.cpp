@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "shared/qt/window_start.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // An ARFF file (attribute-relation file format) into a Table.
 #include <algorithm>
 #include <cerrno>

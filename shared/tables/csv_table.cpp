@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A CSV file with a header row into a Table.
 #include <cerrno>
 #include <cstring>

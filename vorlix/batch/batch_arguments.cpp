@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/batch/batch_arguments.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/batch/batch_surface.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/batch/boosting_progress_line.h"
 
 #include "shared/progress_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/batch/grid_image.h"
 
 #include <string_view>

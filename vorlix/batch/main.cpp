@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch: the plane workbench's commands without a window, for scripts
 // and tests. It prints what the window program would show.
 

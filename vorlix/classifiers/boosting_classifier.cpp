@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Boosting of grid trees behind the classifier interface. The run's outcome
 // stays with the classifier, for its report and the log's stop message.
 

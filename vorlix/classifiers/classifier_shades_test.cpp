@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // How sure each classifier is of each cell, from what its run kept.
 
 #include <gtest/gtest.h>

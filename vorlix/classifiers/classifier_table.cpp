@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/classifiers/plane_classifier.h"
 
 // Each classifier's own file gives its row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast plane classifiers against the literal ones, cell for cell and bit
 // for bit, on generated planes.
 

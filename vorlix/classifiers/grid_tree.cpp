@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/classifiers/grid_tree.h"
 
 #include <array>

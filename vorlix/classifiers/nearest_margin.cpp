@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/classifiers/nearest_margin.h"
 
 #include <algorithm>

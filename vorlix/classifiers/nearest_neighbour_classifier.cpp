@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The one-neighbour fill behind the classifier interface.
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The classification tree behind the classifier interface: one grid tree
 // with equal weights.
 

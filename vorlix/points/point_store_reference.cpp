@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/points/point_store_reference.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/points/training_set_file.h"
 
 #include "shared/c_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/tables/plane_import.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/tables/points_export.h"
 
 #include "shared/c_format.h"

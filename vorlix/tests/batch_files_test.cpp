@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // How vorlix-batch treats the files it writes and the clock it is given.
 
 #include <gtest/gtest.h>

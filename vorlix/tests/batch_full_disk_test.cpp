@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What vorlix-batch does when its files cannot be written or read: a full
 // disk under the run log, the boosting report and a save, a device that
 // refuses writes, and every kind of input in place of a training set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch's import and export commands, run as a user runs them.
 #include <gtest/gtest.h>
 

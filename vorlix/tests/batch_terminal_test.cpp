@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch as command-line users expect it: --help and --version, and
 // boosting progress on a terminal that never reaches a pipe or a file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A whole vorlix-batch session with each of its file calls made to fail in
 // turn: every file it writes keeps its old bytes or holds all its new ones,
 // no run log entry is torn, no temporary file is left, and a run that lost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A fourth classifier through one file (majority_classifier.cpp) and one row:
 // the workbench runs and logs it, the batch tool takes its word and lists it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A fourth classifier, as trivial as one can be: every cell takes the class
 // most training points have (1 on a tie, none without points). It lives only
 // in the tests, which add its row to the table to show that one file and one

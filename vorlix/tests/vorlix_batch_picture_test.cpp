@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch's picture command: the plane as the window shows it, as PNG.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Whole vorlix-batch sessions against what the literal classifiers make of
 // them: the log pane on standard output, "data/log.txt", the boosting report
 // and the class grid after every run, byte for byte.

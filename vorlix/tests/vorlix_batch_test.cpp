@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Runs the built vorlix-batch in a fresh folder and checks what it prints and
 // writes, byte for byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plane workbench's web page: hands the plane's mouse clicks, the window's
 // size and the tool bar's commands to the core (web/plane_page.cpp), and shows
 // what the core asks for (web/page_surface.cpp). Built into vorlix.js after

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """The plane's web page in a real headless Chromium, held against vorlix-batch:
 the same clicks, commands and files give the canvas the very pixels of
 vorlix-batch's picture, the log pane its log, and the downloads its files.

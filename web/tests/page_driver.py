@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Drives the plane's web page in a real headless Chromium, and vorlix-batch
 beside it, for the browser tests and the page's benchmark.
 

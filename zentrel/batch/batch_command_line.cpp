@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/batch/batch_command_line.h"
 
 #include <climits>

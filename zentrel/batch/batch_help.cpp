@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/batch/batch_help.h"
 
 const char* BatchHelpText() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The text "zentrel-batch --help" prints: the usage, the options and every

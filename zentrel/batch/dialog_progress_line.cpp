@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/batch/dialog_progress_line.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/batch/tree_png.h"
 
 #ifdef ZENTREL_TREE_PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // zentrel-batch: the survey workbench's commands without a window.
 #include <unistd.h>
 

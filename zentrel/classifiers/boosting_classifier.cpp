@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Boosting of ten trees: trained at the first request after the training
 // set changed, by the record that asked, and then asked by vote.
 #include <memory>

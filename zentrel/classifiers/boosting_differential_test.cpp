@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast training against the literal one on many random surveys.
 #include <gtest/gtest.h>
 

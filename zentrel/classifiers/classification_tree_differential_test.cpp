@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast growth against the literal search on many random surveys.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/confusion_matrix.h"
 
 #include "shared/c_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast one-neighbour search against the literal scan.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/nearest_neighbour_exact_match.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The answers of a whole error run, exact matches and the chunked search,
 // against one literal scan per record.
 #include "zentrel/classifiers/nearest_neighbour_exact_match.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/nearest_neighbour.h"
 
 #include <gtest/gtest.h>

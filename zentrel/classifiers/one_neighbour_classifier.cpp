@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The one-neighbour classifier: nothing to train; a record gets the class
 // of the enabled record most similar to it.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/report_texts.h"
 
 #include <gtest/gtest.h>

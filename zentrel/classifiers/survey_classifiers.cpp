@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/survey_classifiers.h"
 
 // Each classifier's file defines its two factories.

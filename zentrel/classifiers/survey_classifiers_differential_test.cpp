@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Every classifier of the table, fast and literal, on the same generated
 // surveys: the same Classify outcome, the same prediction for every record
 // of both error runs, and the same model, bit for bit.

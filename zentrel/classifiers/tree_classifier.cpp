@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The single classification tree: grown with every weight 1.0 at the first
 // request after the training set changed.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/tree_growth_rules.h"
 
 #include <algorithm>

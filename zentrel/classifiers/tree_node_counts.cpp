@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/tree_node_counts.h"
 
 #include "zentrel/classifiers/tree_growth_rules.h"

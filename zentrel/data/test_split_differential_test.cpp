@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast test split against the literal walk.
 #include <gtest/gtest.h>
 

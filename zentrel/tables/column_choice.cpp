@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/column_choice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/import_arguments.h"
 
 bool SplitNames(const std::string& text, std::vector<std::string>* names) {

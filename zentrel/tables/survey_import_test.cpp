@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/survey_import.h"
 
 #include <gtest/gtest.h>

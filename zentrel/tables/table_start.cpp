@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/table_start.h"
 
 #include <sys/stat.h>

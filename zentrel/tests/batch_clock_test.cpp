@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The frozen clock of zentrel-batch takes only times that exist.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Runs the built zentrel-batch on small fixtures and on the real survey.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What zentrel-batch does when its files are not what they should be: a
 // full disk under the node dump, and every kind of input in place of the
 // data file and the codebook.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // zentrel-batch's import and predictions commands, run as a user runs them,
 // on small tables and on classic public ones.
 #include <gtest/gtest.h>

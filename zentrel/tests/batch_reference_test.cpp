@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // zentrel-batch, which runs the fast algorithms, against the Data dialog run
 // in this process on the literal ones: a whole session on the sample survey
 // must print, say and write the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A whole zentrel-batch session with each of its file calls made to fail in
 // turn: the node dump keeps its old bytes or holds all its new ones, no
 // temporary file is left, and a run that lost a file ends with status 1

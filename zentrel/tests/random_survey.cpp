@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tests/random_survey.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/core/curve_picture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/core/log_view.h"
 
 #include <gtest/gtest.h>

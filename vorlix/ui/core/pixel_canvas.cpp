@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/core/pixel_canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/core/plane_picture.h"
 
 #include <algorithm>

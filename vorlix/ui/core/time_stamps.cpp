@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/core/time_stamps.h"
 
 #include "shared/c_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Which of the lock keys are on, as the keyboard's lights show them. Qt has

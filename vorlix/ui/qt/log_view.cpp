@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/qt/log_view.h"
 
 #include <QScrollBar>

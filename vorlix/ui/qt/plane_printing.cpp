@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/qt/plane_printing.h"
 
 #include <QPainter>

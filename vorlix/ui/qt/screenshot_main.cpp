@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vorlix-screenshot [--side-by-side | --curve] SET IMAGE: starts the window
 // program on the training set SET, makes test points, runs boosting, and
 // saves the main window as it is then shown to IMAGE (PNG). With

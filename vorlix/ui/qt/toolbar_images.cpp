@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/qt/toolbar_images.h"
 
 #include <QFont>

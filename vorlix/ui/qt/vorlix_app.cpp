@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/qt/vorlix_app.h"
 
 #include <QApplication>

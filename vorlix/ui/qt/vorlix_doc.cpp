@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "vorlix/ui/qt/vorlix_doc.h"
 
 bool CVorlixDoc::OnNewDocument() {

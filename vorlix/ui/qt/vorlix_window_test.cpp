@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The window program's widgets driven as a user drives them, on a display
 // with OpenGL: what the screen shows is read back and compared, byte for
 // byte, with vorlix-batch's picture of the same steps.

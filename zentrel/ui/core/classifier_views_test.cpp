@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the views read of the classifiers: the confusion matrix of the last
 // error run, the comparison of all classifiers, and the tree drawing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/core/data_dialog.h"
 
 #include "shared/c_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's classifier commands: Classify and the two error runs.
 #include <memory>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands the user stops: the run ends at its next step, and nothing of it
 // is kept or reported but the stop itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Whole sessions of the Data dialog run twice, on the fast algorithms and on
 // the literal ones: everything the dialog shows, writes and keeps must be
 // the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 
 #include "shared/c_format.h"

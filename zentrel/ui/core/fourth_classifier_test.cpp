@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A fourth classifier needs one file and one row of the table: this file
 // holds both (the majority class of the training records), and the Data
 // dialog, the batch tool's command line, the comparison and the confusion

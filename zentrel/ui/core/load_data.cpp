@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/core/load_data.h"
 
 #include "shared/file_problems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/core/percent_field.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/cell_edit_state.h"
 
 #include "zentrel/ui/qt/grid_list_ctrl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's views beyond its template: the tree view, the
 // confusion matrix and the comparison of the classifiers.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's window on real widgets: its layout, the query picked
 // with the mouse and the drop-down, every button, and the output field
 // against what zentrel-batch prints for the same steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog as a desktop user meets it: the keyboard alone, a long
 // run that keeps painting and can be stopped, and the output field's lines.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Makes the README's pictures of the Data dialog: the survey in the given
 // folder, a split, a query, a classification tree and a one-neighbour
 // Classify, then the dialog as the screen shows it, saved as PNG; with two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/dialog_units.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's views on real widgets: the new controls beside the
 // template's, the tree view against zentrel-batch tree-picture, the
 // confusion matrix against zentrel-batch confusion, and the comparison

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The grid list control and its cell editors, driven with the mouse and
 // the keyboard on a real window.
 #include "zentrel/ui/qt/grid_list_ctrl.h"

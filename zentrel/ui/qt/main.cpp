@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // zentrel: the survey workbench's window program.
 #include <unistd.h>
 

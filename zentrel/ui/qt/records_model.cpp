@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/records_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/tree_view_window.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/window_test_support.h"
 
 #include <QAbstractItemView>

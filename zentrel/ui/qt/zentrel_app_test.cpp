@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The shell from start to end: which window shows, and the process's
 // exit status for each way the program ends.
 #include "zentrel/ui/qt/zentrel_app.h"

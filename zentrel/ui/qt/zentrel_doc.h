@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The program's one document. It holds nothing: nothing is saved or loaded.
