@@ -56,7 +56,12 @@ void CodeNominal(const TableColumn& column, int rowCount, CodedColumn* coded) {
     for (int code = first; code <= last; ++code) {
       lines.push_back(std::to_string(code) + ". (not in the table)");
     }
-    for (size_t i = 0; i < values.size(); ++i) lines[codeOf[i] - first] = OneLine(values[i]);
+    // The code is written as the codebook reads it back: "01. a" would be
+    // taken for the line of code 0 when it comes first.
+    for (size_t i = 0; i < values.size(); ++i) {
+      lines[codeOf[i] - first] =
+          std::to_string(codeOf[i]) + OneLine(values[i].substr(values[i].find('.')));
+    }
   } else {
     std::vector<size_t> order(values.size());
     std::iota(order.begin(), order.end(), 0);

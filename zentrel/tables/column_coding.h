@@ -22,7 +22,8 @@ struct CodedColumn {
 // size, labelled with their ranges; any other in the order of its declared
 // values (ARFF) or of its values sorted, from 1. Values that already carry
 // their codes ("3. Skilled trade", distinct codes 0 to 98, every value so)
-// keep them and are the answer lines themselves. False, with the reason,
+// keep them, their lines the values with the codes written without leading
+// zeros ("01. a" becomes "1. a"). False, with the reason,
 // for a column of more values than codes.
 bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded,
                 std::string* problem);

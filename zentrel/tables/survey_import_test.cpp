@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table_file.h"
 #include "shared/test_support/test_files.h"
+#include "zentrel/classifiers/query_reader.h"
+#include "zentrel/data/code_labels.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/record_table.h"
@@ -199,6 +202,85 @@ TEST(SurveyImportTest, ValuesCarryingCodesKeepThem) {
             (Lines{"zeroNotUsed", "1. Low", "2. (not in the table)", "3. High"}));
   EXPECT_EQ(imported.Codes(1), (std::vector<int>{0, 2, 0}));
   EXPECT_EQ(imported.Codes(0), (std::vector<int>{1, 3, 1}));
+}
+
+// Every shape a value can take comes back at the code it was written with,
+// its label the one the value asked for, and the query grid reads that code
+// back from the label.
+TEST(SurveyImportTest, EveryLabelShapeReadsBackAtItsCode) {
+  struct Shape {
+    std::string why;
+    Lines values;  // the rows' values, as the ARFF file quotes them
+    Lines labels;  // each row's label as the codebook shows it
+  };
+  const Shape shapes[] = {
+      {"a leading zero carried first", {"01. a", "5. c"}, {"1. a", "5. c"}},
+      {"code 0 with leading zeros", {"00. n", "02. b"}, {"0. n", "2. b"}},
+      {"a leading dot", {".5", ". x"}, {"2. .5", "1. . x"}},
+      {"digits only", {"0", "12", "007"}, {"1. 0", "3. 12", "2. 007"}},
+      {"looks carried, but not all are", {"12. x", "foo"}, {"1. 12. x", "2. foo"}},
+      {"begins with Q", {"Q", "Q2 next", "q"}, {"1. Q", "2. Q2 next", "3. q"}},
+      {"empty", {"", "x"}, {"1. ", "2. x"}},
+      {"spaces", {" ", "  5. x", "5.  y"}, {"1.  ", "2.   5. x", "3. 5.  y"}},
+      {"carried with spaces after the dot", {"5.  y", "0.  "}, {"5.  y", "0.  "}},
+      {"a line end inside", {"a\rb", "c\nd"}, {"1. a b", "2. c d"}},
+  };
+  std::string arff = "@relation shapes\n";
+  size_t rows = 0;
+  for (size_t k = 0; k < std::size(shapes); ++k) {
+    arff += "@attribute 'c" + std::to_string(k) + "' string\n";
+    rows = std::max(rows, shapes[k].values.size());
+  }
+  arff += "@attribute class {p,q}\n@data\n";
+  const auto quoted = [](const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+      if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\n') {
+        out += "\\n";
+      } else {
+        out += std::string(c == '\'' || c == '\\' ? "\\" : "") + c;
+      }
+    }
+    return out + "'";
+  };
+  for (size_t r = 0; r < rows; ++r) {
+    for (const Shape& shape : shapes) {
+      arff += (r < shape.values.size() ? quoted(shape.values[r]) : "?") + ",";
+    }
+    arff += r % 2 ? "q\n" : "p\n";
+  }
+  // The class column of values carrying codes, the first with a leading zero.
+  const Imported imported = Import("shapes.arff", arff, {.className = "class", .columns = {}});
+  ASSERT_TRUE(imported.outcome.imported) << imported.outcome.error;
+  ASSERT_EQ(imported.recordCount, static_cast<int>(rows));
+  for (size_t k = 0; k < std::size(shapes); ++k) {
+    const Shape& shape = shapes[k];
+    const int question = static_cast<int>(k) + 1;
+    EXPECT_EQ(imported.codebook.questionTexts[question], "c" + std::to_string(k));
+    for (size_t r = 0; r < rows; ++r) {
+      const uint8_t code = imported.records->slots[r].code[question];
+      if (r >= shape.values.size()) {
+        EXPECT_EQ(code, NA_CODE) << shape.why;
+        continue;
+      }
+      const std::string label = CodeLabel(imported.codebook.answerLists, question, code);
+      EXPECT_EQ(label, shape.labels[r]) << shape.why << ", row " << r;
+      EXPECT_EQ(QueryCode(label), code) << shape.why << ", row " << r;
+    }
+  }
+}
+
+// The command line's case: a class of values carrying codes, the first
+// with a leading zero; a query of code 1 is the class "1. a".
+TEST(SurveyImportTest, ALeadingZeroShiftsNoClassCode) {
+  const Imported imported = Import("q.csv", "k,x\n1,01. a\n2,5. c\n");
+  ASSERT_TRUE(imported.outcome.imported) << imported.outcome.error;
+  EXPECT_EQ(imported.codebook.answerLists[0],
+            (Lines{"zeroNotUsed", "1. a", "2. (not in the table)", "3. (not in the table)",
+                   "4. (not in the table)", "5. c"}));
+  EXPECT_EQ(imported.Codes(0), (std::vector<int>{1, 5}));
 }
 
 TEST(SurveyImportTest, TablesThatCannotBeASurveyWriteNothing) {
