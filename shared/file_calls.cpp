@@ -94,6 +94,11 @@ int RenameFile(const char* from, const char* to) {
   return rename(from, to);
 }
 
+int RenameFileWithFlags(const char* from, const char* to, unsigned flags) {
+  if (Strikes(FileCall::Rename)) return -1;
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
 int CloseFile(int fd) {
   if (Strikes(FileCall::Close)) {
     const int error = errno;

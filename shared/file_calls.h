@@ -17,6 +17,9 @@ int OpenFile(const char* path, int flags, mode_t mode = 0);
 ssize_t WriteFile(int fd, const void* bytes, size_t size);
 int FsyncFile(int fd);
 int RenameFile(const char* from, const char* to);
+// renameat2's flags (RENAME_NOREPLACE, RENAME_EXCHANGE), a call of kind
+// Rename; -1 with EINVAL where the file system has no such rename.
+int RenameFileWithFlags(const char* from, const char* to, unsigned flags);
 // Closes the descriptor even when the close reports a failure.
 int CloseFile(int fd);
 int TruncateFile(int fd, off_t length);

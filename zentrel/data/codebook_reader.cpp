@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "shared/c_format.h"
+#include "zentrel/data/survey_pair_marker.h"
 
 namespace {
 
@@ -48,13 +49,21 @@ std::string CodebookErrorMessage(CodebookStatus status, int longLineNumber) {
     case CodebookStatus::LineTooLong:
       return CFormat("error info file format (line %d is longer than %zu bytes)", longLineNumber,
                      MAX_CODEBOOK_LINE_LENGTH);
+    case CodebookStatus::PairReplacedWhileRead:
+      return "data/data.txt and data/info.txt were replaced by another import while they were"
+             " read; start again";
+    case CodebookStatus::PairNotTheMarkers:
+      return "data/data.txt and data/info.txt are not the pair that data/survey-pair names:"
+             " import the table again, or remove data/survey-pair to read them as they are";
     case CodebookStatus::Read:
       break;
   }
   return "";
 }
 
-CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path, size_t blockSize) {
+namespace {
+
+CodebookStatus ReadCodebookLines(Codebook& codebook, const std::string& path, size_t blockSize) {
   CodebookLines lines(blockSize);
   if (!lines.Open(path)) {
     codebook.openError = errno;
@@ -86,4 +95,20 @@ CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path, size_t 
     }
   }
   return CodebookStatus::Read;
+}
+
+}  // namespace
+
+CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path, size_t blockSize) {
+  const CodebookStatus status = ReadCodebookLines(codebook, path, blockSize);
+  if (status != CodebookStatus::Read || path != CODEBOOK_PATH) return status;
+  switch (CheckSurveyPairAfterLoad()) {
+    case SurveyPairTrust::ReplacedWhileRead:
+      return CodebookStatus::PairReplacedWhileRead;
+    case SurveyPairTrust::NotTheMarkersPair:
+      return CodebookStatus::PairNotTheMarkers;
+    case SurveyPairTrust::Trusted:
+      break;
+  }
+  return status;
 }

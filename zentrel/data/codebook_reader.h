@@ -36,6 +36,11 @@ enum class CodebookStatus {
   // A line longer than MAX_CODEBOOK_LINE_LENGTH; a format error as the two
   // above are.
   LineTooLong,
+  // The program's own codebook and data file are not one import's pair: the
+  // pair was replaced while it was read, or the files are not those the
+  // import's marker names.
+  PairReplacedWhileRead,
+  PairNotTheMarkers,
 };
 
 // The error box text of a format error; empty for CodebookStatus::Read.

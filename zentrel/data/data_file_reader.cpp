@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shared/c_format.h"
+#include "zentrel/data/survey_pair_marker.h"
 
 namespace {
 
@@ -125,5 +126,6 @@ DataFileResult ReadDataFile(const std::string& path, SurveyRecord* slots, int ca
 }
 
 DataFileResult ReadDataFile(RecordTable& table, const std::string& path) {
+  if (path == DATA_FILE_PATH) NoteSurveyPairAtLoad();
   return ReadDataFile(path, table.slots, MAX_RECORDS);
 }

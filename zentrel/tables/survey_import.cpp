@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/survey_import.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
 #include <memory>
 #include <thread>
 
-#include "shared/file_calls.h"
-#include "shared/file_replacement.h"
 #include "shared/thread_shares.h"
 #include "shared/tables/table_file.h"
 #include "zentrel/data/survey_record.h"
 #include "zentrel/tables/column_choice.h"
 #include "zentrel/tables/column_coding.h"
+#include "zentrel/tables/survey_pair.h"
 
 namespace {
 
@@ -98,7 +93,11 @@ std::string CodebookBytes(const std::vector<const CodedColumn*>& questions) {
   std::string bytes;
   for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
     const CodedColumn* question = questions[k];
-    bytes += "Q" + std::to_string(k + 1) + " " + (question ? question->name : "(unused)") + "\r\n";
+    bytes += 'Q';
+    bytes += std::to_string(k + 1);
+    bytes += ' ';
+    bytes += question ? question->name : "(unused)";
+    bytes += "\r\n";
     if (question == nullptr) {
       bytes += "1. (unused)\r\n";
       continue;
@@ -131,52 +130,6 @@ std::string DataBytes(const std::vector<const CodedColumn*>& questions, int rowC
   }
   bytes.resize(out - bytes.data());
   return bytes;
-}
-
-bool MakeFolder(const std::string& path, std::string* error) {
-  if (mkdir(path.c_str(), 0777) == 0) return true;
-  struct stat status;
-  if (errno == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
-  *error = path + ": cannot make the folder: " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
-  return false;
-}
-
-bool ReadWhole(const std::string& path, std::string* bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, got);
-  std::fclose(file);
-  return true;
-}
-
-// Both files or neither: the codebook (small) goes first, and is put back
-// as it was when the data file cannot be written.
-bool WriteSurvey(const std::string& folder, const std::string& dataBytes,
-                 const std::string& codebookBytes, std::string* error) {
-  const std::string dataFolder = folder + "/data";
-  if (!MakeFolder(folder, error) || !MakeFolder(dataFolder, error)) return false;
-  const std::string codebookPath = dataFolder + "/info.txt";
-  const std::string dataPath = dataFolder + "/data.txt";
-  std::string oldCodebook;
-  const bool hadCodebook = ReadWhole(codebookPath, &oldCodebook);
-  errno = 0;
-  if (!ReplaceFileContents(codebookPath, {codebookBytes})) {
-    *error = "cannot write " + codebookPath + ": " + FileErrorText(errno ? errno : EIO);
-    return false;
-  }
-  errno = 0;
-  if (!ReplaceFileContents(dataPath, {dataBytes})) {
-    *error = "cannot write " + dataPath + ": " + FileErrorText(errno ? errno : EIO);
-    if (hadCodebook) {
-      ReplaceFileContents(codebookPath, {oldCodebook});
-    } else {
-      std::remove(codebookPath.c_str());
-    }
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -268,7 +221,7 @@ SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string
       return outcome;
     }
   }
-  if (!WriteSurvey(folder, dataBytes, codebookBytes, &outcome.error)) {
+  if (!WriteSurveyPair(folder, dataBytes, codebookBytes, 0777, &outcome.error)) {
     outcome.messages.clear();
     return outcome;
   }

@@ -27,7 +27,7 @@ struct SurveyImportOutcome {
 
 // Reads the ARFF or CSV table in `tablePath` and writes the survey
 // "data/data.txt" and "data/info.txt" below `folder` (made when missing),
-// both or neither.
+// the two switched in as one (WriteSurveyPair).
 SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string& folder,
                                  const SurveyImportOptions& options);
 

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "zentrel/data/survey_pair_marker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <mutex>
+
+#include "shared/c_format.h"
+
+namespace {
+
+// A marker is one short line; anything longer is no marker of an import.
+constexpr size_t kMostMarkerBytes = 256;
+
+std::optional<long long> SizeOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<long long>(status.st_size);
+}
+
+std::mutex loadLock;
+bool loadNoted = false;
+std::optional<std::string> markerAtLoad;
+
+}  // namespace
+
+std::string SurveyPairMarkerText(const std::string& id, size_t dataSize, size_t codebookSize) {
+  return CFormat("survey pair %s: data.txt %zu bytes, info.txt %zu bytes\n", id.c_str(),
+                 dataSize, codebookSize);
+}
+
+std::optional<std::string> ReadSurveyPairMarker(const std::string& dataFolder) {
+  const std::string path = dataFolder + "/" + SURVEY_PAIR_MARKER;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::string text;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    char buffer[kMostMarkerBytes + 1];
+    size_t got = 0;
+    for (ssize_t n = 1; n > 0 && got < sizeof buffer; got += static_cast<size_t>(n)) {
+      n = read(fd, buffer + got, sizeof buffer - got);
+      if (n < 0) n = 0;
+    }
+    text.assign(buffer, got);
+  } else {
+    // Something in the marker's place that is no file is no import's marker,
+    // yet a folder that has one is no plain folder of the user's either.
+    text = "?";
+  }
+  close(fd);
+  return text;
+}
+
+SurveyPairTrust CheckSurveyPair(const std::string& dataFolder,
+                                const std::optional<std::string>& before, bool beforeKnown) {
+  const std::optional<std::string> now = ReadSurveyPairMarker(dataFolder);
+  if (beforeKnown && now != before) return SurveyPairTrust::ReplacedWhileRead;
+  if (!now) return SurveyPairTrust::Trusted;
+  long long dataSize = -1;
+  long long codebookSize = -1;
+  int end = 0;
+  if (now->size() > kMostMarkerBytes ||
+      std::sscanf(now->c_str(), "survey pair %*[0-9a-f]: data.txt %lld bytes, info.txt %lld bytes%n",
+                  &dataSize, &codebookSize, &end) != 2 ||
+      now->compare(static_cast<size_t>(end), std::string::npos, "\n") != 0) {
+    return SurveyPairTrust::NotTheMarkersPair;
+  }
+  if (SizeOf(dataFolder + "/data.txt") != dataSize ||
+      SizeOf(dataFolder + "/info.txt") != codebookSize) {
+    return SurveyPairTrust::NotTheMarkersPair;
+  }
+  return SurveyPairTrust::Trusted;
+}
+
+void NoteSurveyPairAtLoad() {
+  std::optional<std::string> marker = ReadSurveyPairMarker("data");
+  const std::lock_guard<std::mutex> hold(loadLock);
+  loadNoted = true;
+  markerAtLoad = std::move(marker);
+}
+
+SurveyPairTrust CheckSurveyPairAfterLoad() {
+  bool noted = false;
+  std::optional<std::string> before;
+  {
+    const std::lock_guard<std::mutex> hold(loadLock);
+    noted = loadNoted;
+    before = markerAtLoad;
+  }
+  return CheckSurveyPair("data", before, noted);
+}
