@@ -2,7 +2,11 @@
 #include "zentrel/tables/table_start.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -39,16 +43,51 @@ std::string ReadNote(const std::string& path) {
   return std::string(buffer, got);
 }
 
-// The folder for the table: the first name free or holding its own import.
-std::string FolderFor(const std::string& source, const std::string& userFolder) {
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Makes the folder and any missing parents, private to the user as the XDG
+// rules ask.
+bool MakePrivateFolders(const std::string& path, std::string* error) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string partial = path.substr(0, end);
+    if (!partial.empty() && !IsFolder(partial) && mkdir(partial.c_str(), 0700) != 0 &&
+        !(errno == EEXIST && IsFolder(partial))) {
+      *error = partial + ": cannot make the folder: " + std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
+// The folder for the table: the first name that this start makes (each
+// name is taken by one start only, however many run at once), or that
+// holds an earlier import of the same table. *made tells which.
+std::string FolderFor(const std::string& source, const std::string& userFolder, bool* made,
+                      std::string* error) {
   std::string base = TableBaseName(source);
   if (base.empty() || base == "." || base == "..") base = "table";
   for (int n = 1; n <= kMostNames; ++n) {
-    const std::string folder = userFolder + "/" + base + (n == 1 ? "" : "-" + std::to_string(n));
-    std::error_code error;
-    if (!fs::exists(folder, error)) return folder;
+    std::string folder = userFolder;
+    folder += '/';
+    folder += base;
+    if (n > 1) {
+      folder += '-';
+      folder += std::to_string(n);
+    }
+    if (mkdir(folder.c_str(), 0700) == 0) {
+      *made = true;
+      return folder;
+    }
+    if (errno != EEXIST) {
+      *error = folder + ": cannot make the folder: " + std::strerror(errno);
+      return "";
+    }
     if (ReadNote(folder + "/" + kSourceNote) == source + "\n") return folder;
   }
+  *error = userFolder + ": no free name for an import of " + source;
   return "";
 }
 
@@ -63,27 +102,44 @@ std::optional<std::string> TableToOpen(const std::vector<std::string>& arguments
   return argument;
 }
 
+std::string TableUserFolder(const StartEnvironment& environment, std::string* error) {
+  const std::string folder = UserFolderPath(Workbench::Zentrel, environment);
+  if (folder.empty()) {
+    *error = "cannot find your home folder: HOME is not set";
+  } else if (!environment.xdgDataHome.starts_with("/") && !IsFolder(environment.home)) {
+    // The data home's missing folders are made, but never the home itself.
+    *error = "cannot find your home folder: " + environment.home + " is no folder";
+    return "";
+  }
+  return folder;
+}
+
 TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder) {
   TableStart start;
   std::error_code error;
   const std::string source = fs::absolute(tablePath, error).lexically_normal().string();
-  fs::create_directories(userFolder, error);
-  if (error) {
-    start.error = userFolder + ": cannot make the folder: " + error.message();
+  if (!MakePrivateFolders(fs::absolute(userFolder, error).lexically_normal().string(),
+                          &start.error)) {
     return start;
   }
-  const std::string folder = FolderFor(source, fs::absolute(userFolder, error).string());
-  if (folder.empty()) {
-    start.error = userFolder + ": no free name for an import of " + tablePath;
-    return start;
-  }
+  bool made = false;
+  const std::string folder =
+      FolderFor(source, fs::absolute(userFolder, error).string(), &made, &start.error);
+  if (folder.empty()) return start;
+  // The note goes first, so that a start killed before its import still
+  // finds this folder again. One that cannot be written costs only a new
+  // folder next time.
+  const std::string note = folder + "/" + kSourceNote;
+  ReplaceFileContents(note, {source, "\n"});
   const SurveyImportOutcome outcome = ImportSurvey(tablePath, folder, {});
   if (!outcome.imported) {
+    if (made) {
+      std::remove(note.c_str());
+      rmdir(folder.c_str());
+    }
     start.error = outcome.error;
     return start;
   }
-  // A note that cannot be written costs only a new folder next time.
-  ReplaceFileContents(folder + "/" + kSourceNote, {source, "\n"});
   start.ok = true;
   start.folder = folder;
   start.messages = outcome.messages;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/start_folder.h"
+
 // "zentrel TABLE.arff" (or .csv, with or without --user-folder): the window
 // program imports the table into a folder of the user's own and starts there.
 
@@ -23,8 +25,15 @@ struct TableStart {
   std::vector<std::string> messages;
 };
 
-// Imports the table into a folder below `userFolder` (made when missing),
-// named after the table; when that name holds anything but an earlier
-// import of this same file, "-2", "-3", ... is added, so no import of
-// another file is ever written over.
+// The folder below which "zentrel TABLE" imports: the user's own folder of
+// the program under the XDG data home. Empty, with *error, when there is no
+// home folder: HOME unset, or naming no folder (which is never made).
+std::string TableUserFolder(const StartEnvironment& environment, std::string* error);
+
+// Imports the table into a folder below `userFolder` (made, private to the
+// user, when missing, as the folder itself is), named after the table; when
+// that name holds anything but an earlier import of this same file, "-2",
+// "-3", ... is added, so no import of another file is ever written over. The
+// name is taken by creating the folder, so starts at the same time each get
+// a folder of their own.
 TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder);

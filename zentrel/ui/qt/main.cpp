@@ -30,12 +30,10 @@ std::optional<int> EnterImportedTable(bool* entered) {
   }
   const std::optional<std::string> table = TableToOpen(arguments);
   if (!table) return std::nullopt;
-  const std::string userFolder =
-      UserFolderPath(Workbench::Zentrel, ProcessStartEnvironment(Workbench::Zentrel));
   TableStart start;
-  if (userFolder.empty()) {
-    start.error = "cannot find your home folder: HOME is not set";
-  } else {
+  const std::string userFolder =
+      TableUserFolder(ProcessStartEnvironment(Workbench::Zentrel), &start.error);
+  if (!userFolder.empty()) {
     start = ImportTableForStart(*table, userFolder);
   }
   if (!start.ok || chdir(start.folder.c_str()) != 0) {
