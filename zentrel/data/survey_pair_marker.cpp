@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 
@@ -22,9 +22,20 @@ std::optional<long long> SizeOf(const std::string& path) {
   return static_cast<long long>(status.st_size);
 }
 
+// The folder the program's load read in, and the marker it found there.
+struct LoadNote {
+  bool noted = false;
+  std::string folder;
+  std::optional<std::string> marker;
+};
+
 std::mutex loadLock;
-bool loadNoted = false;
-std::optional<std::string> markerAtLoad;
+LoadNote loadNote;
+
+std::string WorkingFolder() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
 
 }  // namespace
 
@@ -58,39 +69,40 @@ std::optional<std::string> ReadSurveyPairMarker(const std::string& dataFolder) {
 
 SurveyPairTrust CheckSurveyPair(const std::string& dataFolder,
                                 const std::optional<std::string>& before, bool beforeKnown) {
+  // The sizes are taken between the two readings of the marker: when those
+  // agree, no import came between, and the sizes are of the pair read.
+  const std::optional<std::string> first = beforeKnown ? before : ReadSurveyPairMarker(dataFolder);
+  const std::optional<long long> dataSize = SizeOf(dataFolder + "/data.txt");
+  const std::optional<long long> codebookSize = SizeOf(dataFolder + "/info.txt");
   const std::optional<std::string> now = ReadSurveyPairMarker(dataFolder);
-  if (beforeKnown && now != before) return SurveyPairTrust::ReplacedWhileRead;
+  if (now != first) return SurveyPairTrust::ReplacedWhileRead;
   if (!now) return SurveyPairTrust::Trusted;
-  long long dataSize = -1;
-  long long codebookSize = -1;
+  long long markedData = -1;
+  long long markedCodebook = -1;
   int end = 0;
   if (now->size() > kMostMarkerBytes ||
       std::sscanf(now->c_str(), "survey pair %*[0-9a-f]: data.txt %lld bytes, info.txt %lld bytes%n",
-                  &dataSize, &codebookSize, &end) != 2 ||
-      now->compare(static_cast<size_t>(end), std::string::npos, "\n") != 0) {
-    return SurveyPairTrust::NotTheMarkersPair;
-  }
-  if (SizeOf(dataFolder + "/data.txt") != dataSize ||
-      SizeOf(dataFolder + "/info.txt") != codebookSize) {
+                  &markedData, &markedCodebook, &end) != 2 ||
+      now->compare(static_cast<size_t>(end), std::string::npos, "\n") != 0 ||
+      dataSize != markedData || codebookSize != markedCodebook) {
     return SurveyPairTrust::NotTheMarkersPair;
   }
   return SurveyPairTrust::Trusted;
 }
 
 void NoteSurveyPairAtLoad() {
-  std::optional<std::string> marker = ReadSurveyPairMarker("data");
+  LoadNote note{true, WorkingFolder(), ReadSurveyPairMarker("data")};
   const std::lock_guard<std::mutex> hold(loadLock);
-  loadNoted = true;
-  markerAtLoad = std::move(marker);
+  loadNote = std::move(note);
 }
 
 SurveyPairTrust CheckSurveyPairAfterLoad() {
-  bool noted = false;
-  std::optional<std::string> before;
+  LoadNote note;
   {
     const std::lock_guard<std::mutex> hold(loadLock);
-    noted = loadNoted;
-    before = markerAtLoad;
+    std::swap(note, loadNote);
   }
-  return CheckSurveyPair("data", before, noted);
+  // A load in another folder says nothing of this one's pair.
+  const bool known = note.noted && note.folder == WorkingFolder();
+  return CheckSurveyPair("data", note.marker, known);
 }

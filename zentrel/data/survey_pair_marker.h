@@ -35,6 +35,7 @@ SurveyPairTrust CheckSurveyPair(const std::string& dataFolder,
                                 const std::optional<std::string>& before, bool beforeKnown);
 
 // The program's own load of "data/data.txt" notes the marker here before it
-// reads, and the codebook's reading holds the pair against it.
+// reads, and the codebook's reading that follows in the same folder holds
+// the pair against it (once: each load is checked by one reading).
 void NoteSurveyPairAtLoad();
 SurveyPairTrust CheckSurveyPairAfterLoad();

@@ -121,48 +121,51 @@ TEST(SurveyPairTest, AKillAtEveryFileCallLeavesTheOldPairOrTheNew) {
   EXPECT_GT(calls, 10);
 }
 
+// Twenty imports of twenty tables into one folder, while the pair is read
+// as the program reads it; a few rounds, as a mix needs the imports to meet.
 TEST(SurveyPairTest, TwentyImportsAtOnceLeaveAWholePairForEveryReader) {
   const std::string dir = MakeTempDir("survey_pair_twenty");
-  const std::string folder = dir + "/survey";
-  // A data folder made by hand to begin with.
-  WriteFileBytes(folder + "/data/data.txt", "1 1\r\n2 2\r\n1 1\r\n");
-  WriteFileBytes(folder + "/data/info.txt", "Q1 class\r\n1. t1x\r\n2. t1y\r\n");
-  std::vector<pid_t> children;
   for (int n = 0; n < 20; ++n) {
     WriteFileBytes(dir + "/t" + std::to_string(n) + ".csv", TableBytes(n + 1));
   }
-  for (int n = 0; n < 20; ++n) {
-    children.push_back(ImportInChild(dir + "/t" + std::to_string(n) + ".csv", folder, 0));
-  }
-  // Reads the pair as the program does while the imports run: each reading
-  // finds a whole pair, or says it was replaced meanwhile.
   const auto records = std::make_unique<RecordTable>();
-  int readings = 0;
-  int replaced = 0;
-  for (size_t running = children.size(); running > 0;) {
-    const std::optional<std::string> before = ReadSurveyPairMarker(folder + "/data");
-    const int whole = WholePairOf(folder + "/data", *records);
-    const SurveyPairTrust trust = CheckSurveyPair(folder + "/data", before, true);
-    ASSERT_NE(trust, SurveyPairTrust::NotTheMarkersPair);
-    if (trust == SurveyPairTrust::Trusted) {
-      ASSERT_GE(whole, 1) << "a mixed pair read as whole";
-      ++readings;
-    } else {
-      ++replaced;
+  for (int round = 0; round < 5; ++round) {
+    const std::string folder = dir + "/survey" + std::to_string(round);
+    // A data folder made by hand to begin with.
+    WriteFileBytes(folder + "/data/data.txt", "1 1\r\n2 2\r\n1 1\r\n");
+    WriteFileBytes(folder + "/data/info.txt", "Q1 class\r\n1. t1x\r\n2. t1y\r\n");
+    std::vector<pid_t> children;
+    for (int n = 0; n < 20; ++n) {
+      children.push_back(ImportInChild(dir + "/t" + std::to_string(n) + ".csv", folder, 0));
     }
-    for (pid_t& child : children) {
-      int status = 0;
-      if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        child = 0;
-        --running;
+    // Each reading finds a whole pair, or says it was replaced meanwhile.
+    int readings = 0;
+    int replaced = 0;
+    for (size_t running = children.size(); running > 0;) {
+      const std::optional<std::string> before = ReadSurveyPairMarker(folder + "/data");
+      const int whole = WholePairOf(folder + "/data", *records);
+      const SurveyPairTrust trust = CheckSurveyPair(folder + "/data", before, true);
+      ASSERT_NE(trust, SurveyPairTrust::NotTheMarkersPair);
+      if (trust == SurveyPairTrust::Trusted) {
+        ASSERT_GE(whole, 1) << "a mixed pair read as whole";
+        ++readings;
+      } else {
+        ++replaced;
+      }
+      for (pid_t& child : children) {
+        int status = 0;
+        if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+          child = 0;
+          --running;
+        }
       }
     }
+    EXPECT_GT(readings, 0) << replaced;
+    EXPECT_GE(WholePairOf(folder + "/data", *records), 1) << "round " << round;
+    EXPECT_EQ(CheckSurveyPair(folder + "/data", std::nullopt, false), SurveyPairTrust::Trusted);
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"data"}));
   }
-  EXPECT_GT(readings, 0) << replaced;
-  EXPECT_GE(WholePairOf(folder + "/data", *records), 1);
-  EXPECT_EQ(CheckSurveyPair(folder + "/data", std::nullopt, false), SurveyPairTrust::Trusted);
-  EXPECT_EQ(Names(folder), (std::set<std::string>{"data"}));
 }
 
 TEST(SurveyPairTest, AReaderSaysWhenThePairIsNotTheMarkersOrWasReplaced) {
@@ -177,6 +180,24 @@ TEST(SurveyPairTest, AReaderSaysWhenThePairIsNotTheMarkersOrWasReplaced) {
   EXPECT_EQ(CheckSurveyPair(dir + "/s/data", first, true), SurveyPairTrust::ReplacedWhileRead);
   EXPECT_EQ(CheckSurveyPair(dir + "/s/data", std::nullopt, true),
             SurveyPairTrust::ReplacedWhileRead);
+
+  // The program's own reading: the data file, another import, the codebook.
+  {
+    WorkingFolder working(dir + "/s");
+    const auto records = std::make_unique<RecordTable>();
+    EXPECT_TRUE(ReadDataFile(*records).opened);
+    ASSERT_TRUE(ImportSurvey(dir + "/t.csv", ".", {}).imported);
+    Codebook codebook;
+    const CodebookStatus status = ReadCodebook(codebook);
+    EXPECT_EQ(status, CodebookStatus::PairReplacedWhileRead);
+    EXPECT_EQ(CodebookErrorMessage(status),
+              "data/data.txt and data/info.txt were replaced by another import while they were"
+              " read; start again");
+    // Read again, the pair is whole.
+    EXPECT_TRUE(ReadDataFile(*records).opened);
+    Codebook again;
+    EXPECT_EQ(ReadCodebook(again), CodebookStatus::Read);
+  }
 
   // A codebook that is not the one the import wrote: the program says so
   // and ends as after a codebook format error.
