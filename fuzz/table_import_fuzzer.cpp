@@ -2,8 +2,8 @@
 // The table readers and both imports on any bytes, as a CSV or an ARFF file
 // (the first byte chooses): a table read has a value for every row of every
 // column it keeps; a survey made of it reads back through the data-file and
-// codebook readers with a record per row and every code labelled or "NA";
-// the points made of it lie inside their plane.
+// codebook readers with a record per row and every code labelled, by a label
+// that names that code, or "NA"; the points made of it lie inside their plane.
 
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "shared/tables/table_file.h"
 #include "vorlix/tables/plane_import.h"
+#include "zentrel/classifiers/query_reader.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/tables/survey_import.h"
@@ -56,6 +57,8 @@ void CheckSurvey(const Table& table, const std::string& path) {
       const uint8_t code = records[r].code[k];
       const auto& answers = codebook.answerLists[k];
       FUZZ_CHECK(code == NA_CODE || (code < answers.size() && answers[code] != ZERO_NOT_USED));
+      // The label names the code it stands at, as the query grid reads it.
+      FUZZ_CHECK(code == NA_CODE || QueryCode(answers[code]) == code);
     }
   }
 }
