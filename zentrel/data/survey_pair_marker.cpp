@@ -53,15 +53,16 @@ std::optional<std::string> ReadSurveyPairMarker(const std::string& dataFolder) {
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     char buffer[kMostMarkerBytes + 1];
     size_t got = 0;
-    for (ssize_t n = 1; n > 0 && got < sizeof buffer; got += static_cast<size_t>(n)) {
-      n = read(fd, buffer + got, sizeof buffer - got);
-      if (n < 0) n = 0;
+    while (got < sizeof buffer) {
+      const ssize_t n = read(fd, buffer + got, sizeof buffer - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
     }
     text.assign(buffer, got);
   } else {
     // Something in the marker's place that is no file is no import's marker,
     // yet a folder that has one is no plain folder of the user's either.
-    text = "?";
+    text.assign(1, '?');
   }
   close(fd);
   return text;
