@@ -56,6 +56,16 @@ std::string ImportId() {
   return id;
 }
 
+// Moves `from` to `to` unless something is there already; where the file
+// system has no such rename, after a look that nothing is.
+bool MoveUnlessTaken(const std::string& from, const std::string& to) {
+  if (RenameFileWithFlags(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat status {};
+  return lstat(to.c_str(), &status) != 0 && errno == ENOENT &&
+         RenameFile(from.c_str(), to.c_str()) == 0;
+}
+
 // The folder that old ("data" where it was replaced) leaves behind: what
 // is not the pair goes into `live`, the pair's files are removed, and the
 // folder with them; anything that cannot be moved keeps the folder.
@@ -73,7 +83,7 @@ void PutAway(const std::string& old, const std::string& live) {
     if (IsPairFile(name)) {
       unlink(path.c_str());
     } else {
-      RenameFileWithFlags(path.c_str(), (live + "/" + name).c_str(), RENAME_NOREPLACE);
+      MoveUnlessTaken(path, live + "/" + name);
     }
   }
   rmdir(old.c_str());

@@ -121,6 +121,30 @@ TEST(SurveyPairTest, AKillAtEveryFileCallLeavesTheOldPairOrTheNew) {
   EXPECT_GT(calls, 10);
 }
 
+// A file system without renameat2's flags: the old folder goes aside
+// first, and a reader still finds one pair or the other.
+TEST(SurveyPairTest, WithoutAnExchangeTheOldFolderGoesAsideFirst) {
+  const std::string dir = MakeTempDir("survey_pair_aside");
+  WriteFileBytes(dir + "/old.csv", TableBytes(1));
+  WriteFileBytes(dir + "/new.csv", TableBytes(2));
+  const auto records = std::make_unique<RecordTable>();
+  int switchedAside = 0;
+  for (long nth = 1; nth <= 8; ++nth) {
+    const std::string folder = dir + "/s" + std::to_string(nth);
+    ASSERT_TRUE(ImportSurvey(dir + "/old.csv", folder, {}).imported);
+    WriteFileBytes(folder + "/data/notes", "mine");
+    InjectFileFault(FileCall::Rename, nth, EINVAL);
+    const bool imported = ImportSurvey(dir + "/new.csv", folder, {}).imported;
+    const bool struck = FileFaultStruck();
+    InjectFileFault(FileCall::Rename, 0, 0);
+    EXPECT_EQ(WholePairOf(folder + "/data", *records), imported ? 2 : 1) << nth;
+    EXPECT_EQ(ReadFileBytes(folder + "/data/notes"), "mine") << nth;
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"data"})) << nth;
+    if (struck && imported) ++switchedAside;
+  }
+  EXPECT_GT(switchedAside, 0);
+}
+
 // Twenty imports of twenty tables into one folder, while the pair is read
 // as the program reads it; a few rounds, as a mix needs the imports to meet.
 TEST(SurveyPairTest, TwentyImportsAtOnceLeaveAWholePairForEveryReader) {
