@@ -30,11 +30,14 @@ constexpr const char* kPairFiles[] = {"data.txt", "info.txt", SURVEY_PAIR_MARKER
 std::atomic<unsigned> freshCount{0};
 
 bool IsPairFile(std::string_view name) {
-  for (const char* file : kPairFiles) {
-    if (name == file) return true;
+  for (const std::string_view file : kPairFiles) {
+    // Or a replacement's temporary file of it, left by a kill while named.
+    if (name == file || (name.starts_with(file) && name.substr(file.size()).starts_with(
+                                                       TEMPORARY_INFIX))) {
+      return true;
+    }
   }
-  // A replacement's temporary file, left by a kill while it was named.
-  return name.find(TEMPORARY_INFIX) != std::string_view::npos;
+  return false;
 }
 
 std::string CannotWrite(const std::string& path, int error) {
