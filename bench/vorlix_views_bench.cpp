@@ -168,7 +168,7 @@ void PrintTable(const std::vector<Plane>& planes) {
 
 int main(int argc, char** argv) {
   static const std::vector<Plane> planes = {
-      {"584x243 half_moons (300)", 584, 243, Sample("half_moons.txt")},
+      {"584x243 half_moons (300)", 584, 243, Sample("half_moons.vxt")},
       {"584x243 300 points", 584, 243, Wavy(584, 243, 400)},
       {"1920x1080 10000 points", 1920, 1080, Wavy(1920, 1080, 13333)},
   };

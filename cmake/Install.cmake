@@ -72,7 +72,7 @@ workbench_install_program(vorlix)
 
 install(FILES ${PROJECT_SOURCE_DIR}/samples/survey/data.txt ${PROJECT_SOURCE_DIR}/samples/survey/info.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zentrel COMPONENT zentrel)
-file(GLOB planeSamples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/plane/*.txt)
+file(GLOB planeSamples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/plane/*.vxt)
 install(FILES ${planeSamples} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlix COMPONENT vorlix)
 
 
@@ -116,9 +116,25 @@ if(WORKBENCH_TESTS)
   set(toolEnvironment CMAKE=${CMAKE_COMMAND})
   set_tests_properties(packaging.install packaging.debian_packages packaging.package_version
     PROPERTIES ENVIRONMENT "${toolEnvironment}")
+  # The desktop's lookup of the types the programs open, from an install into
+  # a prefix of its own; KDE's lookup is Qt's, which the probe runs.
+  if(TARGET vorlix)
+    add_executable(mime_type_probe ${packagingTests}/mime_type_probe.cpp)
+    target_link_libraries(mime_type_probe PRIVATE Qt6::Core)
+    add_test(NAME packaging.desktop_file_types
+      COMMAND ${packagingTests}/desktop-file-types-test ${PROJECT_BINARY_DIR}
+              $<TARGET_FILE:mime_type_probe>)
+    set_tests_properties(packaging.desktop_file_types PROPERTIES
+      ENVIRONMENT "${toolEnvironment}" SKIP_RETURN_CODE 77)
+  endif()
   # Each window program started as its menu entry starts it, from the install.
   foreach(program IN ITEMS zentrel vorlix)
     if(TARGET ${program})
+      # Its window's class is its menu entry's StartupWMClass.
+      add_test(NAME packaging.${program}_window_class
+        COMMAND ${packagingTests}/window-class-test --build ${PROJECT_BINARY_DIR} ${program})
+      set_tests_properties(packaging.${program}_window_class PROPERTIES
+        ENVIRONMENT "${toolEnvironment}" SKIP_RETURN_CODE 77)
       add_test(NAME packaging.${program}_desktop_start
         COMMAND ${packagingTests}/desktop-start-test ${PROJECT_BINARY_DIR} ${program})
       set_tests_properties(packaging.${program}_desktop_start

@@ -32,11 +32,13 @@ struct ProgramFacts {
   // Where in the user's folder the samples go.
   const char* samplesTarget;
   bool takesTrainingSet;
+  // The extension of the installed samples.
+  const char* sampleExtension;
 };
 
 ProgramFacts FactsOf(Workbench workbench) {
-  if (workbench == Workbench::Zentrel) return {"zentrel", "data", false};
-  return {"vorlix", "", true};
+  if (workbench == Workbench::Zentrel) return {"zentrel", "data", false, ".txt"};
+  return {"vorlix", "", true, ".vxt"};
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
@@ -83,12 +85,18 @@ bool MakeFolders(const std::string& path, std::string* reason) {
   return true;
 }
 
-bool IsSampleName(const fs::path& name) { return name.extension() == ".txt"; }
+bool IsSampleName(const ProgramFacts& facts, const fs::path& name) {
+  return name.extension() == facts.sampleExtension;
+}
 
-bool HoldsSampleKind(const std::string& folder) {
+// A folder holds the user's own files of the samples' kind: named as the
+// samples are, or ".txt", as training sets were named before they had an
+// extension of their own.
+bool HoldsSampleKind(const ProgramFacts& facts, const std::string& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (IsSampleName(it->path().filename())) return true;
+    const fs::path name = it->path().filename();
+    if (IsSampleName(facts, name) || name.extension() == ".txt") return true;
   }
   return false;
 }
@@ -146,14 +154,14 @@ bool SeedUserFolder(const ProgramFacts& facts, const std::string& folder,
   const std::string target =
       facts.samplesTarget[0] == '\0' ? folder : folder + "/" + facts.samplesTarget;
   if (!MakeFolders(target, reason)) return false;
-  if (HoldsSampleKind(target)) return true;
+  if (HoldsSampleKind(facts, target)) return true;
 
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(environment.samplesFolder, error), end; !error && it != end;
        it.increment(error)) {
     std::error_code typeError;
-    if (IsSampleName(it->path().filename()) && it->is_regular_file(typeError)) {
+    if (IsSampleName(facts, it->path().filename()) && it->is_regular_file(typeError)) {
       names.push_back(it->path().filename().string());
     }
   }

@@ -25,8 +25,8 @@ class StartFolderTest : public ::testing::Test {
   StartFolderTest() : start(folder.File("start")), back(folder.Path()) {
     WriteFileBytes(folder.File("share/zentrel/data.txt"), kSurvey);
     WriteFileBytes(folder.File("share/zentrel/info.txt"), kCodebook);
-    WriteFileBytes(folder.File("share/vorlix/rings.txt"), "rings\r\n");
-    WriteFileBytes(folder.File("share/vorlix/moons.txt"), "moons\r\n");
+    WriteFileBytes(folder.File("share/vorlix/rings.vxt"), "rings\r\n");
+    WriteFileBytes(folder.File("share/vorlix/moons.vxt"), "moons\r\n");
     WriteFileBytes(folder.File("share/vorlix/README"), "not a training set\n");
     fs::create_directories(folder.File("home"));
     WriteFileBytes(start + "/here.txt", "a training set\r\n");
@@ -159,15 +159,24 @@ TEST_F(StartFolderTest, VorlixGetsEveryTrainingSetOnceIntoTheFolderItself) {
   StartFolder started = Enter(Workbench::Vorlix, {USER_FOLDER_ARGUMENT, "here.txt"});
   ASSERT_TRUE(started.ok) << started.message;
   EXPECT_EQ(Here(), own);
-  EXPECT_EQ(started.samplesCopied, (Args{own + "/moons.txt", own + "/rings.txt"}));
+  EXPECT_EQ(started.samplesCopied, (Args{own + "/moons.vxt", own + "/rings.vxt"}));
   EXPECT_FALSE(FileExists(own + "/README"));
   EXPECT_EQ(started.trainingSetFile, start + "/here.txt");
 
-  fs::remove(own + "/moons.txt");
+  fs::remove(own + "/moons.vxt");
   started = Enter(Workbench::Vorlix, {USER_FOLDER_ARGUMENT});
   ASSERT_TRUE(started.ok) << started.message;
   EXPECT_TRUE(started.samplesCopied.empty());
-  EXPECT_FALSE(FileExists(own + "/moons.txt"));
+  EXPECT_FALSE(FileExists(own + "/moons.vxt"));
+}
+
+TEST_F(StartFolderTest, AVorlixFolderOfTrainingSetsNamedTxtGetsNoSamples) {
+  const std::string own = folder.File("home/.local/share/vorlix");
+  WriteFileBytes(own + "/mine.txt", "mine\r\n");
+  const StartFolder started = Enter(Workbench::Vorlix, {USER_FOLDER_ARGUMENT});
+  ASSERT_TRUE(started.ok) << started.message;
+  EXPECT_TRUE(started.samplesCopied.empty());
+  EXPECT_FALSE(FileExists(own + "/moons.vxt"));
 }
 
 TEST_F(StartFolderTest, AnAbsoluteXdgDataHomeIsTheBaseARelativeOneIsIgnored) {

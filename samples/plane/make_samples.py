@@ -78,7 +78,7 @@ def main():
     for name, make in (("half_moons", half_moons), ("checkerboard", checkerboard),
                        ("rings", rings)):
         rng = random.Random("%s-%d" % (name, SEED))
-        write_set(os.path.join(folder, name + ".txt"), make(rng))
+        write_set(os.path.join(folder, name + ".vxt"), make(rng))
 
 
 if __name__ == "__main__":

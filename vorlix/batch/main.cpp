@@ -150,7 +150,7 @@ void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--size", "--clock"})) {
+          AnswerLeadingStandardOptions(argc, argv, "vorlix-batch", BatchHelpText(), {"--size", "--clock"})) {
     return *status;
   }
   BatchArguments arguments;

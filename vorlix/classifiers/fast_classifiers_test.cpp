@@ -40,7 +40,7 @@ std::unique_ptr<PointStore> LoadSample(const std::string& name) {
   return store;
 }
 
-const char* const SAMPLES[] = {"half_moons.txt", "checkerboard.txt", "rings.txt"};
+const char* const SAMPLES[] = {"half_moons.vxt", "checkerboard.vxt", "rings.vxt"};
 
 // The first cell where two grids differ, or "" when they are the same.
 std::string FirstDifference(const ClassGrid& fast, const ClassGrid& literal) {
@@ -262,7 +262,7 @@ TEST(FastBoostingTest, RunsLongBoostingAsTheLiteralBoosting) {
 
 TEST(FastBoostingTest, RunsTheSamplesAsTheLiteralBoosting) {
   // The samples boost for 101 and 67 iterations.
-  for (const char* name : {"half_moons.txt", "rings.txt"}) {
+  for (const char* name : {"half_moons.vxt", "rings.vxt"}) {
     const auto store = LoadSample(name);
     ClassGrid start;
     start.Resize(584, 243);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kSample = std::string(VORLIX_SAMPLES_DIR) + "/half_moons.txt";
+const std::string kSample = std::string(VORLIX_SAMPLES_DIR) + "/half_moons.vxt";
 const std::string kClock = "2024-01-02 03:04:05.678";
 
 ShellRun RunLimited(const std::string& folder, std::vector<std::string> args,

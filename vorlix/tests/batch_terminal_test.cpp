@@ -20,7 +20,7 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
                       {
                           {"--help", "usage: vorlix-batch [--size WxH]"},
                           {"--size 3x --help", "usage: vorlix-batch [--size WxH]"},
-                          {"--version", "2.0\n"},
+                          {"--version", "vorlix-batch 2.0\n"},
                       });
   // Options come before the first command: after it, "--help" is a file.
   const ShellRun late = RunShell(kTool + " load --help save out.txt", folder.Path());
@@ -34,7 +34,7 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(control.err.rfind("vorlix-batch: unknown command: fro\\nb\\tx\\x01\nusage: ", 0), 0u)
       << control.err;
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out,
-            std::string("2.0\n") + WorkbenchPackageVersion() + "\n");
+            std::string("vorlix-batch 2.0\n") + WorkbenchPackageVersion() + "\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "grid FILE", "resize W H", "--version"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
@@ -48,7 +48,7 @@ TEST(BatchProgressTest, BoostingShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
   const TempFolder piped;
   const TempFolder terminal;
   const std::string arguments = " --size 60x40 --clock '2024-01-02 03:04:05.678' load " +
-                                ShellQuoted(std::string(VORLIX_SAMPLES_DIR) + "/rings.txt") +
+                                ShellQuoted(std::string(VORLIX_SAMPLES_DIR) + "/rings.vxt") +
                                 " resize 60 40 test boost nn";
 
   const ShellRun pipedRun = RunShell("cd " + ShellQuoted(piped.Path()) + " && " + kTool +

@@ -123,7 +123,7 @@ class VorlixBatchSessionTest : public ::testing::Test {
 };
 
 TEST_F(VorlixBatchSessionTest, SampleSessionsPrintWhatTheLiteralClassifiersMake) {
-  for (const char* name : {"half_moons.txt", "checkerboard.txt", "rings.txt"}) {
+  for (const char* name : {"half_moons.vxt", "checkerboard.vxt", "rings.vxt"}) {
     ExpectLiteralSession(std::string(VORLIX_SAMPLES_DIR) + "/" + name, 584, 243, name[0] == 'c');
   }
 }

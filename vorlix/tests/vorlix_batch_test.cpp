@@ -131,7 +131,7 @@ TEST_F(VorlixBatchTest, AGridThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
-  for (const char* name : {"half_moons.txt", "checkerboard.txt", "rings.txt"}) {
+  for (const char* name : {"half_moons.vxt", "checkerboard.vxt", "rings.vxt"}) {
     const std::string sample = std::string(VORLIX_SAMPLES_DIR) + "/" + name;
     ASSERT_TRUE(FileExists(sample)) << sample;
     const ShellRun run = Run({"load", sample, "save", "copy.txt"});

@@ -228,7 +228,7 @@
   // A name the memory file system can hold: no folders, never "." or "..".
   function plainFileName(name) {
     const plain = String(name).replace(/[/\\\0]/g, '_');
-    return plain === '' || plain === '.' || plain === '..' ? 'training set.txt' : plain;
+    return plain === '' || plain === '.' || plain === '..' ? 'training set.vxt' : plain;
   }
 
   function download(bytes, name) {
@@ -285,7 +285,7 @@
   function save(event) {
     // A set imported from a table is saved as a training set, not as a table.
     const name = documentTitle === 'Untitled'
-      ? 'Untitled.txt' : documentTitle.replace(/\.(csv|arff)$/i, '.txt');
+      ? 'Untitled.vxt' : documentTitle.replace(/\.(csv|arff)$/i, '.vxt');
     const path = '/saved/' + plainFileName(name);
     if (fileExists(path)) FS.unlink(path);
     setFileName(path);

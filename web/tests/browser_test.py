@@ -167,8 +167,8 @@ class PageTest(unittest.TestCase):
 
     def test_a_loaded_sample_boosted_saved_and_its_files_downloaded(self):
         session = self.open(plane=(584, 243))
-        session.load(self.sample("half_moons.txt"))
-        self.assertEqual(self.browser.run("return document.title;"), "half_moons.txt - Vorlix")
+        session.load(self.sample("half_moons.vxt"))
+        self.assertEqual(self.browser.run("return document.title;"), "half_moons.vxt - Vorlix")
         session.shot()
         session.key("M")
         session.key("S")
@@ -176,7 +176,7 @@ class PageTest(unittest.TestCase):
         session.button("nearest-neighbour")
         session.shot()
         self.browser.press_keys("R")
-        saved = self.browser.wait_for_download("half_moons.txt")
+        saved = self.browser.wait_for_download("half_moons.vxt")
         session.commands += ["save", "saved.txt"]
         self.browser.press_keys("G")
         run_log = self.browser.wait_for_download("log.txt")
@@ -214,19 +214,19 @@ class PageTest(unittest.TestCase):
         session = self.open()
         session.click(("left", 10, 10), ("right", 290, 190), ("left", 150, 100))
         self.browser.press_button("save")
-        saved = self.browser.wait_for_download("Untitled.txt")
+        saved = self.browser.wait_for_download("Untitled.vxt")
         self.assertEqual(saved, HEADER + b"\r\n10,10:1\r\n290,190:2\r\n150,100:1")
-        self.assertEqual(self.browser.run("return document.title;"), "Untitled.txt - Vorlix")
+        self.assertEqual(self.browser.run("return document.title;"), "Untitled.vxt - Vorlix")
         session.commands += ["save", "saved.txt"]
         session.key("X")
-        session.load(os.path.join(self.browser.downloads, "Untitled.txt"))
+        session.load(os.path.join(self.browser.downloads, "Untitled.vxt"))
         session.key("T")
         session.shot()
         session.compare()
 
     def test_a_file_dropped_on_the_plane_is_loaded(self):
         session = self.open()
-        with open(self.sample("rings.txt"), "rb") as file:
+        with open(self.sample("rings.vxt"), "rb") as file:
             text = file.read().decode("ascii")
         self.browser.run("""
             const data = new DataTransfer();
@@ -237,7 +237,7 @@ class PageTest(unittest.TestCase):
                                                       cancelable: true }));
             }""", text)
         self.browser.wait_for("return window.vorlixPage.loadsDone === 1")
-        shutil.copyfile(self.sample("rings.txt"), os.path.join(self.batch_folder, "rings.txt"))
+        shutil.copyfile(self.sample("rings.vxt"), os.path.join(self.batch_folder, "rings.txt"))
         session.commands += ["load", "rings.txt"]
         self.assertEqual(self.browser.run("return document.title;"), "rings.txt - Vorlix")
         session.key("T")
@@ -262,7 +262,7 @@ class PageTest(unittest.TestCase):
         session.shot()
         # Saved, the imported set is a training set, named so.
         self.browser.press_keys("R")
-        saved = self.browser.wait_for_download("table.txt")
+        saved = self.browser.wait_for_download("table.vxt")
         session.commands += ["save", "saved.txt"]
         session.compare()
         with open(os.path.join(self.batch_folder, "saved.txt"), "rb") as file:
@@ -388,7 +388,7 @@ class PageTest(unittest.TestCase):
         # point where that panel shows the plane.
         self.browser.click_plane([("left", 1, 1), ("right", 70, 130)])
         self.browser.press_keys("R")
-        saved = self.browser.wait_for_download("Untitled.txt").decode("ascii").split("\r\n")
+        saved = self.browser.wait_for_download("Untitled.vxt").decode("ascii").split("\r\n")
         # The header, the six training points that M left and the new one.
         self.assertEqual(len(saved), 1 + 6 + 1)
         x, rest = saved[-1].split(",")

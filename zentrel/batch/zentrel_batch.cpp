@@ -186,7 +186,7 @@ int Run(const BatchCommandLine& commandLine) {
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--dir", "--clock"})) {
+          AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(), {"--dir", "--clock"})) {
     return *status;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -22,8 +22,8 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
                       {
                           {"--help", "usage: zentrel-batch [--dir DIR]"},
                           {"--dir /no/such/folder --help", "usage: zentrel-batch [--dir DIR]"},
-                          {"--clock x --version", "2.0\n"},
-                          {"--version", "2.0\n"},
+                          {"--clock x --version", "zentrel-batch 2.0\n"},
+                          {"--version", "zentrel-batch 2.0\n"},
                       });
   // Options come before the first command: after it, a word is a command.
   const ShellRun late = RunShell(kTool + " classify --version", folder.Path());
@@ -31,7 +31,7 @@ TEST(BatchOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(late.out, "");
   EXPECT_EQ(late.err.rfind("zentrel-batch: unknown command: --version\n", 0), 0u);
   EXPECT_EQ(RunShell(kTool + " --version", folder.Path()).out,
-            std::string("2.0\n") + WorkbenchPackageVersion() + "\n");
+            std::string("zentrel-batch 2.0\n") + WorkbenchPackageVersion() + "\n");
   const std::string help = RunShell(kTool + " --help", folder.Path()).out;
   for (const char* word : {"--clock", "split P", "training-error", "--version"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;

@@ -83,7 +83,8 @@ bool CVorlixApp::InitInstance(const QString& trainingSetFile, const LocalClock& 
 }
 
 int RunVorlix(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Vorlix))) {
+  if (const auto status =
+          AnswerStandardOptions(argc, argv, "vorlix", StartHelpText(Workbench::Vorlix))) {
     return *status;
   }
   window::ReturnLargeBuffersWhenFreed();

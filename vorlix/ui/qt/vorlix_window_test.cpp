@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <cmath>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -121,6 +122,7 @@ class VorlixWindowTest : public QObject {
   void BoostingAnimatesThePlane();
   void AClickIntoTheLogPaneLeavesTheToolbarOnThePlane();
   void TheAboutBoxShowsTheVersion();
+  void ASavedNameWithoutExtensionGetsTheTrainingSetsOwn();
   void PrintingPaintsThePlaneAsShown();
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
   void TheCurvePaneShowsTheBatchCurveOfEachRun();
@@ -232,12 +234,12 @@ void VorlixWindowTest::StartsAt600x600WithTheLogPane250High() {
 void VorlixWindowTest::StartsWithTheTrainingSetNamedOnTheCommandLine() {
   app.reset();
   app = std::make_unique<CVorlixApp>();
-  const QString set = VORLIX_SAMPLES_DIR "/half_moons.txt";
+  const QString set = VORLIX_SAMPLES_DIR "/half_moons.vxt";
   QVERIFY(app->InitInstance({set}, *clock, *dialogs));
   QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
   Frame().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-  QCOMPARE(Frame().windowTitle(), QString("half_moons.txt - Vorlix"));
+  QCOMPARE(Frame().windowTitle(), QString("half_moons.vxt - Vorlix"));
   QCOMPARE(Plane().Plane().Points().trainingCount, 300);
   QCOMPARE(LogPaneText(), QString("training set loaded successfully...\n"));
   QCOMPARE(app->RecentFiles().value(0), set);
@@ -350,7 +352,7 @@ void VorlixWindowTest::AWindowThatCannotGrowStillRunsTheCommand() {
 }
 
 void VorlixWindowTest::BoostingAnimatesThePlane() {
-  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.vxt");
   ClickToolbar("loadTrainingSet");
   QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
   // A while with no frame, so the run's first repaint is shown at once.
@@ -415,6 +417,26 @@ void VorlixWindowTest::TheAboutBoxShowsTheVersion() {
   ClickToolbar("about");
   QCOMPARE(title, QString("About Vorlix"));
   QCOMPARE(version, QString("Vorlix Version 2.0"));
+}
+
+void VorlixWindowTest::ASavedNameWithoutExtensionGetsTheTrainingSetsOwn() {
+  const QTemporaryDir folder;
+  for (const auto& [typed, saved] : {std::pair{"moons", "moons.vxt"}, {"moons.txt", "moons.txt"},
+                                     {"moons.vxt", "moons.vxt"}}) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    WindowDialogs::Shape(dialog, QFileDialog::AcceptSave);
+    dialog.setDirectory(folder.path());
+    dialog.selectFile(typed);
+    QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath(saved)});
+  }
+  // The open dialog takes the name as it is typed.
+  QFileDialog open;
+  open.setOption(QFileDialog::DontUseNativeDialog);
+  WindowDialogs::Shape(open, QFileDialog::AcceptOpen);
+  open.setDirectory(folder.path());
+  open.selectFile("moons");
+  QCOMPARE(open.selectedFiles(), QStringList{folder.filePath("moons")});
 }
 
 void VorlixWindowTest::PrintingPaintsThePlaneAsShown() {
@@ -583,7 +605,7 @@ void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {
 }
 
 void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
-  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.vxt");
   ClickToolbar("loadTrainingSet");
   QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
   ClickToolbar("runNearestNeighbour");
@@ -762,7 +784,7 @@ void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
   // The window works in a folder whose data/ is there: its log is a device
   // that refuses every write.
   QVERIFY(QFile::link("/dev/full", "data/log.txt"));
-  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
+  dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.vxt");
   ClickToolbar("loadTrainingSet");
   ClickToolbar("runNearestNeighbour");
   QCOMPARE(Frame().statusBar()->currentMessage(),

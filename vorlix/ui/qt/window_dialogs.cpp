@@ -22,20 +22,30 @@ class WorkingDirectoryKeeper {
 
 QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
   const WorkingDirectoryKeeper keeper;
-  // No default suffix, and every file shown at first: any file name goes.
-  // The open dialog also offers to show the tables that a load imports.
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  if (mode == QFileDialog::AcceptOpen) {
-    dialog.setLabelText(QFileDialog::Accept, "&Open");
-    dialog.setNameFilters({"All files (*)", "CSV and ARFF tables (*.csv *.arff)"});
-  }
+  WindowDialogs::Shape(dialog, mode);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
+
+void WindowDialogs::Shape(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+  // Every file shown at first: any file name goes. The open dialog also
+  // offers to show the training sets or the tables that a load imports.
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString trainingSets = "Training sets (*." + QString(TRAINING_SET_SUFFIX) + ")";
+  if (mode == QFileDialog::AcceptOpen) {
+    dialog.setLabelText(QFileDialog::Accept, "&Open");
+    dialog.setNameFilters({"All files (*)", trainingSets, "CSV and ARFF tables (*.csv *.arff)"});
+  } else {
+    // A name given with no extension gets the training sets' own, which
+    // the desktop knows them by; a name with one (".txt") is kept as it is.
+    dialog.setNameFilters({"All files (*)", trainingSets});
+    dialog.setDefaultSuffix(TRAINING_SET_SUFFIX);
+  }
+}
 
 QString WindowDialogs::AskOpenFileName(QWidget* parent) {
   return AskFileName(parent, QFileDialog::AcceptOpen);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 
 #include "vorlix/ui/core/plane_surface.h"
 
 class QWidget;
+
+// The extension of the training sets that vorlix saves and ships, which the
+// desktop's MIME database knows them by (packaging/vorlix-mime.xml).
+constexpr char TRAINING_SET_SUFFIX[] = "vxt";
 
 // The modal dialogs that the plane's commands open. The window tests put in
 // their own answers, since a modal dialog waits for a user.
@@ -18,4 +23,8 @@ class WindowDialogs {
   // empty when cancelled.
   virtual QString AskSaveFileName(QWidget* parent);
   virtual void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon);
+
+  // Sets up a file dialog of the commands: its filters, and for saving the
+  // default extension.
+  static void Shape(QFileDialog& dialog, QFileDialog::AcceptMode mode);
 };

@@ -53,7 +53,8 @@ std::optional<int> EnterImportedTable(bool* entered) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Zentrel))) {
+  if (const auto status =
+          AnswerStandardOptions(argc, argv, "zentrel", StartHelpText(Workbench::Zentrel))) {
     return *status;
   }
   QApplication application(argc, argv);
