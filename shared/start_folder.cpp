@@ -308,6 +308,13 @@ StartFolder EnterStartFolder(Workbench workbench, const std::vector<std::string>
   if (userFolder) {
     folder = UserFolder(facts, environment);
     if (folder.empty()) return Failed(facts, "cannot find your home folder: HOME is not set");
+    // The data home's missing folders are made, but never the home itself:
+    // as root a mistyped HOME would otherwise become a folder of root's.
+    if (environment.xdgDataHome.empty() || environment.xdgDataHome[0] != '/') {
+      if (!IsFolder(environment.home)) {
+        return Failed(facts, "cannot find your home folder: " + environment.home + " is no folder");
+      }
+    }
     std::string reason;
     if (!MakeFolders(folder, &reason) ||
         !SeedUserFolder(facts, folder, environment, &start, &reason)) {

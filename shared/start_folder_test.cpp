@@ -207,6 +207,19 @@ TEST_F(StartFolderTest, AUsersFolderOrSamplesThatCannotBeHadSayWhy) {
   started = EnterStartFolder(Workbench::Zentrel, {USER_FOLDER_ARGUMENT}, environment);
   EXPECT_EQ(started.message, "zentrel: cannot find your home folder: HOME is not set");
 
+  // A home that does not exist is never made, for either program.
+  for (const Workbench workbench : {Workbench::Zentrel, Workbench::Vorlix}) {
+    environment = Environment(workbench);
+    environment.home = folder.File("no-such-home");
+    started = EnterStartFolder(workbench, {USER_FOLDER_ARGUMENT}, environment);
+    EXPECT_FALSE(started.ok);
+    EXPECT_EQ(started.message, std::string(workbench == Workbench::Zentrel ? "zentrel" : "vorlix") +
+                                   ": cannot find your home folder: " +
+                                   folder.File("no-such-home") + " is no folder");
+    EXPECT_FALSE(fs::exists(folder.File("no-such-home")));
+    EXPECT_EQ(Here(), start);
+  }
+
   // A file where the folder should be is left as it is.
   WriteFileBytes(folder.File("home/.local/share/vorlix"), "mine");
   started = Enter(Workbench::Vorlix, {USER_FOLDER_ARGUMENT});
