@@ -23,7 +23,10 @@
 #include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
 #include "zentrel/batch/tree_png.h"
+#include "zentrel/classifiers/class_scores.h"
+#include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/data/stratified_folds.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
@@ -47,7 +50,28 @@ int Usage(const std::string& error) {
 struct BatchExtras {
   std::string tables;
   bool fileFailed = false;
+  // The cross-validation's seed: the one given, or the clock's.
+  uint32_t seed = 0;
 };
+
+// A cross-validation stopped by SIGINT, as the dialog's runs are.
+class InterruptWatcher final : public CrossValidationWatcher {
+ public:
+  bool StopRequested() override { return InterruptRequested(); }
+};
+
+void CrossValidateAll(const BatchCommand& command, const CDataDlg& dialog, BatchExtras& extras) {
+  CrossValidationSettings settings;
+  settings.folds = command.folds;
+  settings.repeats = command.repeats;
+  settings.seed = extras.seed;
+  InterruptWatcher watcher;
+  const CrossValidationResult result = CrossValidate(
+      dialog.Classifiers(),
+      std::vector<SurveyRecord>(dialog.Records(), dialog.Records() + dialog.RecordCount()),
+      dialog.Answers(), settings, watcher);
+  if (!result.stopped) extras.tables += CrossValidationText(result);
+}
 
 void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtras& extras) {
   const TreeDrawing drawing = DrawDialogModel(dialog);
@@ -111,6 +135,12 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
     case BatchCommand::Kind::Confusion:
       extras.tables += ConfusionText(dialog.LastConfusion(), dialog.Answers());
       break;
+    case BatchCommand::Kind::Scores:
+      extras.tables += ScoresText(dialog.LastConfusion(), dialog.Answers());
+      break;
+    case BatchCommand::Kind::CrossValidate:
+      CrossValidateAll(command, dialog, extras);
+      break;
     case BatchCommand::Kind::Compare:
       dialog.OnCompare();
       extras.tables += ComparisonText(dialog.LastComparison());
@@ -162,6 +192,7 @@ int Run(const BatchCommandLine& commandLine) {
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.Answers(), &error)) return Usage(error);
   BatchExtras extras;
+  extras.seed = commandLine.seedGiven ? commandLine.seed : SeedFromClock(clock.Now());
   bool allFilesDone = TellFileProblems("zentrel-batch");
   for (const BatchCommand& command : commandLine.commands) {
     RunCommand(command, dialog, surface, extras);
@@ -186,7 +217,7 @@ int Run(const BatchCommandLine& commandLine) {
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--dir", "--clock"})) {
+          AnswerLeadingStandardOptions(argc, argv, BatchHelpText(), {"--dir", "--clock", "--seed"})) {
     return *status;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
