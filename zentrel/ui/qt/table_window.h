@@ -23,10 +23,21 @@ class CTableWindow final : public QWidget {
                  const std::vector<std::vector<std::string>>& cells,
                  const std::set<int>& boldRows = {});
 
+  // A second table under the first, with its own title above it (the
+  // scores under the confusion matrix); made at its first use.
+  void ShowLowerTable(const std::string& title, const std::vector<std::string>& columnHeaders,
+                      const std::vector<std::vector<std::string>>& cells);
+  // A part of the window's own under the tables (cross-validation).
+  void AddPart(QWidget* part);
+
   QLabel* Title() const { return title; }
   QTableWidget* Table() const { return table; }
+  QLabel* LowerTitle() const { return lowerTitle; }
+  QTableWidget* LowerTable() const { return lowerTable; }
 
  private:
   QLabel* title = nullptr;
   QTableWidget* table = nullptr;
+  QLabel* lowerTitle = nullptr;
+  QTableWidget* lowerTable = nullptr;
 };

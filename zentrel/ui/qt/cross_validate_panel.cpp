@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "zentrel/ui/qt/cross_validate_panel.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "shared/c_format.h"
+#include "zentrel/data/stratified_folds.h"
+#include "zentrel/ui/core/data_dialog.h"
+#include "zentrel/ui/qt/latin1_text.h"
+
+// Tells the panel on its own thread how far the run is; asks the panel's
+// flag whether to stop.
+class CCrossValidatePanel::Watcher final : public CrossValidationWatcher {
+ public:
+  explicit Watcher(CCrossValidatePanel& panel) : panel(panel) {}
+  void Progress(int done, int total) override {
+    QMetaObject::invokeMethod(
+        &panel,
+        [bar = panel.progress, done, total] {
+          bar->setRange(0, total);
+          bar->setValue(done);
+        },
+        Qt::QueuedConnection);
+    if (panel.stepHook) panel.stepHook(done);
+  }
+  bool StopRequested() override { return panel.stop; }
+
+ private:
+  CCrossValidatePanel& panel;
+};
+
+CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock& clock,
+                                         QWidget* parent)
+    : QWidget(parent), core(core), clock(clock) {
+  folds = new QSpinBox(this);
+  folds->setRange(MIN_FOLDS, MAX_FOLDS);
+  folds->setValue(10);
+  folds->setToolTip(QStringLiteral("Each fold is held out once as the test records"));
+  repeats = new QSpinBox(this);
+  repeats->setRange(MIN_REPEATS, MAX_REPEATS);
+  repeats->setValue(1);
+  repeats->setToolTip(QStringLiteral("How often the whole cross-validation runs, with fresh folds"));
+  seed = new QLineEdit(this);
+  seed->setPlaceholderText(QStringLiteral("from the clock"));
+  seed->setToolTip(QStringLiteral("The seed of the folds, 0 to 4294967295; empty: from the clock"));
+  start = new QPushButton(QStringLiteral("Cross-validate"), this);
+  start->setAutoDefault(false);
+  stopButton = new QPushButton(QStringLiteral("Stop"), this);
+  stopButton->setAutoDefault(false);
+  stopButton->setEnabled(false);
+  progress = new QProgressBar(this);
+  progress->setValue(0);
+  title = new QLabel(QStringLiteral("Stratified cross-validation over all records"), this);
+  title->setWordWrap(true);
+  table = new QTableWidget(this);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+
+  auto* settings = new QHBoxLayout;
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Folds"), folds);
+  form->addRow(QStringLiteral("Repeats"), repeats);
+  form->addRow(QStringLiteral("Seed"), seed);
+  settings->addLayout(form);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(start);
+  buttons->addWidget(stopButton);
+  buttons->addStretch();
+  settings->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(settings);
+  layout->addWidget(progress);
+  layout->addWidget(title);
+  layout->addWidget(table, 1);
+
+  connect(start, &QPushButton::clicked, this, &CCrossValidatePanel::Start);
+  connect(stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
+}
+
+CCrossValidatePanel::~CCrossValidatePanel() {
+  stop = true;
+  if (worker.joinable()) worker.join();
+}
+
+void CCrossValidatePanel::Start() {
+  if (worker.joinable()) return;
+  CrossValidationSettings settings;
+  settings.folds = folds->value();
+  settings.repeats = repeats->value();
+  bool typed = false;
+  const qulonglong typedSeed = seed->text().trimmed().toULongLong(&typed);
+  if (!seed->text().trimmed().isEmpty() && (!typed || typedSeed > UINT32_MAX)) {
+    title->setText(QStringLiteral("The seed must be a number from 0 to 4294967295"));
+    return;
+  }
+  settings.seed = typed ? static_cast<uint32_t>(typedSeed) : SeedFromClock(clock.Now());
+  stop = false;
+  start->setEnabled(false);
+  stopButton->setEnabled(true);
+  progress->setRange(0, 1);
+  progress->setValue(0);
+  title->setText(ToQt(CFormat("Cross-validating: %d folds, %d %s, seed %u", settings.folds,
+                               settings.repeats, settings.repeats == 1 ? "repeat" : "repeats",
+                               settings.seed)));
+  // The run's own copies: the dialog may change its split meanwhile.
+  std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
+  AnswerLists answers = core.Answers();
+  const ClassifierTable& classifiers = core.Classifiers();
+  worker = std::thread([this, settings, classifiers = &classifiers, records = std::move(records),
+                        answers = std::move(answers)]() mutable {
+    Watcher watcher(*this);
+    const CrossValidationResult result =
+        CrossValidate(*classifiers, std::move(records), answers, settings, watcher);
+    QMetaObject::invokeMethod(this, [this, result] { Finished(result); }, Qt::QueuedConnection);
+  });
+}
+
+void CCrossValidatePanel::Finished(const CrossValidationResult& result) {
+  if (worker.joinable()) worker.join();
+  start->setEnabled(true);
+  stopButton->setEnabled(false);
+  title->setText(ToQt(CrossValidationTitle(result)));
+  table->clear();
+  table->setRowCount(0);
+  if (result.stopped) return;
+  const std::vector<std::vector<std::string>> cells = CrossValidationCells(result);
+  table->setColumnCount(static_cast<int>(cells.front().size()));
+  QStringList headers;
+  for (const std::string& header : cells.front()) headers.push_back(ToQt(header));
+  table->setHorizontalHeaderLabels(headers);
+  table->setRowCount(static_cast<int>(cells.size()) - 1);
+  for (size_t r = 1; r < cells.size(); ++r) {
+    for (size_t c = 0; c < cells[r].size(); ++c) {
+      auto* item = new QTableWidgetItem(ToQt(cells[r][c]));
+      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      if (result.rows[r - 1].best) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+      }
+      table->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
+    }
+  }
+  table->resizeColumnsToContents();
+}
