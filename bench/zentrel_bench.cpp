@@ -27,6 +27,8 @@
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/classifiers/error_evaluation.h"
+#include "zentrel/classifiers/cross_validation.h"
+#include "zentrel/classifiers/cross_validation_reference.h"
 #include "zentrel/classifiers/nearest_neighbour.h"
 #include "zentrel/classifiers/nearest_neighbour_reference.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -176,6 +178,26 @@ void CompareAfterSplit(Survey& survey, Kind kind) {
           .size());
 }
 
+// 10-fold cross-validation of every classifier of the table over all the
+// records; the reference trains each one on a copy of its own, one at a time.
+void CrossValidateTenFolds(Survey& survey, Kind kind) {
+  const CrossValidationSettings settings{10, 1, 12345};
+  if (kind == Kind::Reference) {
+    benchmark::DoNotOptimize(
+        reference::CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists,
+                                 CrossValidationFolds(survey.records.data(),
+                                                      static_cast<int>(survey.records.size()),
+                                                      settings),
+                                 settings.folds, ClassifierVersion::Fast)
+            .size());
+    return;
+  }
+  CrossValidationWatcher watcher;
+  benchmark::DoNotOptimize(
+      CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, settings, watcher)
+          .rows.size());
+}
+
 // The output text of a tree error run without a codebook: one marker per
 // record, each put in front of the text. The literal way prepends them one
 // by one; the dialog now joins them and prepends them once.
@@ -206,6 +228,7 @@ const CommandInfo kCommands[] = {
     {"nn training error", OneNeighbourTrainingError, 10000, 100000},
     {"tree markers text", MarkerTexts, 100000, 1000000},
     {"compare after split 30", CompareAfterSplit, 0, 100000},
+    {"cv 10 folds", CrossValidateTenFolds, 10000, 1000000},
 };
 
 struct Figure {
