@@ -7,24 +7,64 @@
 #include <memory>
 
 #include "shared/c_format.h"
-#include "zentrel/classifiers/silent_feedback.h"
 #include "zentrel/data/stratified_folds.h"
 
 namespace {
 
-// The classifiers' own steps ask the watcher whether to stop, so a long
-// training ends at its next step.
+// Tells the watcher the parts of the training that goes on.
+class TrainingProgress {
+ public:
+  TrainingProgress(CrossValidationWatcher& watcher, int trainings)
+      : watcher(watcher), total(trainings * PROGRESS_UNITS_PER_TRAINING) {}
+  // `part` of PROGRESS_UNITS_PER_TRAINING of the current training is done.
+  void Part(int part) {
+    const int done = index * PROGRESS_UNITS_PER_TRAINING + part;
+    if (done > told) watcher.Progress(told = done, total);
+  }
+  void TrainingDone() {
+    Part(PROGRESS_UNITS_PER_TRAINING);
+    ++index;
+  }
+  bool StopRequested() { return watcher.StopRequested(); }
+
+ private:
+  CrossValidationWatcher& watcher;
+  const int total;
+  int index = 0;
+  int told = 0;
+};
+
+// Of a training: the search or the trees up to this share, the fold's records after.
+constexpr int kTrainingShare = 80;
+
+// The classifiers' own steps tell the progress and ask whether to stop, so
+// a long training ends at its next step.
 class WatcherProgress final : public ProgressBar {
  public:
-  explicit WatcherProgress(CrossValidationWatcher& watcher) : watcher(watcher) {}
+  explicit WatcherProgress(TrainingProgress& progress) : progress(progress) {}
   void SetStep(int) override {}
   void SetRange(int, int) override {}
   void SetPos(int) override {}
   void Step() override {}
-  bool StopRequested() override { return watcher.StopRequested(); }
+  void ShowSearchProgress(int done, int total) override {
+    if (total > 0) progress.Part(static_cast<int>(static_cast<long long>(kTrainingShare) * done / total));
+  }
+  bool StopRequested() override { return progress.StopRequested(); }
 
  private:
-  CrossValidationWatcher& watcher;
+  TrainingProgress& progress;
+};
+
+class WatcherFeedback final : public BoostingFeedback {
+ public:
+  explicit WatcherFeedback(TrainingProgress& progress) : progress(progress) {}
+  void TrainingStarted() override {}
+  void IterationStarting(int c) override { progress.Part(kTrainingShare * c / BOOSTING_TREES); }
+  void TrainingAborted(int, double) override {}
+  bool StopRequested() override { return progress.StopRequested(); }
+
+ private:
+  TrainingProgress& progress;
 };
 
 // How many records are classified between two looks at the stop request.
@@ -33,17 +73,23 @@ constexpr int kRecordsBetweenStopChecks = 4096;
 // The misclassified share of the test records (enabled 0), as ErrorPercent
 // measures it; false when stopped.
 bool FoldError(SurveyClassifier& classifier, const std::vector<SurveyRecord>& records,
-               CrossValidationWatcher& watcher, float* error) {
+               TrainingProgress& progress, float* error) {
   const std::unique_ptr<ErrorRunPredictor> run = classifier.StartErrorRun(0);
-  if (watcher.StopRequested()) return false;
+  if (progress.StopRequested()) return false;
   int total = 0;
   int correct = 0;
-  for (size_t r = 0; r < records.size(); ++r) {
-    if (r % kRecordsBetweenStopChecks == 0 && watcher.StopRequested()) return false;
+  const size_t count = records.size();
+  for (size_t r = 0; r < count; ++r) {
+    if (r % kRecordsBetweenStopChecks == 0) {
+      if (progress.StopRequested()) return false;
+      progress.Part(kTrainingShare + static_cast<int>((PROGRESS_UNITS_PER_TRAINING - kTrainingShare) * r / count));
+    }
     const SurveyRecord& record = records[r];
     if (record.enabled != 0) continue;
     ++total;
     if (run->Predict(record) == record.code[0]) ++correct;
+    // A training that the first prediction started may have been stopped.
+    if (total == 1 && progress.StopRequested()) return false;
   }
   *error = static_cast<float>(static_cast<double>(total - correct) / total * 100.0);
   return true;
@@ -71,15 +117,19 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
   CrossValidationResult result;
   result.settings = settings;
   result.recordCount = static_cast<int>(records.size());
-  for (const ClassifierRow& row : table) result.rows.push_back({row.name});
+  for (const ClassifierRow& row : table) {
+    CrossValidationRow figures;
+    figures.name = row.name;
+    result.rows.push_back(figures);
+  }
   const std::vector<std::vector<int>> folds =
       CrossValidationFolds(records.data(), result.recordCount, settings);
 
-  WatcherProgress progress(watcher);
-  SilentFeedback feedback;
+  TrainingProgress training(watcher,
+                            settings.repeats * settings.folds * static_cast<int>(table.size()));
+  WatcherProgress progress(training);
+  WatcherFeedback feedback(training);
   const auto tables = std::make_unique<ClassifierTables>();
-  const int total = settings.repeats * settings.folds * static_cast<int>(table.size());
-  int done = 0;
   for (const std::vector<int>& fold : folds) {
     for (int f = 0; f < settings.folds; ++f) {
       bool held = false;
@@ -101,7 +151,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
               FactoryOf(table[kind], version)(workspace);
           classifier->ResetIfStale();
           float error = 0.0f;
-          if (!FoldError(*classifier, records, watcher, &error)) {
+          if (!FoldError(*classifier, records, training, &error)) {
             result.stopped = true;
             result.rows.clear();
             return result;
@@ -110,7 +160,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
           result.rows[kind].seconds +=
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        watcher.Progress(++done, total);
+        training.TrainingDone();
       }
     }
   }

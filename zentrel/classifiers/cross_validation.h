@@ -24,13 +24,19 @@ inline constexpr int MAX_FOLDS = 1000;
 inline constexpr int MIN_REPEATS = 1;
 inline constexpr int MAX_REPEATS = 1000;
 
+// The units of progress of one training (one classifier trained on one
+// fold's training part and measured on the fold), told in parts as it goes.
+inline constexpr int PROGRESS_UNITS_PER_TRAINING = 100;
+
 // What a run tells while it goes on, and how it is asked to stop. Called
-// on the thread that runs the cross-validation; StopRequested may be called
-// often (between records) and should be cheap.
+// on the thread that runs the cross-validation; StopRequested is called
+// often (between records, trees and search steps) and should be cheap.
 class CrossValidationWatcher {
  public:
   virtual ~CrossValidationWatcher() = default;
-  // `done` of `total` trainings (one classifier on one fold) are finished.
+  // `done` of `total` units are finished: a multiple of
+  // PROGRESS_UNITS_PER_TRAINING each time a training is done, parts of one
+  // between (the one-neighbour search, boosting's trees, the fold's records).
   virtual void Progress(int /*done*/, int /*total*/) {}
   virtual bool StopRequested() { return false; }
 };

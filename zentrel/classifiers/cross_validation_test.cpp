@@ -56,13 +56,18 @@ Survey SortedByClass(int count) {
   return survey;
 }
 
+// Progress only goes forward, and tells every training's end.
 class NoStop final : public CrossValidationWatcher {
  public:
   void Progress(int done, int total) override {
-    EXPECT_EQ(done, ++steps);
+    EXPECT_GT(done, this->done);
+    EXPECT_LE(done, total);
+    if (done % PROGRESS_UNITS_PER_TRAINING == 0) ++steps;
+    this->done = done;
     this->total = total;
   }
   int steps = 0;
+  int done = 0;
   int total = 0;
 };
 
@@ -71,9 +76,10 @@ void ExpectSameAsReference(const Survey& survey, const CrossValidationSettings& 
   const CrossValidationResult result =
       CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, settings, watcher);
   ASSERT_FALSE(result.stopped);
-  EXPECT_EQ(watcher.steps, watcher.total);
-  EXPECT_EQ(watcher.total,
+  EXPECT_EQ(watcher.done, watcher.total);
+  EXPECT_EQ(watcher.steps,
             settings.folds * settings.repeats * static_cast<int>(SurveyClassifiers().size()));
+  EXPECT_EQ(watcher.total, watcher.steps * PROGRESS_UNITS_PER_TRAINING);
   const std::vector<CrossValidationRow> expected = reference::CrossValidate(
       SurveyClassifiers(), survey.records, survey.answerLists,
       CrossValidationFolds(survey.records.data(), static_cast<int>(survey.records.size()), settings),
@@ -211,7 +217,9 @@ TEST(CrossValidationTest, TheBaselineRowIsTheMajorityClassOfEachTrainingPart) {
 class StopAt final : public CrossValidationWatcher {
  public:
   StopAt(int step, int look) : step(step), look(look) {}
-  void Progress(int done, int) override { stop = stop || done >= step; }
+  void Progress(int done, int) override {
+    stop = stop || done >= step * PROGRESS_UNITS_PER_TRAINING;
+  }
   bool StopRequested() override {
     stop = stop || ++looks >= look;
     return stop;
@@ -226,7 +234,7 @@ class StopAt final : public CrossValidationWatcher {
 
 TEST(CrossValidationTest, AStopRequestEndsTheRunWithNothingKept) {
   const Survey survey = SortedByClass(5000);
-  for (const auto& [step, look] : {std::pair{3, 1 << 30}, std::pair{1 << 30, 1}, std::pair{1 << 30, 20}}) {
+  for (const auto& [step, look] : {std::pair{3, 1 << 20}, std::pair{1 << 20, 1}, std::pair{1 << 20, 20}}) {
     StopAt watcher(step, look);
     const CrossValidationResult result =
         CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, {10, 1, 1}, watcher);

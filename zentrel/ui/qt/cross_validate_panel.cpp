@@ -24,6 +24,12 @@ class CCrossValidatePanel::Watcher final : public CrossValidationWatcher {
  public:
   explicit Watcher(CCrossValidatePanel& panel) : panel(panel) {}
   void Progress(int done, int total) override {
+    if (panel.stepHook && done % PROGRESS_UNITS_PER_TRAINING == 0) {
+      panel.stepHook(done / PROGRESS_UNITS_PER_TRAINING);
+    }
+    // The bar moves by a hundredth at least, so the window is not flooded.
+    if (done < total && done - shown < total / 100) return;
+    shown = done;
     QMetaObject::invokeMethod(
         &panel,
         [bar = panel.progress, done, total] {
@@ -31,12 +37,12 @@ class CCrossValidatePanel::Watcher final : public CrossValidationWatcher {
           bar->setValue(done);
         },
         Qt::QueuedConnection);
-    if (panel.stepHook) panel.stepHook(done);
   }
   bool StopRequested() override { return panel.stop; }
 
  private:
   CCrossValidatePanel& panel;
+  int shown = 0;
 };
 
 CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock& clock,
