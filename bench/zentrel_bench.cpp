@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -198,6 +199,40 @@ void CrossValidateTenFolds(Survey& survey, Kind kind) {
           .rows.size());
 }
 
+// Times the cross-validation's progress reports and stop checks: a stop
+// asked at any moment is answered at the next check.
+class TimingWatcher final : public CrossValidationWatcher {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Progress(int, int) override { Gap(lastProgress, longestProgressGap); }
+  bool StopRequested() override {
+    Gap(lastCheck, longestCheckGap);
+    return false;
+  }
+
+  double longestProgressGap = 0.0;
+  double longestCheckGap = 0.0;
+
+ private:
+  static void Gap(Clock::time_point& last, double& longest) {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+
+  Clock::time_point lastProgress = Clock::now();
+  Clock::time_point lastCheck = Clock::now();
+};
+
+void CrossValidationFeedback(benchmark::State& state, Survey& survey) {
+  for (auto _ : state) {
+    TimingWatcher watcher;
+    CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, {10, 1, 12345}, watcher);
+    state.counters["longest_progress_gap_ms"] = watcher.longestProgressGap * 1000;
+    state.counters["longest_stop_check_gap_ms"] = watcher.longestCheckGap * 1000;
+  }
+}
+
 // The output text of a tree error run without a codebook: one marker per
 // record, each put in front of the text. The literal way prepends them one
 // by one; the dialog now joins them and prepends them once.
@@ -334,6 +369,11 @@ int main(int argc, char** argv) {
   surveys[2] = Resampled(surveys[0], 100000);
   surveys[3] = Resampled(surveys[0], 1000000);
   for (Survey& survey : surveys) Register(survey);
+  benchmark::RegisterBenchmark("cv 10 folds progress and stop, 1000k records",
+                               [](benchmark::State& state) { CrossValidationFeedback(state, surveys[3]); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
   Tables();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

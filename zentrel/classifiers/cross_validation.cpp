@@ -70,26 +70,31 @@ class WatcherFeedback final : public BoostingFeedback {
 // How many records are classified between two looks at the stop request.
 constexpr int kRecordsBetweenStopChecks = 4096;
 
-// The misclassified share of the test records (enabled 0), as ErrorPercent
-// measures it; false when stopped.
+// The misclassified share of the test records (enabled 0, at least one),
+// as ErrorPercent measures it; false when stopped.
 bool FoldError(SurveyClassifier& classifier, const std::vector<SurveyRecord>& records,
                TrainingProgress& progress, float* error) {
   const std::unique_ptr<ErrorRunPredictor> run = classifier.StartErrorRun(0);
   if (progress.StopRequested()) return false;
-  int total = 0;
-  int correct = 0;
   const size_t count = records.size();
-  for (size_t r = 0; r < count; ++r) {
+  size_t first = 0;
+  while (first < count && records[first].enabled != 0) ++first;
+  if (first == count) return false;
+  // The tree and boosting train at their first prediction, telling their
+  // progress before the records' share begins.
+  int total = 1;
+  int correct = run->Predict(records[first]) == records[first].code[0] ? 1 : 0;
+  if (progress.StopRequested()) return false;
+  for (size_t r = first + 1; r < count; ++r) {
     if (r % kRecordsBetweenStopChecks == 0) {
       if (progress.StopRequested()) return false;
-      progress.Part(kTrainingShare + static_cast<int>((PROGRESS_UNITS_PER_TRAINING - kTrainingShare) * r / count));
+      progress.Part(kTrainingShare +
+                    static_cast<int>((PROGRESS_UNITS_PER_TRAINING - kTrainingShare) * r / count));
     }
     const SurveyRecord& record = records[r];
     if (record.enabled != 0) continue;
     ++total;
     if (run->Predict(record) == record.code[0]) ++correct;
-    // A training that the first prediction started may have been stopped.
-    if (total == 1 && progress.StopRequested()) return false;
   }
   *error = static_cast<float>(static_cast<double>(total - correct) / total * 100.0);
   return true;
