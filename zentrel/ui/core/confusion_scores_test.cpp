@@ -80,7 +80,7 @@ void ExpectMatrixAndScoresFromCounts(CDataDlg& dialog, const std::map<int, std::
   for (size_t c = 1; c + 1 < header.size(); ++c) {
     columns.push_back(header[c] == "other" ? "" : labels.at(std::stoi(header[c])));
   }
-  int rowsSeen = 0;
+  int rowsSeen = 0;  // of classes with test records
   int cellsCounted = 0;
   for (size_t r = 2; r < matrix.size(); ++r) {
     const std::vector<std::string> cells = Split(matrix[r], '\t');
@@ -96,7 +96,7 @@ void ExpectMatrixAndScoresFromCounts(CDataDlg& dialog, const std::map<int, std::
           << label << " / " << header[c + 1];
     }
     EXPECT_EQ(cells.back(), CFormat("%d", rowTotal)) << label;
-    ++rowsSeen;
+    rowsSeen += rowTotal > 0;
   }
   // No count is left out or merged: every test record lies in one cell.
   EXPECT_EQ(cellsCounted, counts.total);
