@@ -245,4 +245,25 @@ TEST(CrossValidationTest, AStopRequestEndsTheRunWithNothingKept) {
   }
 }
 
+// Folds that hold no record are left out; with no record at all no figure
+// is measured, and none is marked best.
+TEST(CrossValidationTest, EmptyFoldsAndTablesMeasureNothingAndCrashNothing) {
+  Survey survey = SortedByClass(0);
+  for (const int count : {0, 1, 3}) {
+    survey.records.resize(static_cast<size_t>(count));
+    NoStop watcher;
+    const CrossValidationResult result = CrossValidate(SurveyClassifiers(), survey.records,
+                                                       survey.answerLists, {5, 2, 3}, watcher);
+    for (const CrossValidationRow& row : result.rows) {
+      EXPECT_EQ(row.errors.size(), static_cast<size_t>(2 * count)) << row.name;
+      if (count == 0) EXPECT_FALSE(row.best) << row.name;
+    }
+    if (count == 0) {
+      for (const auto& line : CrossValidationCells(result)) {
+        if (line[0] != "Classifier") EXPECT_EQ(line[1], "-");
+      }
+    }
+  }
+}
+
 }  // namespace
