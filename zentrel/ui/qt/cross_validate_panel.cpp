@@ -11,12 +11,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <set>
 #include <vector>
 
 #include "shared/c_format.h"
 #include "zentrel/data/stratified_folds.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/table_window.h"
 
 // Tells the panel on its own thread how far the run is; asks the panel's
 // flag whether to stop.
@@ -137,26 +139,15 @@ void CCrossValidatePanel::Finished(const CrossValidationResult& result) {
   start->setEnabled(true);
   stopButton->setEnabled(false);
   title->setText(ToQt(CrossValidationTitle(result)));
-  table->clear();
-  table->setRowCount(0);
-  if (result.stopped) return;
-  const std::vector<std::vector<std::string>> cells = CrossValidationCells(result);
-  table->setColumnCount(static_cast<int>(cells.front().size()));
-  QStringList headers;
-  for (const std::string& header : cells.front()) headers.push_back(ToQt(header));
-  table->setHorizontalHeaderLabels(headers);
-  table->setRowCount(static_cast<int>(cells.size()) - 1);
-  for (size_t r = 1; r < cells.size(); ++r) {
-    for (size_t c = 0; c < cells[r].size(); ++c) {
-      auto* item = new QTableWidgetItem(ToQt(cells[r][c]));
-      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-      if (result.rows[r - 1].best) {
-        QFont font = item->font();
-        font.setBold(true);
-        item->setFont(font);
-      }
-      table->setItem(static_cast<int>(r - 1), static_cast<int>(c), item);
-    }
+  if (result.stopped) {
+    table->clear();
+    table->setRowCount(0);
+    return;
   }
-  table->resizeColumnsToContents();
+  const std::vector<std::vector<std::string>> cells = CrossValidationCells(result);
+  std::set<int> best;
+  for (size_t r = 0; r < result.rows.size(); ++r) {
+    if (result.rows[r].best) best.insert(static_cast<int>(r));
+  }
+  FillTextTable(*table, cells.front(), {}, {cells.begin() + 1, cells.end()}, best);
 }

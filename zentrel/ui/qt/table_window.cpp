@@ -22,9 +22,7 @@ CTableWindow::CTableWindow(const QString& windowTitle, QWidget* parent)
   resize(760, 360);
 }
 
-namespace {
-
-void FillTable(QTableWidget& table, const std::vector<std::string>& columnHeaders,
+void FillTextTable(QTableWidget& table, const std::vector<std::string>& columnHeaders,
                const std::vector<std::string>& rowLabels,
                const std::vector<std::vector<std::string>>& cells, const std::set<int>& boldRows) {
   table.clear();
@@ -53,8 +51,6 @@ void FillTable(QTableWidget& table, const std::vector<std::string>& columnHeader
   table.resizeColumnsToContents();
 }
 
-}  // namespace
-
 void CTableWindow::ShowLowerTable(const std::string& titleText,
                                   const std::vector<std::string>& columnHeaders,
                                   const std::vector<std::vector<std::string>>& cells) {
@@ -69,7 +65,7 @@ void CTableWindow::ShowLowerTable(const std::string& titleText,
     resize(width(), height() + 240);
   }
   lowerTitle->setText(ToQt(titleText));
-  FillTable(*lowerTable, columnHeaders, {}, cells, {});
+  FillTextTable(*lowerTable, columnHeaders, {}, cells, {});
 }
 
 void CTableWindow::AddPart(QWidget* part) {
@@ -83,5 +79,5 @@ void CTableWindow::ShowTable(const std::string& titleText,
                              const std::vector<std::vector<std::string>>& cells,
                              const std::set<int>& boldRows) {
   title->setText(ToQt(titleText));
-  FillTable(*table, columnHeaders, rowLabels, cells, boldRows);
+  FillTextTable(*table, columnHeaders, rowLabels, cells, boldRows);
 }

@@ -9,6 +9,14 @@
 class QLabel;
 class QTableWidget;
 
+// Fills `table` with the cells under the column headers; row labels may be
+// empty (no row headers, the first column then left-aligned); rows in
+// `boldRows` are bold.
+void FillTextTable(QTableWidget& table, const std::vector<std::string>& columnHeaders,
+                   const std::vector<std::string>& rowLabels,
+                   const std::vector<std::vector<std::string>>& cells,
+                   const std::set<int>& boldRows);
+
 // A window of one table of texts under a title: the confusion matrix and
 // the comparison of the classifiers.
 class CTableWindow final : public QWidget {
