@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/cross_validate_panel.h"
 
-#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,23 +74,28 @@ CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock&
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
 
+  // One row of settings and buttons over the bar and the result, in a box
+  // of its own under the comparison of the current split.
+  auto* box = new QGroupBox(QStringLiteral("Cross-validate"), this);
   auto* settings = new QHBoxLayout;
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Folds"), folds);
-  form->addRow(QStringLiteral("Repeats"), repeats);
-  form->addRow(QStringLiteral("Seed"), seed);
-  settings->addLayout(form);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(start);
-  buttons->addWidget(stopButton);
-  buttons->addStretch();
-  settings->addLayout(buttons);
+  settings->addWidget(new QLabel(QStringLiteral("Folds"), box));
+  settings->addWidget(folds);
+  settings->addWidget(new QLabel(QStringLiteral("Repeats"), box));
+  settings->addWidget(repeats);
+  settings->addWidget(new QLabel(QStringLiteral("Seed"), box));
+  settings->addWidget(seed, 1);
+  settings->addWidget(start);
+  settings->addWidget(stopButton);
+  auto* inside = new QVBoxLayout(box);
+  inside->addLayout(settings);
+  inside->addWidget(progress);
+  inside->addWidget(title);
+  inside->addWidget(table, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(settings);
-  layout->addWidget(progress);
-  layout->addWidget(title);
-  layout->addWidget(table, 1);
+  layout->addWidget(box);
+  // The comparison above takes the room the window has beyond this part's.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
   connect(start, &QPushButton::clicked, this, &CCrossValidatePanel::Start);
   connect(stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });

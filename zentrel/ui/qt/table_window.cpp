@@ -69,7 +69,7 @@ void CTableWindow::ShowLowerTable(const std::string& titleText,
 }
 
 void CTableWindow::AddPart(QWidget* part) {
-  static_cast<QVBoxLayout*>(layout())->addWidget(part, 1);
+  static_cast<QVBoxLayout*>(layout())->addWidget(part);
   resize(width(), height() + 320);
 }
 
