@@ -54,18 +54,33 @@ struct BatchExtras {
   uint32_t seed = 0;
 };
 
-// A cross-validation stopped by SIGINT, as the dialog's runs are.
-class InterruptWatcher final : public CrossValidationWatcher {
+// A cross-validation shown on the progress line in thousandths, and
+// stopped by SIGINT as the dialog's runs are.
+class BatchCrossValidationWatcher final : public CrossValidationWatcher {
  public:
+  explicit BatchCrossValidationWatcher(DialogProgressLine& line) : line(line) {
+    line.SetRange(0, kShares);
+    line.SetPos(0);
+  }
+  void Progress(int done, int total) override {
+    const int share = static_cast<int>(static_cast<long long>(done) * kShares / total);
+    if (share != shown) line.SetPos(shown = share);
+  }
   bool StopRequested() override { return InterruptRequested(); }
+
+ private:
+  static constexpr int kShares = 1000;
+  DialogProgressLine& line;
+  int shown = 0;
 };
 
-void CrossValidateAll(const BatchCommand& command, const CDataDlg& dialog, BatchExtras& extras) {
+void CrossValidateAll(const BatchCommand& command, const CDataDlg& dialog,
+                      DialogProgressLine& progress, BatchExtras& extras) {
   CrossValidationSettings settings;
   settings.folds = command.folds;
   settings.repeats = command.repeats;
   settings.seed = extras.seed;
-  InterruptWatcher watcher;
+  BatchCrossValidationWatcher watcher(progress);
   const CrossValidationResult result = CrossValidate(
       dialog.Classifiers(),
       std::vector<SurveyRecord>(dialog.Records(), dialog.Records() + dialog.RecordCount()),
@@ -108,7 +123,7 @@ bool RunImports(const std::vector<BatchCommand>& commands) {
 
 
 void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface,
-                BatchExtras& extras) {
+                DialogProgressLine& progress, BatchExtras& extras) {
   switch (command.kind) {
     case BatchCommand::Kind::ChooseClassifier:
       dialog.OnChooseClassifier(command.classifierKind);
@@ -139,7 +154,7 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
       extras.tables += ScoresText(dialog.LastConfusion(), dialog.Answers());
       break;
     case BatchCommand::Kind::CrossValidate:
-      CrossValidateAll(command, dialog, extras);
+      CrossValidateAll(command, dialog, progress, extras);
       break;
     case BatchCommand::Kind::Compare:
       dialog.OnCompare();
@@ -195,7 +210,7 @@ int Run(const BatchCommandLine& commandLine) {
   extras.seed = commandLine.seedGiven ? commandLine.seed : SeedFromClock(clock.Now());
   bool allFilesDone = TellFileProblems("zentrel-batch");
   for (const BatchCommand& command : commandLine.commands) {
-    RunCommand(command, dialog, surface, extras);
+    RunCommand(command, dialog, surface, progress, extras);
     progress.EndCommand();
     allFilesDone = TellFileProblems("zentrel-batch") && allFilesDone;
     if (InterruptRequested()) break;
