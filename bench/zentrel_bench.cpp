@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/classifiers/error_evaluation.h"
+#include "zentrel/classifiers/cross_validation.h"
+#include "zentrel/classifiers/cross_validation_reference.h"
 #include "zentrel/classifiers/nearest_neighbour.h"
 #include "zentrel/classifiers/nearest_neighbour_reference.h"
 #include "zentrel/classifiers/report_texts.h"
@@ -176,6 +179,60 @@ void CompareAfterSplit(Survey& survey, Kind kind) {
           .size());
 }
 
+// 10-fold cross-validation of every classifier of the table over all the
+// records; the reference trains each one on a copy of its own, one at a time.
+void CrossValidateTenFolds(Survey& survey, Kind kind) {
+  const CrossValidationSettings settings{10, 1, 12345};
+  if (kind == Kind::Reference) {
+    benchmark::DoNotOptimize(
+        reference::CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists,
+                                 CrossValidationFolds(survey.records.data(),
+                                                      static_cast<int>(survey.records.size()),
+                                                      settings),
+                                 settings.folds, ClassifierVersion::Fast)
+            .size());
+    return;
+  }
+  CrossValidationWatcher watcher;
+  benchmark::DoNotOptimize(
+      CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, settings, watcher)
+          .rows.size());
+}
+
+// Times the cross-validation's progress reports and stop checks: a stop
+// asked at any moment is answered at the next check.
+class TimingWatcher final : public CrossValidationWatcher {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Progress(int, int) override { Gap(lastProgress, longestProgressGap); }
+  bool StopRequested() override {
+    Gap(lastCheck, longestCheckGap);
+    return false;
+  }
+
+  double longestProgressGap = 0.0;
+  double longestCheckGap = 0.0;
+
+ private:
+  static void Gap(Clock::time_point& last, double& longest) {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+
+  Clock::time_point lastProgress = Clock::now();
+  Clock::time_point lastCheck = Clock::now();
+};
+
+void CrossValidationFeedback(benchmark::State& state, Survey& survey) {
+  for (auto _ : state) {
+    TimingWatcher watcher;
+    CrossValidate(SurveyClassifiers(), survey.records, survey.answerLists, {10, 1, 12345}, watcher);
+    state.counters["longest_progress_gap_ms"] = watcher.longestProgressGap * 1000;
+    state.counters["longest_stop_check_gap_ms"] = watcher.longestCheckGap * 1000;
+  }
+}
+
 // The output text of a tree error run without a codebook: one marker per
 // record, each put in front of the text. The literal way prepends them one
 // by one; the dialog now joins them and prepends them once.
@@ -206,6 +263,7 @@ const CommandInfo kCommands[] = {
     {"nn training error", OneNeighbourTrainingError, 10000, 100000},
     {"tree markers text", MarkerTexts, 100000, 1000000},
     {"compare after split 30", CompareAfterSplit, 0, 100000},
+    {"cv 10 folds", CrossValidateTenFolds, 10000, 1000000},
 };
 
 struct Figure {
@@ -311,6 +369,11 @@ int main(int argc, char** argv) {
   surveys[2] = Resampled(surveys[0], 100000);
   surveys[3] = Resampled(surveys[0], 1000000);
   for (Survey& survey : surveys) Register(survey);
+  benchmark::RegisterBenchmark("cv 10 folds progress and stop, 1000k records",
+                               [](benchmark::State& state) { CrossValidationFeedback(state, surveys[3]); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
   Tables();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -27,6 +27,8 @@ const char* Word(const BatchCommand& command) {
     case BatchCommand::Kind::TreePicture: return "tree-picture";
     case BatchCommand::Kind::Import: return "import";
     case BatchCommand::Kind::Predictions: return "predictions";
+    case BatchCommand::Kind::CrossValidate: return "cv";
+    case BatchCommand::Kind::Scores: return "scores";
   }
   return "";
 }
@@ -35,11 +37,15 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
   std::vector<std::string> args;
   if (!line.directory.empty()) args.insert(args.end(), {"--dir", line.directory});
   if (line.clockFrozen) args.insert(args.end(), {"--clock", ClockText(line.frozenTime)});
+  if (line.seedGiven) args.insert(args.end(), {"--seed", std::to_string(line.seed)});
   for (const BatchCommand& command : line.commands) {
     args.push_back(Word(command));
     if (command.kind == BatchCommand::Kind::Split) args.push_back(command.percentText);
     if (command.kind == BatchCommand::Kind::TreePicture) args.push_back(command.path);
     if (command.kind == BatchCommand::Kind::Predictions) args.push_back(command.path);
+    if (command.kind == BatchCommand::Kind::CrossValidate) {
+      args.insert(args.end(), {std::to_string(command.folds), std::to_string(command.repeats)});
+    }
     if (command.kind == BatchCommand::Kind::Import) {
       args.insert(args.end(), {command.path, command.folder});
       const SurveyImportOptions& options = command.importOptions;
@@ -59,7 +65,8 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
 }
 
 bool SameCommands(const BatchCommandLine& a, const BatchCommandLine& b) {
-  return a.directory == b.directory && SameClock(a, b) && a.commands == b.commands;
+  return a.directory == b.directory && SameClock(a, b) && a.seedGiven == b.seedGiven &&
+         a.seed == b.seed && a.commands == b.commands;
 }
 
 // Question j offers codes 1 to j (code 0 is the placeholder) except that

@@ -2,9 +2,11 @@
 #include "zentrel/batch/batch_command_line.h"
 
 #include <climits>
+#include <cstdint>
 #include <map>
 
 #include "shared/c_format.h"
+#include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/tables/import_arguments.h"
 
 namespace {
@@ -16,6 +18,7 @@ const std::map<std::string, BatchCommand::Kind>& PlainCommands() {
       {"training-error", BatchCommand::Kind::TrainingError},
       {"compare", BatchCommand::Kind::Compare},
       {"confusion", BatchCommand::Kind::Confusion},
+      {"scores", BatchCommand::Kind::Scores},
   };
   return commands;
 }
@@ -45,25 +48,84 @@ bool ParseQueryAnswer(const std::string& text, int* code) {
   return true;
 }
 
+// A whole number of decimal digits alone from `least` to `most`.
+bool ParseBoundedNumber(const std::string& text, long long least, long long most,
+                        long long* value) {
+  if (text.empty() || text.size() > 12) return false;
+  long long number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  if (number < least || number > most) return false;
+  *value = number;
+  return true;
+}
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "cv FOLDS [REPEATS]" from args[*i], the word "cv".
+bool ParseCrossValidation(const std::vector<std::string>& args, size_t* i, BatchCommand* command,
+                          std::string* error) {
+  long long folds = 0;
+  if (*i + 1 >= args.size()) {
+    *error = "missing argument of cv";
+    return false;
+  }
+  if (!ParseBoundedNumber(args[*i + 1], MIN_FOLDS, MAX_FOLDS, &folds)) {
+    *error = CFormat("cv needs a number of folds from %d to %d: ", MIN_FOLDS, MAX_FOLDS) +
+             PrintableText(args[*i + 1]);
+    return false;
+  }
+  ++*i;
+  command->kind = BatchCommand::Kind::CrossValidate;
+  command->folds = static_cast<int>(folds);
+  command->repeats = 1;
+  if (*i + 1 < args.size() && IsDigits(args[*i + 1])) {
+    long long repeats = 0;
+    if (!ParseBoundedNumber(args[*i + 1], MIN_REPEATS, MAX_REPEATS, &repeats)) {
+      *error = CFormat("cv needs a number of repeats from %d to %d: ", MIN_REPEATS, MAX_REPEATS) +
+               PrintableText(args[*i + 1]);
+      return false;
+    }
+    ++*i;
+    command->repeats = static_cast<int>(repeats);
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* BatchUsageText() {
-  return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] COMMAND...\n"
-         "commands: nn | tree | boost | split P | query A1 ... A13 | classify | test-error |"
-         " training-error | confusion | compare | tree-picture FILE.svg|FILE.png |"
-         " predictions FILE.csv | import TABLE DIR [--class NAME] [--columns A,B,...]\n";
+  return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] [--seed N]"
+         " COMMAND...\n"
+         "commands: nn | tree | boost | majority | split P | query A1 ... A13 | classify |"
+         " test-error | training-error | confusion | scores | compare | cv FOLDS [REPEATS] |"
+         " tree-picture FILE.svg|FILE.png | predictions FILE.csv |"
+         " import TABLE DIR [--class NAME] [--columns A,B,...]\n";
 }
 
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
                            std::string* error, const ClassifierTable& classifiers) {
   size_t i = 0;
   // Options come before the first command.
-  for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock"); i += 2) {
+  for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock" || args[i] == "--seed");
+       i += 2) {
     if (i + 1 >= args.size()) {
       *error = "missing argument of " + PrintableText(args[i]);
       return false;
     }
-    if (args[i] == "--dir") {
+    if (args[i] == "--seed") {
+      long long seed = 0;
+      if (!ParseBoundedNumber(args[i + 1], 0, UINT32_MAX, &seed)) {
+        *error = "malformed seed (a number from 0 to 4294967295): " + PrintableText(args[i + 1]);
+        return false;
+      }
+      commandLine->seedGiven = true;
+      commandLine->seed = static_cast<uint32_t>(seed);
+    } else if (args[i] == "--dir") {
       commandLine->directory = args[i + 1];
     } else if (ParseClockText(args[i + 1], &commandLine->frozenTime)) {
       commandLine->clockFrozen = true;
@@ -122,6 +184,8 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
                                 error)) {
         return false;
       }
+    } else if (word == "cv") {
+      if (!ParseCrossValidation(args, &i, &command, error)) return false;
     } else if (word == "predictions") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         *error = "missing argument of predictions";

@@ -13,7 +13,7 @@
 // One command of the batch tool: the control of the Data dialog it stands for.
 struct BatchCommand {
   enum class Kind { ChooseClassifier, Split, Query, Classify, TestError, TrainingError, Compare,
-                    Confusion, TreePicture, Import, Predictions };
+                    Confusion, TreePicture, Import, Predictions, CrossValidate, Scores };
   Kind kind = Kind::Classify;
   // ChooseClassifier: the classifier's row in the table.
   int classifierKind = 0;
@@ -23,6 +23,9 @@ struct BatchCommand {
   std::string percentText;
   // Query: the answer chosen for questions 1..13, a code or NO_ANSWER_CHOSEN.
   std::array<int, ATTRIBUTE_COUNT - 1> answerCodes{};
+  // CrossValidate: folds and repeats.
+  int folds = 0;
+  int repeats = 1;
   // Import: the survey's folder, and what to import.
   std::string folder;
   SurveyImportOptions importOptions;
@@ -37,10 +40,13 @@ struct BatchCommandLine {
   std::string directory;
   bool clockFrozen = false;
   LocalTime frozenTime;
+  // The cross-validation's seed; without it, one read from the clock.
+  bool seedGiven = false;
+  uint32_t seed = 0;
   std::vector<BatchCommand> commands;
 };
 
-// Reads "[--dir DIR] [--clock T] COMMAND...", the classifiers chosen by
+// Reads "[--dir DIR] [--clock T] [--seed N] COMMAND...", the classifiers chosen by
 // their rows' batch words. Returns false with a one-line reason for a
 // command line the tool cannot take.
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,

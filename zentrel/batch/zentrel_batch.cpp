@@ -23,7 +23,10 @@
 #include "zentrel/batch/batch_help.h"
 #include "zentrel/batch/batch_surface.h"
 #include "zentrel/batch/tree_png.h"
+#include "zentrel/classifiers/class_scores.h"
+#include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/data/stratified_folds.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
@@ -47,7 +50,43 @@ int Usage(const std::string& error) {
 struct BatchExtras {
   std::string tables;
   bool fileFailed = false;
+  // The cross-validation's seed: the one given, or the clock's.
+  uint32_t seed = 0;
 };
+
+// A cross-validation shown on the progress line in thousandths, and
+// stopped by SIGINT as the dialog's runs are.
+class BatchCrossValidationWatcher final : public CrossValidationWatcher {
+ public:
+  explicit BatchCrossValidationWatcher(DialogProgressLine& line) : line(line) {
+    line.SetRange(0, kShares);
+    line.SetPos(0);
+  }
+  void Progress(int done, int total) override {
+    const int share = static_cast<int>(static_cast<long long>(done) * kShares / total);
+    if (share != shown) line.SetPos(shown = share);
+  }
+  bool StopRequested() override { return InterruptRequested(); }
+
+ private:
+  static constexpr int kShares = 1000;
+  DialogProgressLine& line;
+  int shown = 0;
+};
+
+void CrossValidateAll(const BatchCommand& command, const CDataDlg& dialog,
+                      DialogProgressLine& progress, BatchExtras& extras) {
+  CrossValidationSettings settings;
+  settings.folds = command.folds;
+  settings.repeats = command.repeats;
+  settings.seed = extras.seed;
+  BatchCrossValidationWatcher watcher(progress);
+  const CrossValidationResult result = CrossValidate(
+      dialog.Classifiers(),
+      std::vector<SurveyRecord>(dialog.Records(), dialog.Records() + dialog.RecordCount()),
+      dialog.Answers(), settings, watcher);
+  if (!result.stopped) extras.tables += CrossValidationText(result);
+}
 
 void WriteTreePicture(const std::string& path, const CDataDlg& dialog, BatchExtras& extras) {
   const TreeDrawing drawing = DrawDialogModel(dialog);
@@ -84,7 +123,7 @@ bool RunImports(const std::vector<BatchCommand>& commands) {
 
 
 void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& surface,
-                BatchExtras& extras) {
+                DialogProgressLine& progress, BatchExtras& extras) {
   switch (command.kind) {
     case BatchCommand::Kind::ChooseClassifier:
       dialog.OnChooseClassifier(command.classifierKind);
@@ -110,6 +149,12 @@ void RunCommand(const BatchCommand& command, CDataDlg& dialog, BatchSurface& sur
       break;
     case BatchCommand::Kind::Confusion:
       extras.tables += ConfusionText(dialog.LastConfusion(), dialog.Answers());
+      break;
+    case BatchCommand::Kind::Scores:
+      extras.tables += ScoresText(dialog.LastConfusion(), dialog.Answers());
+      break;
+    case BatchCommand::Kind::CrossValidate:
+      CrossValidateAll(command, dialog, progress, extras);
       break;
     case BatchCommand::Kind::Compare:
       dialog.OnCompare();
@@ -162,9 +207,10 @@ int Run(const BatchCommandLine& commandLine) {
   std::string error;
   if (!CheckQueryAnswers(commandLine.commands, dialog.Answers(), &error)) return Usage(error);
   BatchExtras extras;
+  extras.seed = commandLine.seedGiven ? commandLine.seed : SeedFromClock(clock.Now());
   bool allFilesDone = TellFileProblems("zentrel-batch");
   for (const BatchCommand& command : commandLine.commands) {
-    RunCommand(command, dialog, surface, extras);
+    RunCommand(command, dialog, surface, progress, extras);
     progress.EndCommand();
     allFilesDone = TellFileProblems("zentrel-batch") && allFilesDone;
     if (InterruptRequested()) break;
@@ -186,7 +232,7 @@ int Run(const BatchCommandLine& commandLine) {
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(), {"--dir", "--clock"})) {
+          AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(), {"--dir", "--clock", "--seed"})) {
     return *status;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,18 +2,26 @@
 #include "zentrel/classifiers/confusion_matrix.h"
 
 #include "shared/c_format.h"
+#include "zentrel/data/code_labels.h"
 
-ConfusionMatrix::ConfusionMatrix(int classCount)
-    : classCount(classCount < 0 ? 0 : classCount),
-      counts(static_cast<size_t>((this->classCount + 1) * (this->classCount + 1)), 0) {}
+ConfusionMatrix::ConfusionMatrix(int classCount) : classCount(classCount < 0 ? 0 : classCount) {}
 
 void ConfusionMatrix::Add(int trueClass, int predictedClass) {
-  ++counts[Index(trueClass) * Size() + Index(predictedClass)];
+  if (trueClass < 0 || trueClass >= CODE_COUNT) return;
+  if (counts.empty()) counts.assign(static_cast<size_t>(CODE_COUNT * (CODE_COUNT + 1)), 0);
+  const int column = predictedClass >= 0 && predictedClass < CODE_COUNT ? predictedClass : NO_CLASS;
+  ++counts[trueClass * (CODE_COUNT + 1) + column];
 }
 
-int ConfusionMatrix::RowTotal(int trueRow) const {
+int ConfusionMatrix::RowTotal(int trueCode) const {
   int total = 0;
-  for (int p = 0; p < Size(); ++p) total += At(trueRow, p);
+  for (int p = 0; p <= NO_CLASS; ++p) total += At(trueCode, p);
+  return total;
+}
+
+int ConfusionMatrix::ColumnTotal(int predictedColumn) const {
+  int total = 0;
+  for (int t = 0; t < CODE_COUNT; ++t) total += At(t, predictedColumn);
   return total;
 }
 
@@ -23,21 +31,45 @@ int ConfusionMatrix::Total() const {
   return total;
 }
 
-std::string ConfusionClassLabel(const AnswerLists& answerLists, int row, int classCount) {
-  if (row >= classCount) return "other";
-  const std::vector<std::string>& answers = answerLists[0];
-  if (static_cast<size_t>(row) < answers.size()) return answers[row];
-  return CFormat("%d", row);
+std::string ConfusionClassLabel(const AnswerLists& answerLists, int code) {
+  if (code < 0 || code >= ConfusionMatrix::CODE_COUNT) return "other";
+  return CodeLabel(answerLists, 0, static_cast<uint8_t>(code));
 }
 
-bool ConfusionRowShown(const ConfusionMatrix& matrix, const AnswerLists& answerLists, int row) {
-  for (int other = 0; other < matrix.Size(); ++other) {
-    if (matrix.At(row, other) != 0 || matrix.At(other, row) != 0) return true;
-  }
-  if (row >= matrix.ClassCount()) return false;
+bool ConfusionRowShown(const ConfusionMatrix& matrix, const AnswerLists& answerLists, int code) {
+  if (matrix.ColumnTotal(code) != 0) return true;
+  if (code == ConfusionMatrix::NO_CLASS) return false;
+  if (matrix.RowTotal(code) != 0) return true;
+  if (code >= matrix.ClassCount()) return false;
   const std::vector<std::string>& classes = answerLists[0];
-  return static_cast<size_t>(row) >= classes.size() || classes[row] != ZERO_NOT_USED;
+  return static_cast<size_t>(code) >= classes.size() || classes[code] != ZERO_NOT_USED;
 }
+
+std::vector<int> ConfusionCodesShown(const ConfusionMatrix& matrix,
+                                     const AnswerLists& answerLists) {
+  std::vector<int> shown;
+  for (int c = 0; c <= ConfusionMatrix::NO_CLASS; ++c) {
+    if (ConfusionRowShown(matrix, answerLists, c)) shown.push_back(c);
+  }
+  return shown;
+}
+
+namespace {
+
+std::string UnpredictableNote(const ErrorRunConfusion& confusion) {
+  const ConfusionMatrix& matrix = confusion.matrix;
+  int beyond = 0;
+  for (int t = confusion.predictableCodes; t < ConfusionMatrix::CODE_COUNT; ++t) {
+    beyond += matrix.RowTotal(t);
+  }
+  if (beyond == 0) return "";
+  return CFormat("%s predicts class codes 0 to %d only: %d of the %d %s records belong to "
+                 "classes it cannot predict",
+                 confusion.classifierName.c_str(), confusion.predictableCodes - 1, beyond,
+                 matrix.Total(), confusion.forTest ? "test" : "training");
+}
+
+}  // namespace
 
 ConfusionTable MakeConfusionTable(const ErrorRunConfusion& confusion,
                                   const AnswerLists& answerLists) {
@@ -50,17 +82,15 @@ ConfusionTable MakeConfusionTable(const ErrorRunConfusion& confusion,
   table.title = CFormat("Confusion matrix of %s, %d %s records (rows true, columns predicted)",
                         confusion.classifierName.c_str(), matrix.Total(),
                         confusion.forTest ? "test" : "training");
-  std::vector<int> shown;
-  for (int c = 0; c < matrix.Size(); ++c) {
-    if (ConfusionRowShown(matrix, answerLists, c)) shown.push_back(c);
-  }
+  const std::vector<int> shown = ConfusionCodesShown(matrix, answerLists);
   for (const int p : shown) {
-    table.columnHeaders.push_back(p < matrix.ClassCount() ? CFormat("%d", p) : "other");
+    table.columnHeaders.push_back(p == ConfusionMatrix::NO_CLASS ? "other" : CFormat("%d", p));
   }
   table.columnHeaders.push_back("total");
   for (const int t : shown) {
+    if (t == ConfusionMatrix::NO_CLASS) continue;
     const int rowTotal = matrix.RowTotal(t);
-    table.rowLabels.push_back(ConfusionClassLabel(answerLists, t, matrix.ClassCount()));
+    table.rowLabels.push_back(ConfusionClassLabel(answerLists, t));
     std::vector<std::string>& row = table.cells.emplace_back();
     for (const int p : shown) {
       const int count = matrix.At(t, p);
@@ -69,6 +99,7 @@ ConfusionTable MakeConfusionTable(const ErrorRunConfusion& confusion,
     }
     row.push_back(CFormat("%d", rowTotal));
   }
+  table.note = UnpredictableNote(confusion);
   return table;
 }
 
@@ -84,5 +115,6 @@ std::string ConfusionText(const ErrorRunConfusion& confusion, const AnswerLists&
     for (const std::string& cell : table.cells[r]) text += "\t" + cell;
     text += "\r\n";
   }
+  if (!table.note.empty()) text += table.note + "\r\n";
   return text;
 }

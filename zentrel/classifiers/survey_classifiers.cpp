@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/survey_classifiers.h"
 
+#include "zentrel/classifiers/classification_tree.h"
+
 // Each classifier's file defines its two factories.
 std::unique_ptr<SurveyClassifier> MakeOneNeighbour(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeLiteralOneNeighbour(ClassifierWorkspace& workspace);
@@ -8,6 +10,7 @@ std::unique_ptr<SurveyClassifier> MakeTreeClassifier(ClassifierWorkspace& worksp
 std::unique_ptr<SurveyClassifier> MakeLiteralTreeClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeBoostingClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeLiteralBoostingClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakeMajorityClassifier(ClassifierWorkspace& workspace);
 
 const ClassifierTable& SurveyClassifiers() {
   static const ClassifierTable table = {
@@ -22,13 +25,20 @@ const ClassifierTable& SurveyClassifiers() {
        "\t%.3f percent test error\r\n%s\r\n",
        "Classification Tree classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
-       MakeTreeClassifier, MakeLiteralTreeClassifier},
+       MakeTreeClassifier, MakeLiteralTreeClassifier, CLASS_SUM_COUNT},
       {1015, "Vorlix", "boost",
        "Vorlix classifier test error calculation finished\r\n"
        "\t%.3f percent test error\r\n%s\r\n",
        "Vorlix classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
-       MakeBoostingClassifier, MakeLiteralBoostingClassifier},
+       MakeBoostingClassifier, MakeLiteralBoostingClassifier, CLASS_SUM_COUNT},
+      // The baseline: no radio button; the comparisons and the batch tool list it.
+      {0, "Majority class", "majority",
+       "Majority class classifier test error calculation finished\r\n"
+       "\t%.3f percent test error\r\n%s\r\n",
+       "Majority class classifier training error calculation finished\r\n"
+       "\t%.3f percent training error\r\n%s\r\n",
+       MakeMajorityClassifier, MakeMajorityClassifier},
   };
   return table;
 }

@@ -25,11 +25,15 @@ struct ClassifierRow {
   // The fast classifier the programs run, and the literal one it must match.
   Factory fast;
   Factory literal;
+  // The class codes it can predict are 0 .. predictableCodes-1; any other
+  // prediction is a marker, no class.
+  int predictableCodes = 256;
 };
 
 using ClassifierTable = std::vector<ClassifierRow>;
 
-// The classifiers in radio button order: one-neighbour, tree, boosting.
+// The classifiers in radio button order: one-neighbour, tree, boosting;
+// then the majority class, which has no radio button.
 const ClassifierTable& SurveyClassifiers();
 
 // The factory of `version` in the row.

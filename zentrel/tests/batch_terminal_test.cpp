@@ -86,6 +86,24 @@ TEST(BatchProgressTest, ShowsOnATerminalOnlyAndLeavesTheOutputAsItWas) {
   EXPECT_NE(terminal.out.find("] 40/40"), std::string::npos) << terminal.out;
 }
 
+TEST(BatchProgressTest, CrossValidationShowsItsShareDoneInThousandths) {
+  if (!HaveTerminalRunner()) GTEST_SKIP() << "script(1) from bsdutils is not installed";
+  const TempFolder folder;
+  WriteSurvey(folder.Path());
+  const std::string command =
+      kTool + " --dir " + ShellQuoted(folder.Path()) + " --seed 3 cv 4 2 scores";
+  const ShellRun piped = RunShell(command, folder.Path());
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  const std::string outFile = folder.File("terminal-stdout");
+  const ShellRun terminal = RunOnTerminal(command, outFile, folder.Path());
+  ASSERT_EQ(terminal.status, 0);
+  // The same title line; the times of the rows differ from run to run.
+  const std::string title = piped.out.substr(0, piped.out.find("\r\n") + 2);
+  EXPECT_EQ(ReadFileBytes(outFile).rfind(title, 0), 0u);
+  EXPECT_NE(terminal.out.find("] 1000/1000"), std::string::npos) << terminal.out;
+}
+
 // Ctrl+C during long one-neighbour error runs: the run stops, nothing is
 // printed, and the status is the shell's for an interrupt.
 TEST(BatchInterruptTest, SigintStopsALongRunWithStatus130AndPrintsNothing) {

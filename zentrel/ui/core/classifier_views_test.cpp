@@ -81,9 +81,9 @@ TEST_F(ClassifierViewsTest, ConfusionMatrixCountsEveryRecordOfTheRunAndKeepsTheR
   std::snprintf(expected, sizeof expected, "\t%.3f percent test error",
                 100.0 * (tests - correct) / tests);
   EXPECT_NE(report.find(expected), std::string::npos) << report;
-  // NA classes count under "other"; the placeholder class 0 is left out.
+  // NA classes have a row of their own; the placeholder class 0 is left out.
   const ConfusionTable table = MakeConfusionTable(confusion, dialog->Answers());
-  EXPECT_EQ(table.rowLabels, (std::vector<std::string>{"1. Low", "2. High", "other"}));
+  EXPECT_EQ(table.rowLabels, (std::vector<std::string>{"1. Low", "2. High", "NA"}));
   EXPECT_EQ(table.columnHeaders.back(), "total");
   EXPECT_EQ(ConfusionText(confusion, dialog->Answers()).rfind(table.title + "\r\n", 0), 0u);
 }

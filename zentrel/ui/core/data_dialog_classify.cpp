@@ -48,11 +48,14 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   confusion.measured = true;
   confusion.classifierName = classifierTable[classifierKind].name;
   confusion.forTest = wanted == 0;
+  confusion.predictableCodes = classifierTable[classifierKind].predictableCodes;
   confusion.matrix = ConfusionMatrix(ClassCount(answerLists));
   const ErrorPercentResult result =
       ::ErrorPercent(recordTable, recordCount, wanted, progress, [&](const SurveyRecord& record) {
         const int predicted = run->Predict(record);
-        confusion.matrix.Add(record.code[0], predicted);
+        // Beyond the classes it can predict lie the tree's markers, no class.
+        confusion.matrix.Add(record.code[0],
+                             predicted < confusion.predictableCodes ? predicted : -1);
         return predicted;
       });
   // Stopped: the run's matrix, texts and box belong to a run that did not end.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// A fourth classifier needs one file and one row of the table: this file
+// Another classifier needs one file and one row of the table: this file
 // holds both (the majority class of the training records), and the Data
 // dialog, the batch tool's command line, the comparison and the confusion
 // matrix take it with nothing else changed.
@@ -62,11 +62,11 @@ std::unique_ptr<SurveyClassifier> MakeMajority(ClassifierWorkspace& workspace) {
   return std::make_unique<MajorityClassifier>(workspace);
 }
 
-// The table with the fourth row.
+// The table with one more row.
 const ClassifierTable& TableWithMajority() {
   static const ClassifierTable table = [] {
     ClassifierTable rows = SurveyClassifiers();
-    rows.push_back({0, "Majority", "majority",
+    rows.push_back({0, "Majority", "majority-test",
                     "Majority classifier test error calculation finished\r\n"
                     "\t%.3f percent test error\r\n%s\r\n",
                     "Majority classifier training error calculation finished\r\n"
@@ -94,12 +94,12 @@ TEST(FourthClassifierTest, OneFileAndOneRowAddAClassifierEverywhere) {
 
   BatchCommandLine commandLine;
   std::string error;
-  ASSERT_TRUE(ParseBatchCommandLine({"majority", "classify"}, &commandLine, &error,
+  ASSERT_TRUE(ParseBatchCommandLine({"majority-test", "classify"}, &commandLine, &error,
                                     TableWithMajority()))
       << error;
   EXPECT_EQ(commandLine.commands[0].kind, BatchCommand::Kind::ChooseClassifier);
-  EXPECT_EQ(commandLine.commands[0].classifierKind, 3);
-  EXPECT_FALSE(ParseBatchCommandLine({"majority"}, &commandLine, &error));
+  EXPECT_EQ(commandLine.commands[0].classifierKind, 4);
+  EXPECT_FALSE(ParseBatchCommandLine({"majority-test"}, &commandLine, &error));
 
   RecordingSurface surface;
   const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
@@ -118,9 +118,9 @@ TEST(FourthClassifierTest, OneFileAndOneRowAddAClassifierEverywhere) {
   EXPECT_EQ(dialog.LastConfusion().matrix.At(1, 2), 2);
 
   dialog.OnCompare();
-  ASSERT_EQ(dialog.LastComparison().size(), 4u);
-  EXPECT_EQ(dialog.LastComparison()[3].name, "Majority");
-  EXPECT_FLOAT_EQ(dialog.LastComparison()[3].trainingError, 100.0f / 3);
+  ASSERT_EQ(dialog.LastComparison().size(), 5u);
+  EXPECT_EQ(dialog.LastComparison()[4].name, "Majority");
+  EXPECT_FLOAT_EQ(dialog.LastComparison()[4].trainingError, 100.0f / 3);
 }
 
 }  // namespace

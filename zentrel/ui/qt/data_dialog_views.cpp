@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <set>
 
+#include "zentrel/classifiers/class_scores.h"
+#include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
@@ -67,6 +69,13 @@ void CDataDlgWindow::RefreshViews() {
   if (confusionView != nullptr && confusionView->isVisible()) {
     const ConfusionTable table = MakeConfusionTable(core.LastConfusion(), core.Answers());
     confusionView->ShowTable(table.title, table.columnHeaders, table.rowLabels, table.cells);
+    // The scores of the matrix above them, under the note on the classes
+    // the classifier cannot predict.
+    const std::vector<std::vector<std::string>> scores =
+        ScoreCells(ScoresOf(core.LastConfusion().matrix), core.Answers());
+    std::string scoresTitle = table.note.empty() ? "" : table.note + "\n";
+    scoresTitle += core.LastConfusion().measured ? "Per-class scores of the matrix above" : "";
+    confusionView->ShowLowerTable(scoresTitle, scores.front(), {scores.begin() + 1, scores.end()});
   }
 }
 
@@ -96,6 +105,8 @@ void CDataDlgWindow::OnCompareAll() {
   QApplication::restoreOverrideCursor();
   if (comparisonView == nullptr) {
     comparisonView = new CTableWindow(QStringLiteral("Compare All"), this);
+    crossValidatePanel = new CCrossValidatePanel(core, clock, comparisonView);
+    comparisonView->AddPart(crossValidatePanel);
     PlaceBeside(*comparisonView, *this);
   }
   const std::vector<std::vector<std::string>> cells = ComparisonCells(core.LastComparison());

@@ -93,7 +93,7 @@ int ListRowHeight(const QFont& font) { return std::max(16, QFontMetrics(font).he
 }  // namespace
 
 CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
-    : QDialog(parent), dialogFont(DialogFont()), units(dialogFont), core(*this, clock) {
+    : QDialog(parent), clock(clock), dialogFont(DialogFont()), units(dialogFont), core(*this, clock) {
   setWindowTitle(QStringLiteral("Data"));
   setFont(dialogFont);
   CreatePage();

@@ -15,6 +15,7 @@
 #include "zentrel/ui/qt/grid_owner.h"
 #include "zentrel/ui/qt/progress_painter.h"
 
+class CCrossValidatePanel;
 class CGridListCtrl;
 class CRecordsModel;
 class CTableWindow;
@@ -88,6 +89,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTreeViewWindow* TreeView() const { return treeView; }
   CTableWindow* ConfusionView() const { return confusionView; }
   CTableWindow* ComparisonView() const { return comparisonView; }
+  // The Compare All window's Cross-validate part, made with that window.
+  CCrossValidatePanel* CrossValidatePanel() const { return crossValidatePanel; }
 
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
@@ -114,6 +117,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void ShowOutput(const std::string& outputText);
   bool FocusInQueryGrid() const;
 
+  const LocalClock& clock;
   const QFont dialogFont;
   const DialogUnits units;
   CDataDlg core;
@@ -138,4 +142,5 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTreeViewWindow* treeView = nullptr;
   CTableWindow* confusionView = nullptr;
   CTableWindow* comparisonView = nullptr;
+  CCrossValidatePanel* crossValidatePanel = nullptr;
 };

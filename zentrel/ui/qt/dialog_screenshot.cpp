@@ -70,7 +70,7 @@ bool SaveViews(CDataDlgWindow& dialog, const QString& treeOutput, const QString&
   dialog.OnCompareAll();
   CTableWindow* table = dialog.ComparisonView();
   table->move(40, 40);
-  table->resize(560, 220);
+  table->resize(640, 560);
   Wait(300);
   return SaveFrame(*table, compareOutput);
 }

@@ -4,11 +4,16 @@
 // confusion matrix against zentrel-batch confusion, and the comparison
 // against zentrel-batch compare.
 #include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <sstream>
 
@@ -17,6 +22,7 @@
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/core/tree_svg.h"
+#include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
@@ -240,6 +246,21 @@ TEST_F(DialogViewsTest, ConfusionMatrixShowsWhatZentrelBatchConfusionPrints) {
   // The output field holds the reports alone, as the batch tool prints
   // them before the matrix.
   EXPECT_EQ(dialog->Core().OutputText(), printed.substr(0, printed.find("Confusion matrix")));
+
+  // Under the matrix, the scores that zentrel-batch scores prints.
+  const std::string scored = Batch({"split", "50", "tree", "test-error", "scores"});
+  const std::vector<std::string> scoreLines = Lines(scored.substr(scored.find("Scores of")));
+  QTableWidget* scores = view->LowerTable();
+  ASSERT_NE(scores, nullptr);
+  ASSERT_EQ(scores->rowCount() + 2, static_cast<int>(scoreLines.size()));
+  const std::vector<std::string> scoreHeader = Fields(scoreLines[1]);
+  for (int r = 0; r < scores->rowCount(); ++r) {
+    const std::vector<std::string> fields = Fields(scoreLines[r + 2]);
+    for (int c = 0; c < scores->columnCount(); ++c) {
+      EXPECT_EQ(scores->item(r, c)->text(), ToQt(fields[c])) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(scores->horizontalHeaderItem(0)->text(), ToQt(scoreHeader[0]));
 }
 
 TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
@@ -260,6 +281,74 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(rows->item(r, c)->text(), ToQt(fields[c])) << r;
     EXPECT_EQ(rows->item(r, 0)->font().bold(), fields[0].rfind("* ", 0) == 0);
   }
+}
+
+TEST_F(DialogViewsTest, CrossValidateShowsWhatZentrelBatchCvPrints) {
+  Press(IDC_COMPARE);
+  CCrossValidatePanel* panel = dialog->CrossValidatePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  panel->FoldsField()->setValue(4);
+  panel->RepeatsField()->setValue(2);
+  panel->SeedField()->setText(QStringLiteral("5"));
+  QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 120000);
+  EXPECT_EQ(panel->Progress()->value(), panel->Progress()->maximum());
+
+  const std::string printed = Batch({"--seed", "5", "cv", "4", "2"});
+  const std::vector<std::string> lines = Lines(printed.substr(printed.find("Cross-validation of")));
+  EXPECT_EQ(panel->Title()->text(), ToQt(lines[0]));
+  QTableWidget* rows = panel->Table();
+  ASSERT_EQ(rows->rowCount() + 2, static_cast<int>(lines.size()));
+  for (int r = 0; r < rows->rowCount(); ++r) {
+    const std::vector<std::string> fields = Fields(lines[r + 2]);
+    // Times differ from run to run; the rest is the same.
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(rows->item(r, c)->text(), ToQt(fields[c])) << r;
+    EXPECT_EQ(rows->item(r, 0)->font().bold(), fields[0].rfind("* ", 0) == 0);
+  }
+  EXPECT_EQ(rows->item(rows->rowCount() - 1, 0)->text().remove(QStringLiteral("* ")),
+            QStringLiteral("Majority class"));
+}
+
+// The run is held from inside it, after its first training: the dialog
+// takes a command meanwhile, and Stop ends the run with nothing kept.
+TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
+  Press(IDC_COMPARE);
+  CCrossValidatePanel* panel = dialog->CrossValidatePanel();
+  ASSERT_NE(panel, nullptr);
+  // Released in any case before the panel goes, whose thread waits for it.
+  struct Releaser {
+    std::promise<void> promise;
+    bool done = false;
+    void Release() {
+      if (!done) promise.set_value();
+      done = true;
+    }
+    ~Releaser() { Release(); }
+  } releaser;
+  std::shared_future<void> released = releaser.promise.get_future().share();
+  std::atomic<bool> held{false};
+  panel->SetStepHook([&held, released](int done) {
+    if (done != 1) return;
+    held = true;
+    released.wait();
+  });
+  panel->SeedField()->setText(QStringLiteral("9"));
+  QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(held.load(), 60000);
+  EXPECT_TRUE(panel->Running());
+  EXPECT_TRUE(panel->StopButton()->isEnabled());
+  EXPECT_FALSE(panel->StartButton()->isEnabled());
+  const std::string before = dialog->Core().OutputText();
+  Press(IDC_MAKE_TEST_DATA);
+  EXPECT_NE(dialog->Core().OutputText(), before);
+  QTest::mouseClick(panel->StopButton(), Qt::LeftButton);
+  releaser.Release();
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 60000);
+  EXPECT_EQ(panel->Title()->text(),
+            QStringLiteral("Cross-validation stopped before it finished; its results were thrown away"));
+  EXPECT_EQ(panel->Table()->rowCount(), 0);
+  EXPECT_TRUE(panel->StartButton()->isEnabled());
 }
 
 TEST(DialogTreePictureTest, PicturesBeyondTheMostPixelsAreScaledDownKeepingTheirShape) {

@@ -22,22 +22,19 @@ CTableWindow::CTableWindow(const QString& windowTitle, QWidget* parent)
   resize(760, 360);
 }
 
-void CTableWindow::ShowTable(const std::string& titleText,
-                             const std::vector<std::string>& columnHeaders,
-                             const std::vector<std::string>& rowLabels,
-                             const std::vector<std::vector<std::string>>& cells,
-                             const std::set<int>& boldRows) {
-  title->setText(ToQt(titleText));
-  table->clear();
-  table->setColumnCount(static_cast<int>(columnHeaders.size()));
-  table->setRowCount(static_cast<int>(cells.size()));
+void FillTextTable(QTableWidget& table, const std::vector<std::string>& columnHeaders,
+               const std::vector<std::string>& rowLabels,
+               const std::vector<std::vector<std::string>>& cells, const std::set<int>& boldRows) {
+  table.clear();
+  table.setColumnCount(static_cast<int>(columnHeaders.size()));
+  table.setRowCount(static_cast<int>(cells.size()));
   QStringList headers;
   for (const std::string& header : columnHeaders) headers.push_back(ToQt(header));
-  table->setHorizontalHeaderLabels(headers);
+  table.setHorizontalHeaderLabels(headers);
   QStringList labels;
   for (const std::string& label : rowLabels) labels.push_back(ToQt(label));
-  table->verticalHeader()->setVisible(!rowLabels.empty());
-  if (!rowLabels.empty()) table->setVerticalHeaderLabels(labels);
+  table.verticalHeader()->setVisible(!rowLabels.empty());
+  if (!rowLabels.empty()) table.setVerticalHeaderLabels(labels);
   for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
     for (int c = 0; c < static_cast<int>(cells[r].size()); ++c) {
       auto* item = new QTableWidgetItem(ToQt(cells[r][c]));
@@ -48,8 +45,39 @@ void CTableWindow::ShowTable(const std::string& titleText,
         font.setBold(true);
         item->setFont(font);
       }
-      table->setItem(r, c, item);
+      table.setItem(r, c, item);
     }
   }
-  table->resizeColumnsToContents();
+  table.resizeColumnsToContents();
+}
+
+void CTableWindow::ShowLowerTable(const std::string& titleText,
+                                  const std::vector<std::string>& columnHeaders,
+                                  const std::vector<std::vector<std::string>>& cells) {
+  if (lowerTable == nullptr) {
+    lowerTitle = new QLabel(this);
+    lowerTitle->setWordWrap(true);
+    lowerTable = new QTableWidget(this);
+    lowerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lowerTable->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    layout()->addWidget(lowerTitle);
+    static_cast<QVBoxLayout*>(layout())->addWidget(lowerTable, 1);
+    resize(width(), height() + 240);
+  }
+  lowerTitle->setText(ToQt(titleText));
+  FillTextTable(*lowerTable, columnHeaders, {}, cells, {});
+}
+
+void CTableWindow::AddPart(QWidget* part) {
+  static_cast<QVBoxLayout*>(layout())->addWidget(part);
+  resize(width(), height() + 320);
+}
+
+void CTableWindow::ShowTable(const std::string& titleText,
+                             const std::vector<std::string>& columnHeaders,
+                             const std::vector<std::string>& rowLabels,
+                             const std::vector<std::vector<std::string>>& cells,
+                             const std::set<int>& boldRows) {
+  title->setText(ToQt(titleText));
+  FillTextTable(*table, columnHeaders, rowLabels, cells, boldRows);
 }
