@@ -232,7 +232,8 @@ int Run(const BatchCommandLine& commandLine) {
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(), {"--dir", "--clock", "--seed"})) {
+          AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(),
+                                       {"--dir", "--clock", "--seed"})) {
     return *status;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
