@@ -92,7 +92,15 @@ TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
       {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "z"}},
        "t.csv: no row has the class \"z\""},
       {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "k", .classes = {}},
-       "t.csv: no column is named \"k\""},
+       "t.csv: no column is named \"k\"; the columns are \"x\", \"y\", \"c\""},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "w", .yName = "", .className = "", .classes = {}},
+       "t.csv: no column is named \"w\"; the columns are \"x\", \"y\", \"c\""},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "y", .yName = "y", .className = "", .classes = {}},
+       "t.csv: the column \"y\" is named twice; x, y and the class take three different columns"},
+      {"x,y,c\n1,2,1\n2,3,2\n", {.xName = "x", .yName = "c", .className = "c", .classes = {}},
+       "t.csv: the column \"c\" is named twice; x, y and the class take three different columns"},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "a"}},
+       "t.csv: the class \"a\" is named twice; the plane takes two different classes"},
       {"x,y,c\n1,2\n", {}, "t.csv:2: too few fields: 2 where the header names 3"},
   };
   for (const Case& c : cases) {

@@ -47,6 +47,14 @@ void PlaneWorkbench::OnSize(int cx, int cy) {
   paintedBy = nullptr;
 }
 
+bool PlaneWorkbench::VoteAfter(int iteration, ClassGrid& grid) const {
+  if (curveRunner == nullptr || paintedBy != curveRunner) return false;
+  if (grid.Width() != classGrid.Width() || grid.Height() != classGrid.Height()) {
+    grid.Resize(classGrid.Width(), classGrid.Height());
+  }
+  return curveRunner->PaintVoteAfter(iteration, grid);
+}
+
 void PlaneWorkbench::OnWindowGrown() {
   if (!waitingForWindow) return;
   waitingForWindow = false;

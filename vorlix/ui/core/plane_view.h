@@ -75,6 +75,10 @@ class PlaneWorkbench {
     return curveRunner != nullptr ? curveRunner->Curve() : nullptr;
   }
   const ClassGrid& Grid() const { return classGrid; }
+  // The vote after this iteration of the curve's run, in a grid of
+  // classGrid's size: what a drag along the curve shows on the plane. False
+  // while the plane shows anything but that finished run.
+  bool VoteAfter(int iteration, ClassGrid& grid) const;
   // How sure the classifier whose finished run classGrid shows is of each
   // cell (see PlaneClassifier::Shades); false while a run goes on, before
   // the first and once classGrid is emptied.

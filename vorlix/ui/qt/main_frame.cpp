@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
 #include <vector>
@@ -230,19 +231,50 @@ void CMainFrame::CreateCurvePane(QMenu* view) {
   curveDock->setObjectName("curveDock");
   curvePane = new CurvePane(curveDock);
   curveDock->setWidget(curvePane);
-  curveDock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  // A window of its own beside the main window: docked, it would take its
+  // room from the plane, whose every new size empties the classification.
+  curveDock->setFeatures(QDockWidget::DockWidgetClosable);
+  curveDock->setAllowedAreas(Qt::NoDockWidgetArea);
   addDockWidget(Qt::RightDockWidgetArea, curveDock);
+  curveDock->setFloating(true);
   // Hidden until asked for, so the window starts as it always has.
   curveDock->hide();
   QAction* showCurve = curveDock->toggleViewAction();
   showCurve->setObjectName("boostingCurve");
   showCurve->setText("Boosting &Curve");
   showCurve->setShortcut(QKeySequence("Ctrl+K"));
-  showCurve->setStatusTip("Show the training and test error after each iteration of boosting");
+  // The key closes the curve from its own window too.
+  showCurve->setShortcutContext(Qt::ApplicationShortcut);
+  showCurve->setStatusTip("Show the training and test error after each iteration of boosting; "
+                          "drag along it to see the vote after each iteration on the plane");
   view->addAction(showCurve);
-  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-    if (visible) RefreshCurve();
+  connect(showCurve, &QAction::toggled, this, [this](bool shown) {
+    if (shown) PlaceCurveBesidePlane();
   });
+  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) {
+      RefreshCurve();
+    } else {
+      planeView->EndScrub();
+    }
+  });
+  connect(curvePane, &CurvePane::scrubbedTo, this,
+          [this](int iteration) { planeView->ScrubTo(iteration); });
+  connect(curvePane, &CurvePane::scrubEnded, this, [this] { planeView->EndScrub(); });
+}
+
+void CMainFrame::PlaceCurveBesidePlane() {
+  // To the right of the main window, or at the screen's right edge when
+  // there is no room left there; never over the plane's top rows.
+  curveDock->adjustSize();
+  const QRect frame = frameGeometry();
+  QPoint at(frame.right() + 1, frame.top());
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - curveDock->frameGeometry().width())));
+    at.setY(std::max(room.top(), at.y()));
+  }
+  curveDock->move(at);
 }
 
 void CMainFrame::RefreshCurve() {

@@ -60,6 +60,7 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
   void CreateCurvePane(QMenu* view);
   void RefreshCurve();
+  void PlaceCurveBesidePlane();
   void ActivateNextPane(int step);
   void UpdateCaption();
   void UpdateLockIndicators();

@@ -124,6 +124,8 @@ class VorlixWindowTest : public QObject {
   void PrintingPaintsThePlaneAsShown();
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
   void TheCurvePaneShowsTheBatchCurveOfEachRun();
+  void TheCurveAndTheViewsLeaveThePlaneAsTheRunPaintedIt();
+  void DraggingAlongTheCurveShowsEachIterationsVote();
   void ShadingShowsTheBatchShadedPictureAfterEveryStep();
   void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
   void ButtonsAndThePlaneSayWhatTheyDo();
@@ -184,10 +186,11 @@ void VorlixWindowTest::ClickToolbar(const char* name) {
 QImage VorlixWindowTest::GrabPlane() { return Grab(&Plane()); }
 
 QImage VorlixWindowTest::Grab(QWidget* widget) {
-  const QPoint at = widget->mapTo(&Frame(), QPoint(0, 0));
-  return Frame()
-      .screen()
-      ->grabWindow(Frame().winId(), at.x(), at.y(), widget->width(), widget->height())
+  // The curve has a window of its own.
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  return top->screen()
+      ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB888);
 }
@@ -499,10 +502,9 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
 }
 
 void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
-  // The View menu's key shows the pane beside the plane, which gets narrower.
+  // The View menu's key shows the curve in its window beside the plane.
   QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
-  QTRY_VERIFY(Frame().CurveDock()->isVisible());
-  QTest::qWait(50);
+  QVERIFY(Frame().CurveDock()->isVisible());
   const int width = Plane().width();
   const int height = Plane().height();
   const std::string set = folder->File("set.txt");
@@ -542,6 +544,122 @@ void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   ClickToolbar("runBoosting");
   QVERIFY(curveShows(batch.pictures[3]));
   QCOMPARE(LogPaneText(), batch.log);
+}
+
+namespace {
+
+// A training set of 40 points that boosting needs several trees for.
+std::string BoostedSetText() {
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 500) + "," +
+            std::to_string(5 + (i * 23) % 200) + ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  return text;
+}
+
+QImage PictureOf(const ClassGrid& grid, const PointStore& points) {
+  PlanePicture picture;
+  picture.Render(grid, points);
+  return QImage(picture.Pixels().data(), picture.Width(), picture.Height(),
+                picture.Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+      .convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace
+
+void VorlixWindowTest::TheCurveAndTheViewsLeaveThePlaneAsTheRunPaintedIt() {
+  const QSize frameSize = Frame().size();
+  const QSize planeSize = Plane().size();
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, BoostedSetText());
+  const BatchResult batch = RunBatch({"--size", QString("%1x%2").arg(planeSize.width())
+                                                    .arg(planeSize.height()),
+                                      "load", QString::fromStdString(set), "test", "boost",
+                                      "picture", "p0.png", "boost", "picture", "p1.png"},
+                                     2);
+  QCOMPARE(batch.pictures.size(), 2);
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  const std::vector<uint8_t> cells = Plane().Plane().Grid().Cells();
+  const auto planeAsRunPaintedIt = [&] {
+    QCOMPARE(Plane().size(), planeSize);
+    QCOMPARE(Frame().size(), frameSize);
+    QVERIFY(Plane().Plane().Grid().Cells() == cells);
+    QVERIFY(ScreenShows(batch.pictures[0]));
+  };
+  // The curve opens in a window of its own beside the main window.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QVERIFY(Frame().CurveDock()->isVisible());
+  QVERIFY(Frame().CurveDock()->isFloating());
+  QVERIFY(!Frame().CurveDock()->frameGeometry().intersects(Frame().frameGeometry()));
+  planeAsRunPaintedIt();
+  // Shading and side by side, on and off again.
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QVERIFY(Plane().Shading());
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QVERIFY(!Plane().Shading());
+  planeAsRunPaintedIt();
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(Plane().SideBySideShown());
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(!Plane().SideBySideShown());
+  planeAsRunPaintedIt();
+  Frame().activateWindow();
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QVERIFY(!Frame().CurveDock()->isVisible());
+  planeAsRunPaintedIt();
+  // The next run neither grows the window nor finds the plane smaller.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  ClickToolbar("runBoosting");
+  QCOMPARE(Frame().size(), frameSize);
+  QVERIFY(ScreenShows(batch.pictures[1]));
+}
+
+void VorlixWindowTest::DraggingAlongTheCurveShowsEachIterationsVote() {
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, BoostedSetText());
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  window::CurvePane* curve = Frame().Curve();
+  // Before a run there is nothing to drag along.
+  QTest::mousePress(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, 10), 100));
+  QVERIFY(!Plane().Scrubbing());
+  QTest::mouseRelease(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, 10), 100));
+  ClickToolbar("runBoosting");
+  const QImage final = PictureOf(Plane().Plane().Grid(), Plane().Plane().Points());
+  QVERIFY(ScreenShows(final));
+  const int count = static_cast<int>(Plane().Plane().Curve()->Points().size());
+  QVERIFY(count > 2);
+  ClassGrid vote;
+  const auto showsVoteAfter = [&](int iteration) {
+    QVERIFY(Plane().Scrubbing());
+    QCOMPARE(curve->Scrubbed(), iteration);
+    QVERIFY(Plane().Plane().VoteAfter(iteration, vote));
+    QVERIFY(ScreenShows(PictureOf(vote, Plane().Plane().Points())));
+  };
+  QTest::mousePress(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, count), 100));
+  showsVoteAfter(0);
+  QVERIFY(!SameRgb(GrabPlane(), final));
+  // A drag with the button held moves along the iterations.
+  for (const int iteration : {1, count / 2, count - 1}) {
+    const QPoint at(CurvePicture::XOf(iteration, count), 120);
+    QMouseEvent move(QEvent::MouseMove, at, curve->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(curve, &move);
+    showsVoteAfter(iteration);
+  }
+  QTest::mouseRelease(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(count - 1, count), 120));
+  QVERIFY(!Plane().Scrubbing());
+  QCOMPARE(curve->Scrubbed(), -1);
+  QVERIFY(ScreenShows(final));
 }
 
 void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {
