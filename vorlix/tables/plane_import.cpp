@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "shared/file_calls.h"
 #include "shared/tables/table_file.h"
@@ -199,6 +201,19 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
     point.y = yScale.last + yScale.first - yScale.Pixel(table->columns[yIndex].NumberAt(r));
     outcome.points.push_back(point);
   }
+  // Points that cover one another show as one: the user is told how many.
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (const PlanePoint& point : outcome.points) places.emplace_back(point.x, point.y);
+  std::sort(places.begin(), places.end());
+  const size_t distinct =
+      static_cast<size_t>(std::unique(places.begin(), places.end()) - places.begin());
+  if (const size_t covered = outcome.points.size() - distinct; covered > 0) {
+    outcome.messages.push_back(std::to_string(covered) +
+                               (covered == 1 ? " point lies" : " points lie") +
+                               " on another point");
+  }
+  outcome.labels = {table->columns[xIndex].name, table->columns[yIndex].name,
+                    {classColumn.values[picked[0]], classColumn.values[picked[1]]}};
   outcome.imported = true;
   return outcome;
 }

@@ -101,7 +101,8 @@ TEST(VorlixBatchImportTest, IrisPetalsSeparateTheirSpecies) {
                       "versicolor,virginica", "load", "iris.txt", "test", "tree"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
-            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n");
+            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n"
+            "20 points lie on another point\n");
   const size_t at = run.out.find("test error = ");
   ASSERT_NE(at, std::string::npos) << run.out;
   EXPECT_LT(std::stod(run.out.substr(at + 13)), 0.15) << run.out;

@@ -13,6 +13,7 @@
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
+#include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/plane_surface.h"
 #include "vorlix/ui/core/time_stamps.h"
 
@@ -87,6 +88,12 @@ class PlaneWorkbench {
            shades.size() == classGrid.Cells().size();
   }
   const PointStore& Points() const { return pointStore; }
+  // The labels of the table the points were imported from; nullptr when
+  // they were placed or loaded as a training set.
+  const PlaneLabels* Labels() const { return labels.xName.empty() ? nullptr : &labels; }
+  // The points now are those of a table with these labels (vorlix-batch's
+  // load of the set its import wrote).
+  void SetLabels(const PlaneLabels& tableLabels) { labels = tableLabels; }
   float ViewWidth() const { return viewWidth; }
   float ViewHeight() const { return viewHeight; }
 
@@ -128,4 +135,5 @@ class PlaneWorkbench {
     PlanePoint point;
   };
   std::vector<PlacedPoint> placedPoints;
+  PlaneLabels labels;
 };
