@@ -147,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE int vorlix_paint() {
   if (!page->surface.TakeRepaint()) return 0;
   const ClassGrid& grid = page->view.Grid();
   if (page->sideBySide) {
+    page->panels.SetLabels(page->view.Labels());
     page->changedRows = page->panels.Update(page->view.Points(), grid.Width(), grid.Height());
   } else {
     page->changedRows = page->picture.Update(grid, page->view.Points());

@@ -119,9 +119,10 @@ void SideBySide::Render(const PointStore& points, int planeWidth, int planeHeigh
   if (!panels.empty() && panels.front().rect.right > panels.front().rect.left) DrawLegend();
 }
 
-void SideBySide::SetClassNames(const std::string& first, const std::string& second) {
-  classNames[0] = first;
-  classNames[1] = second;
+void SideBySide::SetLabels(const PlaneLabels* tableLabels) {
+  const PlaneLabels shown = tableLabels != nullptr ? *tableLabels : PlaneLabels{};
+  if (shown == labels) return;
+  labels = shown;
   ran = false;
 }
 
@@ -153,9 +154,16 @@ void SideBySide::FindRegion(const PointStore& points) {
 int SideBySide::LayOutLegend(bool shaded) {
   legend.clear();
   legendRight = 0;
-  std::vector<LegendItem> items = {{0, 0, 1, classNames[0]}, {0, 0, 2, classNames[1]}};
+  const bool named = !labels.xName.empty();
+  std::vector<LegendItem> items = {{0, 0, 1, named ? labels.classNames[0] : "CLASS 1"},
+                                   {0, 0, 2, named ? labels.classNames[1] : "CLASS 2"}};
   if (shaded) items.push_back({0, 0, 0, ""});
+  if (named) {
+    items.push_back({0, 0, 3, "X: " + labels.xName});
+    items.push_back({0, 0, 3, "Y: " + labels.yName});
+  }
   const auto itemWidth = [](const LegendItem& item) {
+    if (item.type == 3) return TextWidth(item.text, PANEL_TEXT_SCALE);
     return item.type == 0 ? TextWidth("UNSURE", PANEL_TEXT_SCALE) + SHADES_BAR_WIDTH +
                              TextWidth("SURE", PANEL_TEXT_SCALE) + 2 * TEXT_PADDING
                        : SWATCH_SIDE + TEXT_PADDING + TextWidth(item.text, PANEL_TEXT_SCALE);
@@ -192,6 +200,10 @@ void SideBySide::DrawLegend() {
       }
       canvas.Text(bar + SHADES_BAR_WIDTH + TEXT_PADDING, y, "SURE", TEXT, {0, 0, width, height},
                   PANEL_TEXT_SCALE);
+      continue;
+    }
+    if (item.type == 3) {
+      canvas.Text(item.x, y, item.text, TEXT, {0, 0, width, height}, PANEL_TEXT_SCALE);
       continue;
     }
     canvas.Fill({item.x, y, item.x + SWATCH_SIDE, y + SWATCH_SIDE}, CellColour(item.type));

@@ -10,6 +10,7 @@
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/plane_rect.h"
 #include "vorlix/points/point_store.h"
+#include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/pixel_canvas.h"
 #include "vorlix/ui/core/plane_picture.h"
 
@@ -55,9 +56,10 @@ class SideBySide {
   // plane pixels that the pane pixel stands for. False outside every panel.
   bool PlanePosition(int x, int y, int* planeX, int* planeY) const;
 
-  // The names the legend gives the classes of types 1 and 2 (an imported
-  // table's); "CLASS 1" and "CLASS 2" until set. The next Render draws them.
-  void SetClassNames(const std::string& first, const std::string& second);
+  // The imported table's names of the axes and the classes, which the
+  // legend then shows; nullptr for "CLASS 1" and "CLASS 2" and no axes. A
+  // change draws everything anew at the next Update.
+  void SetLabels(const PlaneLabels* labels);
 
   const std::vector<Panel>& Panels() const { return panels; }
   // The part of the plane each panel shows.
@@ -80,8 +82,8 @@ class SideBySide {
   void DrawCaption(const PlaneRect& caption, const std::vector<std::string>& lines);
   void DrawLegend();
 
-  // The swatch of class `type` and its text, or for type 0 the shades' bar
-  // between two texts.
+  // The swatch of class `type` and its text, for type 0 the shades' bar
+  // between two texts, for type 3 a text alone.
   struct LegendItem {
     int x = 0;
     int line = 0;
@@ -93,7 +95,7 @@ class SideBySide {
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
   std::vector<Panel> panels;
   PlaneRect region;
-  std::string classNames[2] = {"CLASS 1", "CLASS 2"};
+  PlaneLabels labels;
   std::vector<LegendItem> legend;
   int legendRight = 0;  // of its widest line, before the shift
   int legendTop = 0;

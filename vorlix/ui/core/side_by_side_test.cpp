@@ -148,7 +148,8 @@ TEST(SideBySideTest, EachPanelIsItsClassifiersRunWithItsErrorsInPercent) {
 TEST(SideBySideTest, TheLegendNamesTheClassesAndWhenShadedTheShades) {
   const auto points = TwoClusters();
   SideBySide panels;
-  panels.SetClassNames("setosa", "virginica");
+  const PlaneLabels labels{"petal length", "petal width", {"setosa", "virginica"}};
+  panels.SetLabels(&labels);
   panels.Render(*points, 584, 243, true);
   const SideBySide::Panel& first = panels.Panels()[0];
   const int top = first.caption.bottom + PANEL_GAP;
@@ -162,7 +163,19 @@ TEST(SideBySideTest, TheLegendNamesTheClassesAndWhenShadedTheShades) {
                   TextWidth("UNSURE", PANEL_TEXT_SCALE) + 4;
   EXPECT_EQ(panels.At(bar, top), ShadedColour(1, 0));
   EXPECT_EQ(panels.At(bar + 63, top), ShadedColour(1, 255));
-  // Unshaded, no bar.
+  // The axes' names after the shades, on the next line where the pane ends.
+  const int lineHeight = (GLYPH_HEIGHT + 2) * PANEL_TEXT_SCALE;
+  PixelCanvas expected;
+  expected.Reset(584, 243, {64, 64, 64});
+  expected.Text(first.rect.left, top + lineHeight, "X: petal length", {255, 255, 255},
+                {0, 0, 584, 243}, PANEL_TEXT_SCALE);
+  for (int x = first.rect.left; x < first.rect.left + TextWidth("X: PETAL LENGTH", 2); ++x) {
+    for (int y = top + lineHeight; y < top + lineHeight + GLYPH_HEIGHT * 2; ++y) {
+      ASSERT_EQ(panels.At(x, y), expected.At(x, y)) << x << "," << y;
+    }
+  }
+  // Unshaded, no bar; without labels, "CLASS 1" where the first name was.
+  panels.SetLabels(nullptr);
   panels.Render(*points, 584, 243, false);
   EXPECT_EQ(panels.At(bar + 63, top), (PictureColour{64, 64, 64}));
 }

@@ -114,6 +114,7 @@ void CVorlixView::initializeGL() {
 void CVorlixView::UploadPicture() {
   pictureChanged = false;
   if (sideBySide) {
+    panels->SetLabels(plane->Labels());
     const PictureRows rows =
         panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height(), shading);
     UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
@@ -339,6 +340,7 @@ QImage CVorlixView::PictureImage() {
   std::unique_ptr<SideBySide> printedPanels;
   if (sideBySide) {
     printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
+    printedPanels->SetLabels(plane->Labels());
     printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height(),
                           shading);
     width = printedPanels->Width();

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/curve_pane.h"
+#include "vorlix/ui/qt/import_dialog.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/plane_printing.h"
@@ -56,9 +58,23 @@ class AnsweringDialogs final : public WindowDialogs {
   std::deque<QString> fileAnswers;
   QStringList boxes;
 
+  // Drives the real import dialog as a user would, then it ends as the
+  // user left it; without it the defaults are taken.
+  std::function<void(window::ImportDialog&)> driveImport;
+
   QString AskOpenFileName(QWidget*) override { return Next(); }
   QString AskSaveFileName(QWidget*) override { return Next(); }
   void ShowMessageBox(QWidget*, const QString& text, MessageIcon) override { boxes << text; }
+  bool AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                        PlaneImportOptions* options) override {
+    if (!driveImport) return true;
+    window::ImportDialog dialog(parent, choices);
+    dialog.show();
+    driveImport(dialog);
+    if (dialog.result() != QDialog::Accepted) return false;
+    *options = dialog.Options();
+    return true;
+  }
 
  private:
   QString Next() {
@@ -115,6 +131,7 @@ class VorlixWindowTest : public QObject {
   void StartsAt600x600WithTheLogPane250High();
   void StartsWithTheTrainingSetNamedOnTheCommandLine();
   void ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportDoes();
+  void TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameItsChoice();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
   void AWindowThatCannotGrowStillRunsTheCommand();
@@ -274,6 +291,64 @@ void VorlixWindowTest::ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportD
   ClickToolbar("runNearestNeighbour");
   QVERIFY(ScreenShows(batch.pictures[0]));
   QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void VorlixWindowTest::TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameItsChoice() {
+  const std::string table = folder->File("table.csv");
+  std::string rows = "length,width,depth,kind\n";
+  for (int i = 0; i < 30; ++i) {
+    rows += std::to_string(i % 7) + "," + std::to_string(i / 3) + "," + std::to_string((i * 5) % 11) +
+            (i % 3 == 0 ? ",small\n" : i % 3 == 1 ? ",large\n" : ",medium\n");
+  }
+  WriteFileBytes(table, rows);
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "import", QString::fromStdString(table),
+       "set.txt", "--x", "length", "--y", "depth", "--classes", "small,medium", "load", "set.txt",
+       "compare", "p0.png", "nn", "picture", "p1.png"},
+      2);
+  QCOMPARE(batch.pictures.size(), 2);
+  bool driven = false;
+  dialogs->driveImport = [&](window::ImportDialog& dialog) {
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The import's defaults are chosen; the first rows are shown.
+    QCOMPARE(dialog.focusWidget(), dialog.XColumn());
+    QCOMPARE(dialog.YColumn()->currentText(), QString("width"));
+    QCOMPARE(dialog.SecondClass()->currentText(), QString("large"));
+    const auto key = [&dialog](Qt::Key pressed) {
+      QTest::keyClick(dialog.focusWidget(), pressed);
+    };
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), dialog.YColumn());
+    key(Qt::Key_Down);  // width to depth
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), dialog.SecondClass());
+    key(Qt::Key_Down);  // large to medium
+    key(Qt::Key_Return);
+    driven = true;
+  };
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  ClickToolbar("loadTrainingSet");
+  QVERIFY(driven);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 20);
+  QCOMPARE(LogPaneText(), QString("table imported successfully...\n"));
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  // Esc cancels: the points stay.
+  dialogs->driveImport = [](window::ImportDialog& dialog) {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  };
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  ClickToolbar("loadTrainingSet");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 20);
+  QVERIFY(ScreenShows(batch.pictures[1]));
 }
 
 void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "vorlix/ui/qt/import_dialog.h"
+
 namespace {
 
 // Whatever a dialog does to the working directory, the run logs stay where
@@ -52,4 +54,12 @@ void WindowDialogs::ShowMessageBox(QWidget* parent, const QString& text, Message
                                                                  : QMessageBox::Information;
   QMessageBox box(shown, "Vorlix", text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+bool WindowDialogs::AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                                     PlaneImportOptions* options) {
+  window::ImportDialog dialog(parent, choices);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *options = dialog.Options();
+  return true;
 }

@@ -18,4 +18,8 @@ class WindowDialogs {
   // empty when cancelled.
   virtual QString AskSaveFileName(QWidget* parent);
   virtual void ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon);
+  // The import dialog: which columns and classes of the table to import;
+  // false when cancelled.
+  virtual bool AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                                PlaneImportOptions* options);
 };
