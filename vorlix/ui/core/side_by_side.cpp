@@ -21,7 +21,7 @@ constexpr int CAPTION_HEIGHT = CAPTION_LINES * LINE_HEIGHT + TEXT_PADDING;
 // The legend's colour swatches, the shades' bar, and the room after each item.
 constexpr int SWATCH_SIDE = GLYPH_HEIGHT * PANEL_TEXT_SCALE;
 constexpr int SHADES_BAR_WIDTH = 64;
-constexpr int LEGEND_ITEM_GAP = 4 * PANEL_TEXT_SCALE;
+constexpr int LEGEND_ITEM_GAP = 8 * PANEL_TEXT_SCALE;
 // The region round the points: a margin of a tenth of their extent, at
 // least this many plane pixels, and sides of at least a quarter of the plane's.
 constexpr int REGION_MARGIN_MIN = 12;

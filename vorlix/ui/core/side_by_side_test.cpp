@@ -157,9 +157,9 @@ TEST(SideBySideTest, TheLegendNamesTheClassesAndWhenShadedTheShades) {
   EXPECT_EQ(panels.At(first.rect.left, top), CellColour(1));
   EXPECT_EQ(panels.At(first.rect.left + swatch - 1, top + swatch - 1), CellColour(1));
   // The second swatch after the first name, and the shades from a tie to sure.
-  const int second = first.rect.left + swatch + 4 + TextWidth("SETOSA", PANEL_TEXT_SCALE) + 8;
+  const int second = first.rect.left + swatch + 4 + TextWidth("SETOSA", PANEL_TEXT_SCALE) + 16;
   EXPECT_EQ(panels.At(second, top), CellColour(2));
-  const int bar = second + swatch + 4 + TextWidth("VIRGINICA", PANEL_TEXT_SCALE) + 8 +
+  const int bar = second + swatch + 4 + TextWidth("VIRGINICA", PANEL_TEXT_SCALE) + 16 +
                   TextWidth("UNSURE", PANEL_TEXT_SCALE) + 4;
   EXPECT_EQ(panels.At(bar, top), ShadedColour(1, 0));
   EXPECT_EQ(panels.At(bar + 63, top), ShadedColour(1, 255));
