@@ -51,6 +51,11 @@ class CMainFrame : public QMainWindow {
   void LayOutPanes();
   void SetActiveView(QWidget* view);
   void OnAppAbout();
+  // File, Import Table: the open dialog shows the tables first.
+  void OnImportTable();
+  // File, Save Picture: what the plane pane shows, as a PNG file.
+  void OnSavePicture();
+  void OnGettingStarted();
 
  private:
   void OnCreateClient();
@@ -73,6 +78,7 @@ class CMainFrame : public QMainWindow {
   void TellFileProblems();
 
   CVorlixDoc& document;
+  WindowDialogs& dialogs;
   WindowSurface surface;
   QSplitter* splitter = nullptr;
   QScrollArea* planeScroll = nullptr;
@@ -86,6 +92,7 @@ class CMainFrame : public QMainWindow {
   QWidget* activeView = nullptr;
   QDockWidget* curveDock = nullptr;
   CurvePane* curvePane = nullptr;
+  QWidget* gettingStarted = nullptr;
 };
 
 }  // namespace window

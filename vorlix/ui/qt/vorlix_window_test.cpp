@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
+#include <QTextBrowser>
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
@@ -63,7 +65,12 @@ class AnsweringDialogs final : public WindowDialogs {
   std::function<void(window::ImportDialog&)> driveImport;
 
   QString AskOpenFileName(QWidget*) override { return Next(); }
+  QString AskTableFileName(QWidget*) override {
+    tableDialogs += 1;
+    return Next();
+  }
   QString AskSaveFileName(QWidget*) override { return Next(); }
+  int tableDialogs = 0;
   void ShowMessageBox(QWidget*, const QString& text, MessageIcon) override { boxes << text; }
   bool AskImportOptions(QWidget* parent, const ImportChoices& choices,
                         PlaneImportOptions* options) override {
@@ -132,6 +139,7 @@ class VorlixWindowTest : public QObject {
   void StartsWithTheTrainingSetNamedOnTheCommandLine();
   void ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportDoes();
   void TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameItsChoice();
+  void TheMenusHoldEveryCommand();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
   void AWindowThatCannotGrowStillRunsTheCommand();
@@ -349,6 +357,54 @@ void VorlixWindowTest::TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameIts
   ClickToolbar("loadTrainingSet");
   QCOMPARE(Plane().Plane().Points().trainingCount, 20);
   QVERIFY(ScreenShows(batch.pictures[1]));
+}
+
+void VorlixWindowTest::TheMenusHoldEveryCommand() {
+  const auto entries = [this](int menu) {
+    QStringList texts;
+    const QList<QAction*> menus = Frame().menuBar()->actions();
+    for (QAction* action : menus.at(menu)->menu()->actions()) texts << action->text();
+    return texts;
+  };
+  QCOMPARE(entries(0), (QStringList{"&Open Training Set...", "&Import Table...",
+                                    "&Save Training Set...", "Save &Picture...", "&Print...", "",
+                                    "E&xit"}));
+  QCOMPARE(entries(1), (QStringList{"&Undo Point", "&Clear"}));
+  QCOMPARE(entries(3), (QStringList{"&Getting Started", "&About Vorlix..."}));
+  const auto trigger = [this](const char* name) {
+    auto* action = Frame().findChild<QAction*>(name);
+    QVERIFY2(action != nullptr, name);
+    action->trigger();
+  };
+  // Import Table asks for a table and imports it.
+  const std::string table = folder->File("table.csv");
+  WriteFileBytes(table, "a,b,c\n1,2,x\n3,4,y\n5,1,x\n");
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  trigger("importTable");
+  QCOMPARE(dialogs->tableDialogs, 1);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 3);
+  // Save Picture writes what the screen shows.
+  ClickToolbar("runNearestNeighbour");
+  const QString saved = QString::fromStdString(folder->File("plane.png"));
+  dialogs->fileAnswers.push_back(saved);
+  trigger("savePicture");
+  const QImage picture = QImage(saved).convertToFormat(QImage::Format_RGB888);
+  QCOMPARE(picture.size(), Plane().PictureImage().size());
+  QVERIFY(ScreenShows(picture));
+  // Edit: Undo takes back a click, Clear empties the plane.
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(30, 30));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 4);
+  trigger("undoPoint");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 3);
+  trigger("clearPlane");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
+  // Help, Getting Started: a page beside the window.
+  trigger("gettingStarted");
+  auto* page = Frame().findChild<QDialog*>("gettingStarted");
+  QVERIFY(page != nullptr && page->isVisible());
+  auto* text = page->findChild<QTextBrowser*>("gettingStartedText");
+  QVERIFY(text != nullptr && text->toPlainText().startsWith("Getting started"));
+  page->close();
 }
 
 void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {

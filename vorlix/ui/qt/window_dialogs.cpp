@@ -22,7 +22,7 @@ class WorkingDirectoryKeeper {
   QString kept;
 };
 
-QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
+QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, bool tablesFirst = false) {
   const WorkingDirectoryKeeper keeper;
   // No default suffix, and every file shown at first: any file name goes.
   // The open dialog also offers to show the tables that a load imports.
@@ -32,6 +32,7 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
   if (mode == QFileDialog::AcceptOpen) {
     dialog.setLabelText(QFileDialog::Accept, "&Open");
     dialog.setNameFilters({"All files (*)", "CSV and ARFF tables (*.csv *.arff)"});
+    if (tablesFirst) dialog.selectNameFilter("CSV and ARFF tables (*.csv *.arff)");
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
@@ -41,6 +42,10 @@ QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
 
 QString WindowDialogs::AskOpenFileName(QWidget* parent) {
   return AskFileName(parent, QFileDialog::AcceptOpen);
+}
+
+QString WindowDialogs::AskTableFileName(QWidget* parent) {
+  return AskFileName(parent, QFileDialog::AcceptOpen, true);
 }
 
 QString WindowDialogs::AskSaveFileName(QWidget* parent) {

@@ -14,6 +14,8 @@ class WindowDialogs {
   virtual ~WindowDialogs() = default;
   // The file to open, which need not exist; empty when cancelled.
   virtual QString AskOpenFileName(QWidget* parent);
+  // The same, the dialog showing the CSV and ARFF tables first.
+  virtual QString AskTableFileName(QWidget* parent);
   // The file to save to, after asking before an existing one is replaced;
   // empty when cancelled.
   virtual QString AskSaveFileName(QWidget* parent);
