@@ -83,6 +83,7 @@ void CMainFrame::OnCreateClient() {
           [this](CVorlixView* plane) { SetActiveView(plane); });
   connect(planeView, &CVorlixView::activated, this, [this] { SetActiveView(planeView); });
   connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::RefreshCurve);
+  connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::ShowTableLabels);
   SetActiveView(planeView);
 }
 
@@ -166,6 +167,10 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
   auto* ready = new QLabel("Ready", statusBar());
   statusBar()->addWidget(ready, 1);
+  // What an imported table's points stand for: the axes and the classes.
+  tableLabels = new QLabel(statusBar());
+  tableLabels->setObjectName("tableLabels");
+  statusBar()->addPermanentWidget(tableLabels);
   capsIndicator = NewIndicator("CAP", statusBar());
   numIndicator = NewIndicator("NUM", statusBar());
   scrollIndicator = NewIndicator("SCRL", statusBar());
@@ -316,6 +321,16 @@ void CMainFrame::PlaceCurveBesidePlane() {
     at.setY(std::max(room.top(), at.y()));
   }
   curveDock->move(at);
+}
+
+void CMainFrame::ShowTableLabels() {
+  const PlaneLabels* labels = planeView != nullptr ? planeView->Plane().Labels() : nullptr;
+  const auto text = [](const std::string& name) { return QString::fromUtf8(name.c_str()); };
+  tableLabels->setText(labels == nullptr
+                           ? QString()
+                           : QString("x: %1, y: %2; green: %3, blue: %4")
+                                 .arg(text(labels->xName), text(labels->yName),
+                                      text(labels->classNames[0]), text(labels->classNames[1])));
 }
 
 void CMainFrame::RefreshCurve() {

@@ -66,6 +66,7 @@ class CMainFrame : public QMainWindow {
   void CreateCurvePane(QMenu* view);
   void RefreshCurve();
   void PlaceCurveBesidePlane();
+  void ShowTableLabels();
   void ActivateNextPane(int step);
   void UpdateCaption();
   void UpdateLockIndicators();
@@ -86,6 +87,7 @@ class CMainFrame : public QMainWindow {
   QLabel* capsIndicator = nullptr;
   QLabel* numIndicator = nullptr;
   QLabel* scrollIndicator = nullptr;
+  QLabel* tableLabels = nullptr;
   QTimer lockPoll;
   CLogView* logView = nullptr;
   CVorlixView* planeView = nullptr;

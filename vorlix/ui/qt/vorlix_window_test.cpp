@@ -344,6 +344,9 @@ void VorlixWindowTest::TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameIts
   QVERIFY(driven);
   QCOMPARE(Plane().Plane().Points().trainingCount, 20);
   QCOMPARE(LogPaneText(), QString("table imported successfully...\n"));
+  auto* named = Frame().findChild<QLabel*>("tableLabels");
+  QVERIFY(named != nullptr);
+  QCOMPARE(named->text(), QString("x: length, y: depth; green: small, blue: medium"));
   QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
   QVERIFY(ScreenShows(batch.pictures[0]));
   QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
