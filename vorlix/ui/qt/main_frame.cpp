@@ -168,9 +168,12 @@ void CMainFrame::CreateStatusBar() {
   auto* ready = new QLabel("Ready", statusBar());
   statusBar()->addWidget(ready, 1);
   // What an imported table's points stand for: the axes and the classes.
+  // Long names are cut rather than widen the window, whose plane would then
+  // lose its classification.
   tableLabels = new QLabel(statusBar());
   tableLabels->setObjectName("tableLabels");
-  statusBar()->addPermanentWidget(tableLabels);
+  tableLabels->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusBar()->addWidget(tableLabels, 2);
   capsIndicator = NewIndicator("CAP", statusBar());
   numIndicator = NewIndicator("NUM", statusBar());
   scrollIndicator = NewIndicator("SCRL", statusBar());
@@ -331,6 +334,7 @@ void CMainFrame::ShowTableLabels() {
                            : QString("x: %1, y: %2; green: %3, blue: %4")
                                  .arg(text(labels->xName), text(labels->yName),
                                       text(labels->classNames[0]), text(labels->classNames[1])));
+  tableLabels->setToolTip(tableLabels->text());
 }
 
 void CMainFrame::RefreshCurve() {
