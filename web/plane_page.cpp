@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
 #include "vorlix/ui/core/plane_picture.h"
 #include "vorlix/ui/core/side_by_side.h"
@@ -43,6 +45,15 @@ struct PlanePage {
   PlanePicture picture;
   SideBySide panels;
   bool sideBySide = false;
+  // Cells shaded by how sure the last run was of them, as the window's
+  // View, Shade by Margin does.
+  bool shading = false;
+  std::vector<uint8_t> shades;
+  // The boosting curve as the window's curve pane shows it, and the vote a
+  // drag along it shows on the plane.
+  CurvePicture curve;
+  bool scrubbing = false;
+  ClassGrid scrubbedVote;
   // The canvas shows the other picture: all of it is drawn anew.
   bool switched = false;
   PictureRows changedRows;
@@ -140,6 +151,48 @@ EMSCRIPTEN_KEEPALIVE void vorlix_set_side_by_side(int shown) {
   page->surface.RepaintPlane();
 }
 
+// Shades the cells by the last run's margin (1) or stops (0), as the window
+// program's View, Shade by Margin.
+EMSCRIPTEN_KEEPALIVE void vorlix_set_shading(int on) {
+  if ((on != 0) == page->shading) return;
+  page->shading = on != 0;
+  // The picture's rows no longer show what its Update last drew.
+  page->picture = PlanePicture();
+  page->switched = true;
+  page->surface.RepaintPlane();
+}
+
+// Draws the latest boosting run's curve, with a mark at `marked` (-1: none);
+// its pixels are then vorlix_curve_pixels, CURVE_WIDTH x CURVE_HEIGHT.
+EMSCRIPTEN_KEEPALIVE void vorlix_paint_curve(int marked) {
+  page->curve.Render(page->view.Curve(), marked);
+}
+// A drag along the curve at picture column x: the plane shows the vote after
+// the iteration there; returns it, or -1 when there is no finished run's vote
+// to show (the plane is left as it is).
+EMSCRIPTEN_KEEPALIVE int vorlix_scrub(int x) {
+  const BoostingCurve* curve = page->view.Curve();
+  if (curve == nullptr || curve->StopIteration() < 0 || page->sideBySide) return -1;
+  const int iteration = CurvePicture::IterationAt(x, static_cast<int>(curve->Points().size()));
+  if (!page->view.VoteAfter(iteration, page->scrubbedVote)) return -1;
+  if (!page->scrubbing && page->shading) page->picture = PlanePicture();
+  page->scrubbing = true;
+  page->surface.RepaintPlane();
+  return iteration;
+}
+
+// The drag ended: the plane shows the final vote again.
+EMSCRIPTEN_KEEPALIVE void vorlix_end_scrub() {
+  if (!page->scrubbing) return;
+  page->scrubbing = false;
+  if (page->shading) page->picture = PlanePicture();
+  page->surface.RepaintPlane();
+}
+
+EMSCRIPTEN_KEEPALIVE int vorlix_curve_width() { return CURVE_WIDTH; }
+EMSCRIPTEN_KEEPALIVE int vorlix_curve_height() { return CURVE_HEIGHT; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* vorlix_curve_pixels() { return page->curve.Pixels().data(); }
+
 // Brings the picture up to date when the plane was repainted since the
 // last call; 1 when rows of it changed, which vorlix_changed_first and
 // vorlix_changed_last then give, 0 when the canvas may stay as it is.
@@ -147,7 +200,16 @@ EMSCRIPTEN_KEEPALIVE int vorlix_paint() {
   if (!page->surface.TakeRepaint()) return 0;
   const ClassGrid& grid = page->view.Grid();
   if (page->sideBySide) {
-    page->changedRows = page->panels.Update(page->view.Points(), grid.Width(), grid.Height());
+    page->panels.SetLabels(page->view.Labels());
+    page->changedRows =
+        page->panels.Update(page->view.Points(), grid.Width(), grid.Height(), page->shading);
+  } else if (page->scrubbing && page->scrubbedVote.Width() == grid.Width() &&
+             page->scrubbedVote.Height() == grid.Height()) {
+    page->changedRows = page->picture.Update(page->scrubbedVote, page->view.Points());
+  } else if (page->shading && page->view.Shades(page->shades)) {
+    // Shaded cells are drawn anew each time: they change with every run.
+    page->picture.Render(grid, page->view.Points(), page->shades);
+    page->changedRows = {0, grid.Height()};
   } else {
     page->changedRows = page->picture.Update(grid, page->view.Points());
   }

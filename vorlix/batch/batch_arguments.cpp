@@ -49,14 +49,24 @@ constexpr CommandWord COMMAND_WORDS[] = {
     {"import", BatchCommandKind::Import, 2}, {"export", BatchCommandKind::Export, 1},
 };
 
-// "a,b" as two names.
+// The text without the spaces and tabs at its ends, as a shell user types
+// "a, b" after a comma.
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "a,b" as two names, each trimmed; neither may be empty.
 bool ParseClassPair(std::string_view text, std::vector<std::string>* classes) {
   const size_t comma = text.find(',');
-  if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
-      text.find(',', comma + 1) != std::string_view::npos) {
+  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
     return false;
   }
-  *classes = {std::string(text.substr(0, comma)), std::string(text.substr(comma + 1))};
+  const std::string_view first = Trimmed(text.substr(0, comma));
+  const std::string_view second = Trimmed(text.substr(comma + 1));
+  if (first.empty() || second.empty()) return false;
+  *classes = {std::string(first), std::string(second)};
   return true;
 }
 
@@ -69,10 +79,11 @@ bool ParseImportOptions(int argc, const char* const* argv, int* i, PlaneImportOp
                         : option == "--class" ? &options->className
                                               : nullptr;
     if (name == nullptr && option != "--classes") return true;
-    if (*i + 1 >= argc || argv[*i + 1][0] == '\0') return false;
-    const char* value = argv[*i + 1];
+    if (*i + 1 >= argc) return false;
+    const std::string_view value = argv[*i + 1];
     if (name != nullptr) {
-      *name = value;
+      if (Trimmed(value).empty()) return false;
+      *name = Trimmed(value);
     } else if (!ParseClassPair(value, &options->classes)) {
       return false;
     }

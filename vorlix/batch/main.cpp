@@ -34,6 +34,10 @@ namespace {
 
 // A table that could not be imported fails the run, as a file not written does.
 bool importFailed = false;
+// The training set the last import wrote and the names of what its points
+// stand for, which a load of that set brings back to the panels' legend.
+std::string importedSet;
+PlaneLabels importedLabels;
 
 bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto picture = std::make_unique<PlanePicture>();
@@ -50,6 +54,7 @@ bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shad
 // log entry.
 bool WriteComparison(const std::string& path, const PlaneWorkbench& view, bool shade) {
   const auto panels = std::make_unique<SideBySide>(view.Classifiers());
+  panels->SetLabels(view.Labels());
   panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
                  static_cast<int>(view.ViewHeight()), shade);
   return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
@@ -77,6 +82,9 @@ void ImportTable(const BatchCommand& command, const PlaneWorkbench& view) {
   if (!outcome.imported) {
     std::fprintf(stderr, "vorlix-batch: %s\n", PrintableText(outcome.error).c_str());
     importFailed = true;
+  } else {
+    importedSet = command.out;
+    importedLabels = outcome.labels;
   }
   // Names and values of the table may hold any byte; each line stays one.
   for (const std::string& message : outcome.messages) {
@@ -99,6 +107,9 @@ void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
     case BatchCommandKind::Load:
       surface.SetNextFileName(command.file);
       view.OnLoadTrainingSet();
+      if (!importedSet.empty() && command.file == importedSet && view.Points().trainingCount > 0) {
+        view.SetLabels(importedLabels);
+      }
       break;
     case BatchCommandKind::Save:
       surface.SetNextFileName(command.file);

@@ -77,6 +77,35 @@ class BoostingClassifier final : public PlaneClassifier {
     }
     return true;
   }
+  bool PaintVoteAfter(int iteration, ClassGrid& classGrid) const override {
+    if (curve.StopIteration() < 0 || iteration < 0 || iteration > curve.StopIteration() ||
+        iteration >= trees.Count() || classGrid.Width() != trees.width ||
+        classGrid.Height() != trees.height) {
+      return false;
+    }
+    // The totals as the run's vote sums them, tree by tree in order.
+    std::vector<double> totals(static_cast<size_t>(trees.columns) * trees.rows, 0.0);
+    for (int t = 0; t <= iteration; ++t) {
+      const double weight = outcome->classifierWeight[static_cast<size_t>(t)];
+      if (weight == 0) continue;
+      const uint8_t* labels = trees.Tree(t);
+      for (size_t b = 0; b < totals.size(); ++b) {
+        if (labels[b] == 1) {
+          totals[b] += weight;
+        } else if (labels[b] == 2) {
+          totals[b] -= weight;
+        }
+      }
+    }
+    for (int y = 0; y < trees.height; ++y) {
+      const size_t firstBlock = static_cast<size_t>(y / TREE_CLASSIFICATION_STEP) * trees.columns;
+      for (int x = 0; x < trees.width; ++x) {
+        const double total = totals[firstBlock + static_cast<size_t>(x / TREE_CLASSIFICATION_STEP)];
+        classGrid.Set(x, y, total > 0 ? 1 : total < 0 ? 2 : 0);
+      }
+    }
+    return true;
+  }
 
  private:
   // Large: one weight per point slot.

@@ -34,6 +34,8 @@ class BoostingCurve {
   // negative for class 2), and the sum of the weights in it.
   const std::vector<double>& Vote() const { return totals; }
   double VoteWeight() const { return voteWeight; }
+  // The run's test points; with none, its test error is no figure at all.
+  int TestPoints() const { return testCount; }
 
  private:
   // Points of each type 0 to 2 and of any other type, in one block.

@@ -52,6 +52,11 @@ class PlaneClassifier {
   // row, from 0 (a tie) to 255 (sure). False, and shades untouched, when the
   // classifier cannot say.
   virtual bool Shades(std::vector<uint8_t>& /*shades*/) const { return false; }
+  // Fills classGrid with the last finished run's vote after this iteration
+  // (from 0) of its curve, as the run would have painted it had it stopped
+  // there. False, and classGrid untouched, for a classifier of one step, an
+  // iteration the curve does not hold or a grid of another size.
+  virtual bool PaintVoteAfter(int /*iteration*/, ClassGrid& /*classGrid*/) const { return false; }
 };
 
 // One row of the classifier table: all that the workbench, its window and the

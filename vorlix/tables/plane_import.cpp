@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "shared/file_calls.h"
 #include "shared/tables/table_file.h"
@@ -23,13 +25,23 @@ constexpr int kMaxRows = 100000000;
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// "no column is named X", with the names there are to choose from.
+std::string NoColumnNamed(const Table& table, const std::string& tablePath,
+                          const std::string& name) {
+  std::string names;
+  for (const TableColumn& column : table.columns) {
+    names += (names.empty() ? "" : ", ") + Quoted(column.name);
+  }
+  return tablePath + ": no column is named " + Quoted(name) + "; the columns are " + names;
+}
+
 // The column `name` names, or the default one; -1 with *error otherwise.
 int NumericColumn(const Table& table, const std::string& tablePath, const std::string& name,
                   const std::vector<int>& taken, std::string* error) {
   if (!name.empty()) {
     const int index = table.ColumnNamed(name);
     if (index < 0) {
-      *error = tablePath + ": no column is named " + Quoted(name);
+      *error = NoColumnNamed(table, tablePath, name);
       return -1;
     }
     if (!table.columns[index].IsNumeric()) {
@@ -109,7 +121,7 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
   int classIndex = static_cast<int>(table->columns.size()) - 1;
   if (!options.className.empty()) classIndex = table->ColumnNamed(options.className);
   if (classIndex < 0) {
-    error = tablePath + ": no column is named " + Quoted(options.className);
+    error = NoColumnNamed(*table, tablePath, options.className);
     return outcome;
   }
   const int xIndex = NumericColumn(*table, tablePath, options.xName, {classIndex}, &error);
@@ -117,6 +129,18 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
   const int yIndex =
       NumericColumn(*table, tablePath, options.yName, {classIndex, xIndex}, &error);
   if (yIndex < 0) return outcome;
+  // Only columns named on purpose can coincide: the defaults skip the taken ones.
+  if (xIndex == yIndex || xIndex == classIndex || yIndex == classIndex) {
+    const int twice = xIndex == yIndex || xIndex == classIndex ? xIndex : yIndex;
+    error = tablePath + ": the column " + Quoted(table->columns[twice].name) +
+            " is named twice; x, y and the class take three different columns";
+    return outcome;
+  }
+  if (options.classes.size() == 2 && options.classes[0] == options.classes[1]) {
+    error = tablePath + ": the class " + Quoted(options.classes[0]) +
+            " is named twice; the plane takes two different classes";
+    return outcome;
+  }
   const TableColumn& classColumn = table->columns[classIndex];
   int picked[2];
   if (!PickClasses(classColumn, tablePath, options.classes, picked, &error)) return outcome;
@@ -177,6 +201,19 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
     point.y = yScale.last + yScale.first - yScale.Pixel(table->columns[yIndex].NumberAt(r));
     outcome.points.push_back(point);
   }
+  // Points that cover one another show as one: the user is told how many.
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (const PlanePoint& point : outcome.points) places.emplace_back(point.x, point.y);
+  std::sort(places.begin(), places.end());
+  const size_t distinct =
+      static_cast<size_t>(std::unique(places.begin(), places.end()) - places.begin());
+  if (const size_t covered = outcome.points.size() - distinct; covered > 0) {
+    outcome.messages.push_back(std::to_string(covered) +
+                               (covered == 1 ? " point lies" : " points lie") +
+                               " on another point");
+  }
+  outcome.labels = {table->columns[xIndex].name, table->columns[yIndex].name,
+                    {classColumn.values[picked[0]], classColumn.values[picked[1]]}};
   outcome.imported = true;
   return outcome;
 }

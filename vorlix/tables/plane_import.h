@@ -19,6 +19,16 @@ struct PlaneImportOptions {
   bool operator==(const PlaneImportOptions&) const = default;
 };
 
+// What the points of an imported table stand for: the columns on the axes
+// and the classes of types 1 and 2.
+struct PlaneLabels {
+  std::string xName;
+  std::string yName;
+  std::string classNames[2];
+
+  bool operator==(const PlaneLabels&) const = default;
+};
+
 struct PlaneImportOutcome {
   bool imported = false;
   // When not imported: one line naming the file and what is wrong.
@@ -27,6 +37,8 @@ struct PlaneImportOutcome {
   std::vector<std::string> messages;
   // At most POINT_CAPACITY training points of types 1 and 2, in row order.
   std::vector<PlanePoint> points;
+  // When imported: the columns and classes the points came from.
+  PlaneLabels labels;
 };
 
 // The least room kept between an imported point and each edge of the plane,

@@ -9,6 +9,7 @@
 
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
+#include "vorlix/tables/import_choices.h"
 #include "vorlix/tables/points_export.h"
 #include "vorlix/tests/recording_surface.h"
 #include "vorlix/ui/core/log_view.h"
@@ -92,7 +93,15 @@ TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
       {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "z"}},
        "t.csv: no row has the class \"z\""},
       {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "k", .classes = {}},
-       "t.csv: no column is named \"k\""},
+       "t.csv: no column is named \"k\"; the columns are \"x\", \"y\", \"c\""},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "w", .yName = "", .className = "", .classes = {}},
+       "t.csv: no column is named \"w\"; the columns are \"x\", \"y\", \"c\""},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "y", .yName = "y", .className = "", .classes = {}},
+       "t.csv: the column \"y\" is named twice; x, y and the class take three different columns"},
+      {"x,y,c\n1,2,1\n2,3,2\n", {.xName = "x", .yName = "c", .className = "c", .classes = {}},
+       "t.csv: the column \"c\" is named twice; x, y and the class take three different columns"},
+      {"x,y,c\n1,2,a\n2,3,b\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "a"}},
+       "t.csv: the class \"a\" is named twice; the plane takes two different classes"},
       {"x,y,c\n1,2\n", {}, "t.csv:2: too few fields: 2 where the header names 3"},
   };
   for (const Case& c : cases) {
@@ -109,7 +118,9 @@ TEST(PlaneImportTest, MoreRowsThanThePlaneHoldsAreSampledEvenly) {
   const PlaneImportOutcome outcome = Import("m.arff", table, 584, 243);
   ASSERT_TRUE(outcome.imported) << outcome.error;
   EXPECT_EQ(outcome.messages,
-            (Lines{"10000 points sampled evenly from 25000 rows, as many as the plane holds"}));
+            (Lines{"10000 points sampled evenly from 25000 rows, as many as the plane holds",
+                   // 10000 points on one row of 527 pixels.
+                   "9473 points lie on another point"}));
   ASSERT_EQ(outcome.points.size(), 10000u);
   EXPECT_EQ(outcome.points.front().x, 29);
   EXPECT_EQ(outcome.points.back().x, 555);
@@ -156,21 +167,77 @@ TEST(PlaneImportTest, TheWindowsLoadTakesATableAtThePlanesSize) {
   surface.fileAnswers.push_back(folder.File("t.CSV"));
   view->OnLoadTrainingSet();
   EXPECT_EQ(surface.Take(),
-            (Lines{"open dialog", "title: t.CSV", "log shown",
+            (Lines{"open dialog", "import dialog", "title: t.CSV", "log shown",
                    "box: 1 rows of other classes than \"a\" and \"b\" were left out",
                    "repaint plane"}));
   EXPECT_EQ(view->Points().trainingCount, 2);
   EXPECT_EQ(logView.LogText(), "table imported successfully...\r\n");
+  ASSERT_NE(view->Labels(), nullptr);
+  EXPECT_EQ(*view->Labels(), (PlaneLabels{"x", "y", {"a", "b"}}));
+
+  // Cancelled, the dialog changes nothing; another choice, other points.
+  surface.fileAnswers.push_back(folder.File("t.CSV"));
+  surface.importAnswers.push_back(std::nullopt);
+  view->OnLoadTrainingSet();
+  EXPECT_EQ(surface.Take(), (Lines{"open dialog", "import dialog"}));
+  EXPECT_EQ(PointTexts({view->Points().trainingPoints, view->Points().trainingPoints + 2}),
+            (Lines{"5,80:1", "80,5:2"}));
+  surface.fileAnswers.push_back(folder.File("t.CSV"));
+  surface.importAnswers.push_back(
+      PlaneImportOptions{.xName = "y", .yName = "x", .className = "c", .classes = {"c", "a"}});
+  view->OnLoadTrainingSet();
+  EXPECT_EQ(PointTexts({view->Points().trainingPoints, view->Points().trainingPoints + 2}),
+            (Lines{"5,80:2", "80,5:1"}));
+  EXPECT_EQ(*view->Labels(), (PlaneLabels{"y", "x", {"c", "a"}}));
+  // A training set's points stand for no table.
+  WriteFileBytes(folder.File("set.txt"), std::string(TRAINING_SET_HEADER) + "\r\n1,2:1");
+  surface.fileAnswers.push_back(folder.File("set.txt"));
+  view->OnLoadTrainingSet();
+  EXPECT_EQ(view->Labels(), nullptr);
+  surface.Take();
 
   WriteFileBytes(folder.File("bad.arff"), "@attribute x numeric\n@data\n1\n");
   surface.fileAnswers.push_back(folder.File("bad.arff"));
   view->OnLoadTrainingSet();
   const Lines calls = surface.Take();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_NE(calls[1].find("bad.arff: the table has fewer than two numeric columns"),
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_NE(calls[2].find("bad.arff: the table has fewer than two numeric columns"),
             std::string::npos)
-      << calls[1];
-  EXPECT_EQ(view->Points().trainingCount, 2);
+      << calls[2];
+  EXPECT_EQ(view->Points().trainingCount, 1);
+}
+
+TEST(PlaneImportTest, TheChoicesShowTheColumnsClassesAndFirstRowsAndTheirDefaultsImportAsNone) {
+  TempFolder folder;
+  const std::string table = "name,w,h,kind\nrex,1.5,7,dog\ntom,2,,cat\nkit,3,9,cat\n"
+                            "tweety,0.25,1,bird\n";
+  WriteFileBytes(folder.File("t.csv"), table);
+  ImportChoices choices;
+  std::string error;
+  ASSERT_TRUE(ReadImportChoices(folder.File("t.csv"), &choices, &error)) << error;
+  EXPECT_EQ(choices.columns, (Lines{"name", "w", "h", "kind"}));
+  EXPECT_EQ(choices.numeric, (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(choices.classes[3], (Lines{"cat", "dog", "bird"}));
+  ASSERT_EQ(choices.firstRows.size(), 4u);
+  EXPECT_EQ(choices.firstRows[1], (Lines{"tom", "2", "?", "cat"}));
+  EXPECT_EQ(choices.defaults,
+            (PlaneImportOptions{.xName = "w", .yName = "h", .className = "kind",
+                                .classes = {"cat", "dog"}}));
+  // Taking the defaults imports what no choice imports, on tables that
+  // import and on tables that do not.
+  for (const std::string& bytes : {table, std::string("x,c\n1,a\n2,b\n"),
+                                   std::string("x,y,c\n1,2,a\n"), std::string("a\n")}) {
+    WriteFileBytes(folder.File("u.csv"), bytes);
+    ASSERT_TRUE(ReadImportChoices(folder.File("u.csv"), &choices, &error)) << error;
+    const PlaneImportOutcome chosen = ImportPlanePoints(folder.File("u.csv"), 100, 100, choices.defaults);
+    const PlaneImportOutcome none = ImportPlanePoints(folder.File("u.csv"), 100, 100, {});
+    EXPECT_EQ(chosen.imported, none.imported) << bytes;
+    EXPECT_EQ(chosen.error, none.error) << bytes;
+    EXPECT_EQ(chosen.messages, none.messages) << bytes;
+    EXPECT_EQ(PointTexts(chosen.points), PointTexts(none.points)) << bytes;
+  }
+  EXPECT_FALSE(ReadImportChoices(folder.File("none.csv"), &choices, &error));
+  EXPECT_NE(error.find("none.csv"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // vorlix-batch's import and export commands, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,43 @@ TEST(VorlixBatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {
   }
 }
 
+TEST(VorlixBatchImportTest, RepeatedOrUnknownNamesAreRefusedAndSpacesAroundNamesTrimmed) {
+  TempFolder folder;
+  WriteFileBytes(folder.File("t.csv"), "a,b,kind\n0,0,x\n4,4,y\n2,3,z\n");
+  struct Case {
+    Args options;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--classes", "x,x"}, 1,
+       "vorlix-batch: t.csv: the class \"x\" is named twice; the plane takes two different "
+       "classes\n"},
+      {{"--x", "a", "--y", "a"}, 1,
+       "vorlix-batch: t.csv: the column \"a\" is named twice; x, y and the class take three "
+       "different columns\n"},
+      {{"--y", "b", "--class", "b"}, 1,
+       "vorlix-batch: t.csv: the column \"b\" is named twice; x, y and the class take three "
+       "different columns\n"},
+      {{"--y", "B"}, 1,
+       "vorlix-batch: t.csv: no column is named \"B\"; the columns are \"a\", \"b\", "
+       "\"kind\"\n"},
+      {{"--classes", "x , z"}, 0, "1 rows of other classes than \"x\" and \"z\" were left out\n"},
+      {{"--x", " b ", "--y", "a", "--class", "kind ", "--classes", " y,x"}, 0,
+       "1 rows of other classes than \"y\" and \"x\" were left out\n"},
+  };
+  for (const Case& c : cases) {
+    Args args = {"--size", "100x100", "import", "t.csv", "set.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::filesystem::remove(folder.File("set.txt"));
+    const ShellRun run = RunBatch(folder.Path(), args);
+    EXPECT_EQ(run.status, c.status) << c.options[1];
+    EXPECT_EQ(run.err, c.err);
+    // A refused import writes nothing.
+    EXPECT_EQ(FileExists(folder.File("set.txt")), c.status == 0) << c.options[1];
+  }
+}
+
 TEST(VorlixBatchImportTest, IrisPetalsSeparateTheirSpecies) {
   const std::string tables = PUBLIC_TABLES_DIR;
   if (!FileExists(tables + "/iris.csv")) {
@@ -63,7 +101,8 @@ TEST(VorlixBatchImportTest, IrisPetalsSeparateTheirSpecies) {
                       "versicolor,virginica", "load", "iris.txt", "test", "tree"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
-            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n");
+            "50 rows of other classes than \"versicolor\" and \"virginica\" were left out\n"
+            "20 points lie on another point\n");
   const size_t at = run.out.find("test error = ");
   ASSERT_NE(at, std::string::npos) << run.out;
   EXPECT_LT(std::stod(run.out.substr(at + 13)), 0.15) << run.out;

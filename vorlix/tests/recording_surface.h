@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class RecordingSurface final : public PlaneSurface {
   // that answers later; the test answers through the view itself.
   bool growAtOnce = true;
   std::string logText;
+  // The import dialog's answers in turn: a choice, or nullopt to cancel;
+  // with none left the defaults are taken. The choices it was shown last.
+  std::deque<std::optional<PlaneImportOptions>> importAnswers;
+  ImportChoices shownChoices;
 
   // The user asks the run to stop once the plane was repainted this many
   // times during it (0: never). Runs are counted, not kept among the calls.
@@ -51,6 +56,15 @@ class RecordingSurface final : public PlaneSurface {
   }
   std::string AskOpenFileName() override { return Answer("open dialog"); }
   std::string AskSaveFileName() override { return Answer("save dialog"); }
+  bool AskImportOptions(const ImportChoices& choices, PlaneImportOptions* options) override {
+    calls.push_back("import dialog");
+    shownChoices = choices;
+    if (importAnswers.empty()) return true;
+    const std::optional<PlaneImportOptions> answer = importAnswers.front();
+    importAnswers.pop_front();
+    if (answer) *options = *answer;
+    return answer.has_value();
+  }
   void SetDocumentTitle(const std::string& title) override { calls.push_back("title: " + title); }
   void ShowLogText(const std::string& wholeText) override {
     calls.push_back("log shown");

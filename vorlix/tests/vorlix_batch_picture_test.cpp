@@ -5,11 +5,13 @@
 #include <png.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
+#include "vorlix/ui/core/side_by_side.h"
 
 namespace {
 
@@ -104,7 +106,15 @@ TEST(VorlixBatchPictureTest, CompareWritesThePanelsAndNoRunLogEntry) {
   EXPECT_EQ(both.height, 243);
   EXPECT_EQ(both.At(0, 0), (Rgb{64, 64, 64}));
   // Every panel's lower-right corner: the class-2 point's side.
-  for (const int right : {192, 385, 578}) EXPECT_EQ(both.At(right, 159), PALE_BLUE) << right;
+  const auto points = std::make_unique<PointStore>();
+  points->AddPoint(1, 40, 40);
+  points->AddPoint(2, 500, 200);
+  SideBySide panels;
+  panels.Render(*points, 584, 243);
+  for (const SideBySide::Panel& panel : panels.Panels()) {
+    ASSERT_GT(panel.rect.right, panel.rect.left);
+    EXPECT_EQ(both.At(panel.rect.right - 1, panel.rect.bottom - 1), PALE_BLUE) << panel.rect.left;
+  }
   const ShellRun empty = RunBatch(folder.Path(), "--size 0x10 compare old.png");
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");

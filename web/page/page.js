@@ -26,6 +26,9 @@
   const messageBox = document.getElementById('message');
   const aboutBox = document.getElementById('about-box');
   const classTwoButton = document.getElementById('class-two');
+  const curveBox = document.getElementById('curve-box');
+  const curvePlot = document.getElementById('curve-plot');
+  const curveContext = curvePlot.getContext('2d', { alpha: false });
 
   let ready = false;
   let fixedSize = null;
@@ -35,6 +38,8 @@
   let documentTitle = 'Untitled';
   let shownLogLength = 0;
   let classTwoClicks = false;
+  // The curve's iteration whose vote the plane shows during a drag, or -1.
+  let scrubbed = -1;
   const messages = [];
   const buttonsByKey = new Map();
 
@@ -106,6 +111,7 @@
   // Draws the rows of the core's picture that changed since the last paint,
   // pixel for pixel: one cell of the plane is one pixel of the canvas.
   function paintPlane() {
+    if (!curveBox.hidden) paintCurve(scrubbed);
     if (!Module._vorlix_paint()) return;
     const width = Module._vorlix_picture_width();
     const height = Module._vorlix_picture_height();
@@ -129,6 +135,16 @@
       `The plane, ${width} by ${height} pixels, with ${training} training and ${test} test points. ` +
       'A left click adds a class 1 point, a right click or a click with Shift a class 2 point; ' +
       'the arrow keys move the cursor, Enter puts a class 1 point there and Space a class 2 point.');
+  }
+
+  // The core's picture of the boosting curve, one pixel a canvas pixel.
+  function paintCurve(marked) {
+    Module._vorlix_paint_curve(marked);
+    const width = Module._vorlix_curve_width();
+    const height = Module._vorlix_curve_height();
+    const pixels = new Uint8ClampedArray(
+      HEAPU8.buffer, Module._vorlix_curve_pixels(), width * height * 4);
+    curveContext.putImageData(new ImageData(pixels, width, height), 0, 0);
   }
 
   // Ends the handling of an input: the plane painted, and the time from the
@@ -159,12 +175,17 @@
   // The keyboard's way to place points: a cursor that the arrow keys move, one
   // pixel a press or ten with Shift, while the plane has the focus.
   const cursorMark = document.getElementById('cursor');
-  const cursor = { x: 0, y: 0, shown: false };
+  // It starts in the middle of the plane, until a click or a key moves it.
+  const cursor = { x: 0, y: 0, shown: false, placed: false };
   const CURSOR_STEPS = {
     ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
   };
 
   function showCursor() {
+    if (!cursor.placed) {
+      cursor.x = Math.floor(planeWidth / 2);
+      cursor.y = Math.floor(planeHeight / 2);
+    }
     cursor.x = Math.min(Math.max(cursor.x, 0), Math.max(planeWidth - 1, 0));
     cursor.y = Math.min(Math.max(cursor.y, 0), Math.max(planeHeight - 1, 0));
     cursorMark.style.left = cursor.x + 'px';
@@ -184,11 +205,14 @@
     const step = CURSOR_STEPS[event.key];
     if (step) {
       const length = event.shiftKey ? 10 : 1;
+      if (!cursor.placed) showCursor();
+      cursor.placed = true;
       cursor.x += step[0] * length;
       cursor.y += step[1] * length;
       cursor.shown = true;
       showCursor();
     } else if (event.key === 'Enter' || event.key === ' ') {
+      if (!cursor.placed) showCursor();
       const type = event.key === ' ' || classTwoClicks ? 2 : 1;
       Module._vorlix_button_up(type, cursor.x, cursor.y);
       finishInput(event);
@@ -206,6 +230,7 @@
     const type = event.button === 2 || modified || classTwoClicks ? 2 : 1;
     cursor.x = Math.floor(event.offsetX);
     cursor.y = Math.floor(event.offsetY);
+    cursor.placed = true;
     cursor.shown = false;
     Module._vorlix_button_up(type, cursor.x, cursor.y);
     finishInput(event);
@@ -329,6 +354,48 @@
     finishInput(event);
   }
 
+  function toggleShading(event) {
+    const button = document.getElementById('shading');
+    const on = button.getAttribute('aria-pressed') !== 'true';
+    button.setAttribute('aria-pressed', String(on));
+    Module._vorlix_set_shading(on ? 1 : 0);
+    finishInput(event);
+  }
+
+  function toggleCurve() {
+    const button = document.getElementById('curve');
+    const shown = curveBox.hidden;
+    button.setAttribute('aria-pressed', String(shown));
+    curveBox.hidden = !shown;
+    if (shown) paintCurve(-1);
+  }
+
+  // Dragging along the curve shows the vote after the iteration under the
+  // pointer on the plane, until the pointer is released.
+  curvePlot.addEventListener('pointerdown', (event) => {
+    if (!ready || event.button !== 0) return;
+    curvePlot.setPointerCapture(event.pointerId);
+    scrubTo(event);
+  });
+  curvePlot.addEventListener('pointermove', (event) => {
+    if (curvePlot.hasPointerCapture(event.pointerId)) scrubTo(event);
+  });
+  const endScrub = (event) => {
+    if (!curvePlot.hasPointerCapture(event.pointerId)) return;
+    curvePlot.releasePointerCapture(event.pointerId);
+    Module._vorlix_end_scrub();
+    scrubbed = -1;
+    finishInput(event);
+  };
+  curvePlot.addEventListener('pointerup', endScrub);
+  curvePlot.addEventListener('pointercancel', endScrub);
+  function scrubTo(event) {
+    const iteration = Module._vorlix_scrub(Math.floor(event.offsetX));
+    if (iteration < 0 || iteration === scrubbed) return;
+    scrubbed = iteration;
+    finishInput(event);
+  }
+
   const actions = {
     load: () => {
       picker.value = '';
@@ -341,6 +408,8 @@
     },
     'class-two': toggleClassTwoClicks,
     'side-by-side': toggleSideBySide,
+    shading: toggleShading,
+    curve: toggleCurve,
     'run-log': downloadRunLog,
     report: downloadBoostingReport,
     about: () => aboutBox.showModal(),

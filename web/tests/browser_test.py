@@ -403,6 +403,82 @@ class PageTest(unittest.TestCase):
         session.shot()
         session.compare()
 
+    def test_shading_and_the_curve_show_what_vorlix_batch_draws(self):
+        session = self.open(plane=(420, 260))
+        # Shaded from the first step: vorlix-batch's --shade.
+        session.commands.append("--shade")
+        self.browser.press_keys("H")
+        self.assertEqual(self.browser.run(
+            "return document.getElementById('shading').getAttribute('aria-pressed');"), "true")
+        session.click(*[("left" if (i * 7 + i // 3) % 2 else "right", 10 + (i * 37) % 380,
+                         10 + (i * 23) % 220) for i in range(40)])
+        session.key("M")
+        session.key("S")
+        session.shot()
+        self.browser.press_keys("B")
+        session.shot("compare")
+        self.browser.press_keys("B")
+        # The curve floats over the page: the plane keeps its size and colours.
+        self.browser.press_keys("K")
+        self.assertFalse(self.browser.run("return document.getElementById('curve-box').hidden;"))
+        self.assertEqual(self.browser.canvas_pixels()[:2], (420, 260))
+        session.shot()
+        session.commands += ["curve", "curve.png"]
+        curve = self.browser.canvas_pixels("curve-plot")
+        session.compare()
+        expected = png_rgba(os.path.join(self.batch_folder, "curve.png"))
+        self.assertEqual(curve[:2], expected[:2])
+        if curve[2] != expected[2]:
+            self.fail(f"curve: {first_difference(expected[2], curve[2], curve[0])}")
+        # A drag along the curve shows an earlier vote, the final one once released.
+        final = session.shots[-1]
+        self.browser.press_on_curve(45, 120)
+        self.assertNotEqual(self.browser.canvas_pixels(), final)
+        self.browser.release_on_curve()
+        self.assertEqual(self.browser.canvas_pixels(), final)
+        # Shading off: the plane as the run painted it.
+        self.browser.press_keys("H")
+        plain = Session(self, (420, 260))
+        plain.commands = [part for part in session.commands if part != "--shade"]
+        plain.commands = plain.commands[:plain.commands.index("picture")]
+        plain.shot()
+        plain.compare()
+
+    def test_the_keyboard_cursor_starts_in_the_middle_of_the_plane(self):
+        self.open(plane=(300, 200))
+        self.browser.run("document.getElementById('log').focus();")
+        self.browser.press_keys("\ue004")
+        self.assertEqual(self.browser.run("return document.activeElement.id;"), "plane")
+        place = self.browser.run("const c = document.getElementById('cursor');"
+                                 "return [c.hidden, c.style.left, c.style.top];")
+        self.assertEqual(place, [False, "150px", "100px"])
+        self.browser.press_keys("\ue007")
+        self.assertEqual(self.browser.run("return window.vorlixPage.logText();"), "")
+        self.assertEqual(self.browser.run("return Module._vorlix_training_count();"), 1)
+
+    def test_on_a_phone_the_tool_bar_is_one_row_of_touch_targets(self):
+        self.browser.driver.set_window_size(400, 800)
+        self.browser.open(self.server.url, plane=None)
+        inner = self.browser.run("return [window.innerWidth, window.innerHeight];")
+        self.assertLessEqual(inner[0], 400)
+        boxes = self.browser.run("""
+            return [...document.querySelectorAll('#toolbar button')].map((b) => {
+              const r = b.getBoundingClientRect(); return [r.top, r.width, r.height]; });""")
+        self.assertEqual(len({top for top, _, _ in boxes}), 1, boxes)
+        for _, width, height in boxes:
+            self.assertGreaterEqual(min(width, height), 44, boxes)
+        log_height = self.browser.run(
+            "return document.getElementById('log').getBoundingClientRect().height;")
+        self.assertLess(log_height, inner[1] / 10)
+        # Side by side, the panels of points over the plane stand in a column.
+        size = self.browser.run("return window.vorlixPage.planeSize();")
+        session = Session(self, (size["width"], size["height"]))
+        session.click(*[("left" if i % 2 else "right", 10 + (i * 53) % (size["width"] - 20),
+                         10 + (i * 31) % (size["height"] - 20)) for i in range(30)])
+        self.browser.press_keys("B")
+        session.shot("compare")
+        session.compare()
+
     def test_one_cell_is_one_css_pixel_at_any_device_pixel_ratio(self):
         driver = self.browser.driver
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",

@@ -203,17 +203,37 @@ class Browser:
         """Picks the file in the Load button's file picker."""
         self.driver.find_element("id", "file-picker").send_keys(os.path.abspath(path))
 
-    def canvas_pixels(self):
+    def press_on_curve(self, x, y):
+        """Holds the left button down at picture pixel (x, y) of the curve."""
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.actions.mouse_button import MouseButton
+
+        rect = self.run("const r = document.getElementById('curve-plot').getBoundingClientRect();"
+                        "return [r.left, r.top];")
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(math.ceil(rect[0]) + x, math.ceil(rect[1]) + y)
+        builder.pointer_action.pointer_down(MouseButton.LEFT)
+        builder.perform()
+
+    def release_on_curve(self):
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.actions.mouse_button import MouseButton
+
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.pointer_up(MouseButton.LEFT)
+        builder.perform()
+
+    def canvas_pixels(self, canvas_id="plane"):
         """(width, height, RGBA bytes) read back from the canvas."""
         width, height, data = self.run("""
-            const canvas = document.getElementById('plane');
+            const canvas = document.getElementById(arguments[0]);
             if (canvas.width === 0 || canvas.height === 0) return [canvas.width, canvas.height, ''];
             const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
             let text = '';
             for (let i = 0; i < bytes.length; i += 0x8000) {
               text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
             }
-            return [canvas.width, canvas.height, btoa(text)];""")
+            return [canvas.width, canvas.height, btoa(text)];""", canvas_id)
         return width, height, base64.b64decode(data)
 
     def log_text(self):

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shared/c_format.h"
+#include "vorlix/ui/core/error_figure.h"
 #include "vorlix/ui/core/pixel_font.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr PictureColour BLACK{0, 0, 0};
 constexpr PictureColour GRID{220, 220, 220};
 
 // The plot's area inside the picture.
-constexpr int PLOT_LEFT = 34;
+constexpr int PLOT_LEFT = 44;
 constexpr int PLOT_RIGHT = CURVE_WIDTH - 12;
 constexpr int PLOT_TOP = 22;
 constexpr int PLOT_BOTTOM = CURVE_HEIGHT - 22;
@@ -40,13 +41,22 @@ int CurvePicture::XOf(int t, int count) {
                                       (shown - 1));
 }
 
+int CurvePicture::IterationAt(int x, int count) {
+  if (count <= 0) return -1;
+  const int shown = IterationsShown(count);
+  const int64_t span = PLOT_RIGHT - PLOT_LEFT;
+  const int64_t along = std::clamp<int64_t>(x - PLOT_LEFT, 0, span);
+  const int t = static_cast<int>((along * (shown - 1) + span / 2) / span);
+  return std::min(t, count - 1);
+}
+
 int CurvePicture::YOf(double error, double top) {
   // NaN and errors beyond the top stay in the plot.
   const double share = std::isnan(error) ? 0 : std::clamp(error / top, 0.0, 1.0);
   return PLOT_BOTTOM - static_cast<int>(std::lround(share * (PLOT_BOTTOM - PLOT_TOP)));
 }
 
-void CurvePicture::Render(const BoostingCurve* curve) {
+void CurvePicture::Render(const BoostingCurve* curve, int marked) {
   canvas.Reset(CURVE_WIDTH, CURVE_HEIGHT, WHITE);
   static const std::vector<CurvePoint> none;
   const std::vector<CurvePoint>& points = curve != nullptr ? curve->Points() : none;
@@ -59,7 +69,7 @@ void CurvePicture::Render(const BoostingCurve* curve) {
   for (int tenth = 0; tenth <= tenths; tenth += step) {
     const int y = YOf(tenth / 10.0, top);
     if (tenth > 0) canvas.Line(PLOT_LEFT + 1, y, PLOT_RIGHT, y, GRID);
-    const std::string label = CFormat("%.1f", tenth / 10.0);
+    const std::string label = ErrorPercentText(tenth / 10.0);
     canvas.Text(PLOT_LEFT - 4 - TextWidth(label), y - GLYPH_HEIGHT / 2, label, BLACK);
   }
   canvas.Line(PLOT_LEFT, PLOT_TOP, PLOT_LEFT, PLOT_BOTTOM, BLACK);
@@ -71,11 +81,18 @@ void CurvePicture::Render(const BoostingCurve* curve) {
   const std::string axis = "ITERATION";
   canvas.Text((PLOT_LEFT + PLOT_RIGHT - TextWidth(axis)) / 2, PLOT_BOTTOM + 4, axis, BLACK);
 
-  // The legend above the plot.
+  // The legend above the plot, with the errors after the last iteration.
+  const bool tested = curve != nullptr && curve->TestPoints() > 0;
+  const std::string trainingLegend =
+      count > 0 ? "TRAINING ERROR " + ErrorPercentText(points.back().trainingError)
+                : std::string("TRAINING ERROR");
+  const std::string testLegend =
+      count > 0 ? "TEST ERROR " + TestErrorText(points.back().testError, curve->TestPoints())
+                : std::string("TEST ERROR");
   canvas.Fill({PLOT_LEFT, 6, PLOT_LEFT + 10, 13}, CURVE_TRAINING);
-  canvas.Text(PLOT_LEFT + 14, 6, "TRAINING ERROR", BLACK);
-  canvas.Fill({PLOT_LEFT + 120, 6, PLOT_LEFT + 130, 13}, CURVE_TEST);
-  canvas.Text(PLOT_LEFT + 134, 6, "TEST ERROR", BLACK);
+  canvas.Text(PLOT_LEFT + 14, 6, trainingLegend, BLACK);
+  canvas.Fill({PLOT_LEFT + 150, 6, PLOT_LEFT + 160, 13}, CURVE_TEST);
+  canvas.Text(PLOT_LEFT + 164, 6, testLegend, BLACK);
 
   const int stop = curve != nullptr ? curve->StopIteration() : -1;
   if (stop >= 0) {
@@ -85,8 +102,17 @@ void CurvePicture::Render(const BoostingCurve* curve) {
     const int right = x + 3 + TextWidth(mark) <= CURVE_WIDTH ? x + 3 : x - 3 - TextWidth(mark);
     canvas.Text(right, PLOT_TOP + 2, mark, CURVE_STOP);
   }
-  // The test error first, so the training error shows where they meet.
+  if (marked >= 0 && marked < count) {
+    const int x = XOf(marked, count);
+    canvas.Line(x, PLOT_TOP, x, PLOT_BOTTOM - 1, CURVE_SCRUBBED);
+    const std::string mark = CFormat("%d", marked);
+    const int right = x + 3 + TextWidth(mark) <= CURVE_WIDTH ? x + 3 : x - 3 - TextWidth(mark);
+    canvas.Text(right, PLOT_BOTTOM - GLYPH_HEIGHT - 2, mark, CURVE_SCRUBBED);
+  }
+  // The test error first, so the training error shows where they meet;
+  // without test points there is no test error to draw.
   for (const bool training : {false, true}) {
+    if (!training && !tested) continue;
     for (int t = 0; t < count; ++t) {
       const double error = training ? points[static_cast<size_t>(t)].trainingError
                                     : points[static_cast<size_t>(t)].testError;

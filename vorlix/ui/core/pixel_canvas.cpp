@@ -58,12 +58,12 @@ void PixelCanvas::Line(int x0, int y0, int x1, int y1, PictureColour colour) {
 }
 
 void PixelCanvas::Text(int x, int y, std::string_view text, PictureColour colour,
-                       const PlaneRect& clip) {
+                       const PlaneRect& clip, int scale) {
   for (size_t c = 0; c < text.size(); ++c) {
-    const int left = x + static_cast<int>(c) * GLYPH_ADVANCE;
-    for (int gy = 0; gy < GLYPH_HEIGHT; ++gy) {
-      for (int gx = 0; gx < GLYPH_WIDTH; ++gx) {
-        if (GlyphPixel(text[c], gx, gy) && clip.Holds(left + gx, y + gy)) {
+    const int left = x + static_cast<int>(c) * GLYPH_ADVANCE * scale;
+    for (int gy = 0; gy < GLYPH_HEIGHT * scale; ++gy) {
+      for (int gx = 0; gx < GLYPH_WIDTH * scale; ++gx) {
+        if (GlyphPixel(text[c], gx / scale, gy / scale) && clip.Holds(left + gx, y + gy)) {
           Plot(left + gx, y + gy, colour);
         }
       }

@@ -20,8 +20,10 @@ class PixelCanvas {
   void Plot(int x, int y, PictureColour colour);
   // Every pixel from (x0, y0) to (x1, y1), both ends included.
   void Line(int x0, int y0, int x1, int y1, PictureColour colour);
-  // Text whose first character's upper-left pixel is (x, y), clipped to `clip`.
-  void Text(int x, int y, std::string_view text, PictureColour colour, const PlaneRect& clip);
+  // Text whose first character's upper-left pixel is (x, y), clipped to
+  // `clip`, each font pixel `scale` pixels square.
+  void Text(int x, int y, std::string_view text, PictureColour colour, const PlaneRect& clip,
+            int scale = 1);
   void Text(int x, int y, std::string_view text, PictureColour colour) {
     Text(x, y, text, colour, {0, 0, width, height});
   }

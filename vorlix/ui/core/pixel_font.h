@@ -16,7 +16,7 @@ constexpr int GLYPH_ADVANCE = GLYPH_WIDTH + 1;
 // Whether pixel (x, y) of the character's glyph is set; x 0 to 4, y 0 to 6.
 bool GlyphPixel(char character, int x, int y);
 
-// How many pixels wide a text is drawn.
-inline int TextWidth(std::string_view text) {
-  return text.empty() ? 0 : static_cast<int>(text.size()) * GLYPH_ADVANCE - 1;
+// How many pixels wide a text is drawn, each font pixel `scale` pixels square.
+inline int TextWidth(std::string_view text, int scale = 1) {
+  return text.empty() ? 0 : (static_cast<int>(text.size()) * GLYPH_ADVANCE - 1) * scale;
 }

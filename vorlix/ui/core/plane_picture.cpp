@@ -194,9 +194,19 @@ PictureRows PlanePicture::ChangedCellRows(const ClassGrid& grid) const {
   return {first, last};
 }
 
+void PlanePicture::SetMarkerScale(double scale) {
+  const double s = std::isnan(scale) ? 1.0 : std::clamp(scale, 0.0, 1.0);
+  trainingRadius = std::max(1.0, std::round(TRAINING_CIRCLE_RADIUS * s));
+  testReach = std::max(1, static_cast<int>(std::lround(TEST_SQUARE_REACH * s)));
+  // The centre square stays clear of the outline round it.
+  centreReach = testReach >= 3 && trainingRadius >= 2 ? MARKER_CENTRE_REACH : 0;
+  // Markers of another size: the next Update draws everything.
+  cellsByValue = false;
+}
+
 void PlanePicture::CollectMarkers(const PointStore& points, PictureColour current) {
   markers.clear();
-  const int32_t trainingReach = static_cast<int32_t>(std::ceil(TRAINING_CIRCLE_RADIUS));
+  const int32_t trainingReach = static_cast<int32_t>(std::ceil(trainingRadius));
   for (int i = 0; i < points.trainingCount; ++i) {
     const PlanePoint& point = points.trainingPoints[i];
     if (IsClass(point.type)) current = MarkerColour(point.type);
@@ -205,7 +215,7 @@ void PlanePicture::CollectMarkers(const PointStore& points, PictureColour curren
   for (int i = 0; i < points.testCount; ++i) {
     const PlanePoint& point = points.testPoints[i];
     if (IsClass(point.type)) current = MarkerColour(point.type);
-    markers.push_back({point.x, point.y, TEST_SQUARE_REACH, true, current});
+    markers.push_back({point.x, point.y, testReach, true, current});
   }
 }
 
@@ -260,7 +270,7 @@ void PlanePicture::RenderTrainingMarker(int32_t pointX, int32_t pointY, PictureC
   // of the circle, one vertex per pixel column, and its mirror image below.
   const double x = pointX;
   const double y = pointY;
-  const double r = TRAINING_CIRCLE_RADIUS;
+  const double r = trainingRadius;
   double uPrev = x - r;
   double vPrev = y;
   for (double u = x - r; u <= x + r; u += 1.0) {
@@ -270,13 +280,13 @@ void PlanePicture::RenderTrainingMarker(int32_t pointX, int32_t pointY, PictureC
     uPrev = u;
     vPrev = v;
   }
-  FillSquare(pointX, pointY, MARKER_CENTRE_REACH, colour);
+  FillSquare(pointX, pointY, centreReach, colour);
 }
 
 void PlanePicture::RenderTestMarker(int32_t pointX, int32_t pointY, PictureColour colour) {
   const int64_t x = pointX;
   const int64_t y = pointY;
-  const int64_t a = TEST_SQUARE_REACH;
+  const int64_t a = testReach;
   for (int64_t i = -a; i <= a; ++i) {
     Plot(x + i, y - a, colour);
     Plot(x + i, y + a, colour);
@@ -285,7 +295,7 @@ void PlanePicture::RenderTestMarker(int32_t pointX, int32_t pointY, PictureColou
   }
   // The corner point that closes the outline.
   Plot(x - a, y - a, colour);
-  FillSquare(x, y, MARKER_CENTRE_REACH, colour);
+  FillSquare(x, y, centreReach, colour);
 }
 
 void PlanePicture::FillSquare(int64_t centreX, int64_t centreY, int64_t reach,

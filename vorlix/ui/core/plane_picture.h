@@ -73,6 +73,11 @@ class PlanePicture {
   // it), draws the whole picture.
   PictureRows Update(const ClassGrid& grid, const PointStore& points);
 
+  // Markers for a picture that shows the plane `scale` times its size (a
+  // side-by-side panel): smaller by that factor, never larger than on the
+  // plane and never under 3 pixels across. The next drawing takes it.
+  void SetMarkerScale(double scale);
+
   int Width() const { return width; }
   int Height() const { return height; }
   const std::vector<uint8_t>& Pixels() const { return pixels; }
@@ -123,4 +128,9 @@ class PlanePicture {
   // False until a drawing of cells of 0, 1 and 2 only, whose pixels Update
   // may draw again row by row.
   bool cellsByValue = false;
+  // The markers' sizes: the circle's radius, the test square's reach and
+  // the filled centre square's reach.
+  double trainingRadius = 3.0;
+  int testReach = 6;
+  int centreReach = 1;
 };

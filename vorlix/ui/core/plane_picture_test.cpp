@@ -106,6 +106,56 @@ TEST(PlanePictureTest, MarkersHaveTheirShapesAndAreClippedToThePlane) {
             ".b.........b...........b\n");
 }
 
+TEST(PlanePictureTest, ScaledMarkersShrinkToThreePixelsAndNeverGrow) {
+  const auto points = std::make_unique<PointStore>();
+  points->AddPoint(1, 4, 4);
+  points->AddTestPoint(2, 17, 7);
+  ClassGrid grid;
+  grid.Resize(24, 12);
+  PlanePicture plain;
+  plain.Render(grid, *points);
+  for (const double scale : {1.0, 2.5}) {
+    PlanePicture scaled;
+    scaled.SetMarkerScale(scale);
+    scaled.Render(grid, *points);
+    EXPECT_EQ(scaled.Pixels(), plain.Pixels()) << scale;
+  }
+  PlanePicture half;
+  half.SetMarkerScale(0.5);
+  half.Render(grid, *points);
+  PlanePicture tiny;
+  tiny.SetMarkerScale(0.05);
+  tiny.Render(grid, *points);
+  // Half size: the circle of radius 2, the test square's reach 3.
+  EXPECT_EQ(Letters(half),
+            "........................\n"
+            "........................\n"
+            "...ggg..................\n"
+            "...gggg.................\n"
+            "..ggggg.......bbbbbbb...\n"
+            "...gggg.......b.....b...\n"
+            "...ggg........b.bbb.b...\n"
+            "..............b.bbb.b...\n"
+            "..............b.bbb.b...\n"
+            "..............b.....b...\n"
+            "..............bbbbbbb...\n"
+            "........................\n");
+  // However small the panel, 3 pixels across.
+  EXPECT_EQ(Letters(tiny),
+            "........................\n"
+            "........................\n"
+            "........................\n"
+            "....g...................\n"
+            "...ggg..................\n"
+            "....g...................\n"
+            "................bbb.....\n"
+            "................bbb.....\n"
+            "................bbb.....\n"
+            "........................\n"
+            "........................\n"
+            "........................\n");
+}
+
 TEST(PlanePictureTest, MarkersOfOtherTypesTakeTheColourSetLast) {
   const auto points = std::make_unique<PointStore>();
   points->AddPoint(3, 3, 3);  // before any marker: the colour of the last cell

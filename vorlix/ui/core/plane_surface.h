@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "vorlix/tables/import_choices.h"
+
 enum class MessageIcon { Error, Warning, Information };
 
 // Everything the plane workbench's core asks of its window. The window
@@ -32,6 +34,12 @@ class PlaneSurface {
   // Ask for the name of a file to save to, confirming the replacement of an
   // existing one; empty = cancelled.
   virtual std::string AskSaveFileName() = 0;
+  // Ask which columns and classes of a table to import, showing its first
+  // rows; `options` holds the import's defaults and takes the choice.
+  // False when cancelled. Without a dialog the defaults are taken.
+  virtual bool AskImportOptions(const ImportChoices& /*choices*/, PlaneImportOptions* /*options*/) {
+    return true;
+  }
   // Set the document's title, which the main window's caption shows.
   virtual void SetDocumentTitle(const std::string& title) = 0;
   // Show this whole text in the log pane, from its first line. Only the log

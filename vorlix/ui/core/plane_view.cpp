@@ -47,6 +47,14 @@ void PlaneWorkbench::OnSize(int cx, int cy) {
   paintedBy = nullptr;
 }
 
+bool PlaneWorkbench::VoteAfter(int iteration, ClassGrid& grid) const {
+  if (curveRunner == nullptr || paintedBy != curveRunner) return false;
+  if (grid.Width() != classGrid.Width() || grid.Height() != classGrid.Height()) {
+    grid.Resize(classGrid.Width(), classGrid.Height());
+  }
+  return curveRunner->PaintVoteAfter(iteration, grid);
+}
+
 void PlaneWorkbench::OnWindowGrown() {
   if (!waitingForWindow) return;
   waitingForWindow = false;
@@ -172,6 +180,7 @@ void PlaneWorkbench::OnClear() {
     ClearClassGrid();
     pointStore.ClearPoints();
     placedPoints.clear();
+    labels = {};
     surface.RepaintPlane();
   });
 }
@@ -202,6 +211,7 @@ void PlaneWorkbench::LoadTrainingSetNow() {
   PointLineResult line = reader.ReadPoint(&point);
   pointStore.ClearPoints();
   placedPoints.clear();
+  labels = {};
   ClearClassGrid();
   for (; line != PointLineResult::End; line = reader.ReadPoint(&point)) {
     if (line == PointLineResult::NoCoord || line == PointLineResult::NoType) {
@@ -225,8 +235,17 @@ void PlaneWorkbench::LoadTrainingSetNow() {
 }
 
 void PlaneWorkbench::LoadTableNow(const std::string& path) {
+  ImportChoices choices;
+  std::string unread;
+  if (!ReadImportChoices(path, &choices, &unread)) {
+    surface.ShowMessageBox(unread, MessageIcon::Error);
+    surface.RepaintPlane();
+    return;
+  }
+  PlaneImportOptions options = choices.defaults;
+  if (!surface.AskImportOptions(choices, &options)) return;
   const PlaneImportOutcome outcome = ImportPlanePoints(
-      path, static_cast<int>(viewWidth), static_cast<int>(viewHeight), PlaneImportOptions{});
+      path, static_cast<int>(viewWidth), static_cast<int>(viewHeight), options);
   if (!outcome.imported) {
     surface.ShowMessageBox(outcome.error, MessageIcon::Error);
     surface.RepaintPlane();
@@ -237,6 +256,7 @@ void PlaneWorkbench::LoadTableNow(const std::string& path) {
   ClearClassGrid();
   // No more points than the store holds: no box per point.
   for (const PlanePoint& point : outcome.points) AddPoint(point.type, point.x, point.y, false);
+  labels = outcome.labels;
   surface.SetDocumentTitle(FileNameOf(path));
   WriteLog("table imported successfully...");
   std::string told;

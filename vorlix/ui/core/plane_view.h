@@ -13,6 +13,7 @@
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/points/class_grid.h"
 #include "vorlix/points/point_store.h"
+#include "vorlix/tables/plane_import.h"
 #include "vorlix/ui/core/plane_surface.h"
 #include "vorlix/ui/core/time_stamps.h"
 
@@ -75,6 +76,10 @@ class PlaneWorkbench {
     return curveRunner != nullptr ? curveRunner->Curve() : nullptr;
   }
   const ClassGrid& Grid() const { return classGrid; }
+  // The vote after this iteration of the curve's run, in a grid of
+  // classGrid's size: what a drag along the curve shows on the plane. False
+  // while the plane shows anything but that finished run.
+  bool VoteAfter(int iteration, ClassGrid& grid) const;
   // How sure the classifier whose finished run classGrid shows is of each
   // cell (see PlaneClassifier::Shades); false while a run goes on, before
   // the first and once classGrid is emptied.
@@ -83,6 +88,12 @@ class PlaneWorkbench {
            shades.size() == classGrid.Cells().size();
   }
   const PointStore& Points() const { return pointStore; }
+  // The labels of the table the points were imported from; nullptr when
+  // they were placed or loaded as a training set.
+  const PlaneLabels* Labels() const { return labels.xName.empty() ? nullptr : &labels; }
+  // The points now are those of a table with these labels (vorlix-batch's
+  // load of the set its import wrote).
+  void SetLabels(const PlaneLabels& tableLabels) { labels = tableLabels; }
   float ViewWidth() const { return viewWidth; }
   float ViewHeight() const { return viewHeight; }
 
@@ -124,4 +135,5 @@ class PlaneWorkbench {
     PlanePoint point;
   };
   std::vector<PlacedPoint> placedPoints;
+  PlaneLabels labels;
 };

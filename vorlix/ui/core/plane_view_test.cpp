@@ -362,4 +362,36 @@ TEST_F(PlaneViewTest, AStoppedBoostingRunKeepsTheLastCompleteRunAndWritesNothing
   EXPECT_NE(logView.LogText().find("Vorlix algorithm --> finihed"), std::string::npos);
 }
 
+TEST_F(PlaneRunTest, TheVoteAfterEachIterationHoldsTheCurvesErrors) {
+  view->OnSize(300, 160);
+  ClassGrid vote;
+  EXPECT_FALSE(view->VoteAfter(0, vote));
+  for (int i = 0; i < 60; ++i) {
+    view->AddPoint(static_cast<uint8_t>(1 + (i * 7 + i / 5) % 2), 3 + (i * 53) % 295,
+                   2 + (i * 31) % 155, false);
+  }
+  view->OnMakeTestPoints();
+  view->OnRunBoosting();
+  const BoostingCurve* curve = view->Curve();
+  ASSERT_NE(curve, nullptr);
+  const int stop = curve->StopIteration();
+  ASSERT_GT(stop, 1);
+  for (int t = 0; t <= stop; ++t) {
+    ASSERT_TRUE(view->VoteAfter(t, vote)) << t;
+    EXPECT_EQ(RegionError(view->Points(), vote), curve->Points()[t].trainingError) << t;
+    EXPECT_EQ(TestError(view->Points(), vote), curve->Points()[t].testError) << t;
+  }
+  // The last iteration's vote is what the run painted.
+  EXPECT_EQ(vote.Cells(), view->Grid().Cells());
+  EXPECT_FALSE(view->VoteAfter(stop + 1, vote));
+  EXPECT_FALSE(view->VoteAfter(-1, vote));
+  // Once the plane shows another run, or none, there is nothing to scrub.
+  view->OnRunNearestNeighbour();
+  EXPECT_FALSE(view->VoteAfter(0, vote));
+  view->OnRunBoosting();
+  EXPECT_TRUE(view->VoteAfter(0, vote));
+  view->OnSize(300, 150);
+  EXPECT_FALSE(view->VoteAfter(0, vote));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "shared/file_problems.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/curve_pane.h"
+#include "vorlix/ui/qt/getting_started.h"
 #include "vorlix/ui/qt/lock_keys.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/toolbar_images.h"
 #include "vorlix/ui/qt/vorlix_doc.h"
 #include "vorlix/ui/qt/vorlix_view.h"
+#include "vorlix/ui/qt/window_dialogs.h"
 
 namespace window {
 
@@ -38,7 +41,7 @@ QLabel* NewIndicator(const QString& widest, QWidget* parent) {
 
 CMainFrame::CMainFrame(CVorlixDoc& document, const LocalClock& clock, WindowDialogs& dialogs,
                        std::function<void(const QString&)> fileUsed)
-    : document(document), surface(dialogs) {
+    : document(document), dialogs(dialogs), surface(dialogs) {
   setWindowIcon(ProgramIcon());
   CreateToolBar();
   CreateStatusBar();
@@ -80,6 +83,7 @@ void CMainFrame::OnCreateClient() {
           [this](CVorlixView* plane) { SetActiveView(plane); });
   connect(planeView, &CVorlixView::activated, this, [this] { SetActiveView(planeView); });
   connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::RefreshCurve);
+  connect(planeView, &CVorlixView::repaintAsked, this, &CMainFrame::ShowTableLabels);
   SetActiveView(planeView);
 }
 
@@ -163,6 +167,13 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
   auto* ready = new QLabel("Ready", statusBar());
   statusBar()->addWidget(ready, 1);
+  // What an imported table's points stand for: the axes and the classes.
+  // Long names are cut rather than widen the window, whose plane would then
+  // lose its classification.
+  tableLabels = new QLabel(statusBar());
+  tableLabels->setObjectName("tableLabels");
+  tableLabels->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusBar()->addWidget(tableLabels, 2);
   capsIndicator = NewIndicator("CAP", statusBar());
   numIndicator = NewIndicator("NUM", statusBar());
   scrollIndicator = NewIndicator("SCRL", statusBar());
@@ -190,9 +201,45 @@ void CMainFrame::UpdateLockIndicators() {
 }
 
 void CMainFrame::CreateMenu() {
+  // Every command has its menu entry too, so that none is lost with the
+  // tool bar; the keys are the framework's standard accelerators.
+  const auto entry = [this](QMenu* menu, const char* text, const char* name, const char* keys,
+                            const char* tip, std::function<void()> command) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (keys != nullptr) action->setShortcut(QKeySequence(keys));
+    action->setStatusTip(tip);
+    connect(action, &QAction::triggered, this, std::move(command));
+    return action;
+  };
   QMenu* file = menuBar()->addMenu("&File");
+  // Opening and saving a document file are the training-set commands: the
+  // document has nothing else to read or write.
+  entry(file, "&Open Training Set...", "openDocument", "Ctrl+O",
+        "Load a training set or a table from a file, in place of the points on the plane (L)",
+        [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); });
+  entry(file, "&Import Table...", "importTable", nullptr,
+        "Import two numeric columns and two classes of a CSV or ARFF table as training points",
+        [this] { OnImportTable(); });
+  entry(file, "&Save Training Set...", "saveDocument", "Ctrl+S",
+        "Save the training points to a file (R)",
+        [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
+  entry(file, "Save &Picture...", "savePicture", nullptr,
+        "Save the plane, or the panels side by side, as a PNG picture, as the screen shows it",
+        [this] { OnSavePicture(); });
+  entry(file, "&Print...", "print", "Ctrl+P", "Print the plane as the screen shows it",
+        [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
+  file->addSeparator();
   QAction* exit = file->addAction("E&xit", this, &QWidget::close);
   exit->setStatusTip("Quit the application; prompts to save documents");
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  entry(edit, "&Undo Point", "undoPoint", "Ctrl+Z",
+        "Take back the last training point placed with the mouse",
+        [this] { RouteToPlane(&CVorlixView::OnUndoPoint); });
+  entry(edit, "&Clear", "clearPlane", nullptr,
+        "Remove every point and the classification from the plane (X)",
+        [this] { RouteToPlane(&CVorlixView::OnClear); });
 
   QMenu* view = menuBar()->addMenu("&View");
   QAction* showToolBar = toolBar->toggleViewAction();
@@ -221,6 +268,9 @@ void CMainFrame::CreateMenu() {
   CreateCurvePane(view);
 
   QMenu* help = menuBar()->addMenu("&Help");
+  entry(help, "&Getting Started", "gettingStarted", "F1",
+        "How to place points, run the classifiers and read what they show",
+        [this] { OnGettingStarted(); });
   QAction* about = help->addAction("&About Vorlix...", this, &CMainFrame::OnAppAbout);
   about->setStatusTip("Display program information, version number and copyright");
 }
@@ -230,19 +280,61 @@ void CMainFrame::CreateCurvePane(QMenu* view) {
   curveDock->setObjectName("curveDock");
   curvePane = new CurvePane(curveDock);
   curveDock->setWidget(curvePane);
-  curveDock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  // A window of its own beside the main window: docked, it would take its
+  // room from the plane, whose every new size empties the classification.
+  curveDock->setFeatures(QDockWidget::DockWidgetClosable);
+  curveDock->setAllowedAreas(Qt::NoDockWidgetArea);
   addDockWidget(Qt::RightDockWidgetArea, curveDock);
+  curveDock->setFloating(true);
   // Hidden until asked for, so the window starts as it always has.
   curveDock->hide();
   QAction* showCurve = curveDock->toggleViewAction();
   showCurve->setObjectName("boostingCurve");
   showCurve->setText("Boosting &Curve");
   showCurve->setShortcut(QKeySequence("Ctrl+K"));
-  showCurve->setStatusTip("Show the training and test error after each iteration of boosting");
+  // The key closes the curve from its own window too.
+  showCurve->setShortcutContext(Qt::ApplicationShortcut);
+  showCurve->setStatusTip("Show the training and test error after each iteration of boosting; "
+                          "drag along it to see the vote after each iteration on the plane");
   view->addAction(showCurve);
-  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-    if (visible) RefreshCurve();
+  connect(showCurve, &QAction::toggled, this, [this](bool shown) {
+    if (shown) PlaceCurveBesidePlane();
   });
+  connect(curveDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) {
+      RefreshCurve();
+    } else {
+      planeView->EndScrub();
+    }
+  });
+  connect(curvePane, &CurvePane::scrubbedTo, this,
+          [this](int iteration) { planeView->ScrubTo(iteration); });
+  connect(curvePane, &CurvePane::scrubEnded, this, [this] { planeView->EndScrub(); });
+}
+
+void CMainFrame::PlaceCurveBesidePlane() {
+  // To the right of the main window, or at the screen's right edge when
+  // there is no room left there; never over the plane's top rows.
+  curveDock->adjustSize();
+  const QRect frame = frameGeometry();
+  QPoint at(frame.right() + 1, frame.top());
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - curveDock->frameGeometry().width())));
+    at.setY(std::max(room.top(), at.y()));
+  }
+  curveDock->move(at);
+}
+
+void CMainFrame::ShowTableLabels() {
+  const PlaneLabels* labels = planeView != nullptr ? planeView->Plane().Labels() : nullptr;
+  const auto text = [](const std::string& name) { return QString::fromUtf8(name.c_str()); };
+  tableLabels->setText(labels == nullptr
+                           ? QString()
+                           : QString("x: %1, y: %2; green: %3, blue: %4")
+                                 .arg(text(labels->xName), text(labels->yName),
+                                      text(labels->classNames[0]), text(labels->classNames[1])));
+  tableLabels->setToolTip(tableLabels->text());
 }
 
 void CMainFrame::RefreshCurve() {
@@ -261,14 +353,6 @@ void CMainFrame::CreateAccelerators() {
     addAction(action);
   };
   accelerator(QKeySequence("Ctrl+N"), "newDocument", [this] { document.OnNewDocument(); });
-  // Opening and saving a document file are the training-set commands: the
-  // document has nothing else to read or write.
-  accelerator(QKeySequence("Ctrl+O"), "openDocument",
-              [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); });
-  accelerator(QKeySequence("Ctrl+S"), "saveDocument",
-              [this] { RouteToPlane(&CVorlixView::OnSaveTrainingSet); });
-  accelerator(QKeySequence("Ctrl+P"), "print", [this] { RouteToPlane(&CVorlixView::OnFilePrint); });
-  accelerator(QKeySequence("Ctrl+Z"), "undoPoint", [this] { RouteToPlane(&CVorlixView::OnUndoPoint); });
   accelerator(QKeySequence("F6"), "nextPane", [this] { ActivateNextPane(1); });
   accelerator(QKeySequence("Shift+F6"), "previousPane", [this] { ActivateNextPane(-1); });
 }
@@ -283,6 +367,34 @@ void CMainFrame::ActivateNextPane(int) {
 }
 
 void CMainFrame::UpdateCaption() { setWindowTitle(document.Title() + " - Vorlix"); }
+
+void CMainFrame::OnImportTable() {
+  if (activeView != planeView || planeView == nullptr) return;
+  const QString table = dialogs.AskTableFileName(this);
+  if (table.isEmpty()) return;
+  surface.AnswerNextOpenWith(table);
+  RouteToPlane(&CVorlixView::OnLoadTrainingSet);
+}
+
+void CMainFrame::OnSavePicture() {
+  if (planeView == nullptr) return;
+  const QImage picture = planeView->PictureImage();
+  if (picture.isNull()) {
+    dialogs.ShowMessageBox(this, "The plane has no pixels to save", MessageIcon::Error);
+    return;
+  }
+  const QString path = dialogs.AskSaveFileName(this);
+  if (path.isEmpty()) return;
+  if (!picture.save(path, "PNG")) {
+    dialogs.ShowMessageBox(this, "The picture could not be saved to " + path, MessageIcon::Error);
+  }
+}
+
+void CMainFrame::OnGettingStarted() {
+  if (gettingStarted == nullptr) gettingStarted = new GettingStarted(this);
+  gettingStarted->show();
+  gettingStarted->raise();
+}
 
 void CMainFrame::OnAppAbout() {
   CAboutBox about(this);

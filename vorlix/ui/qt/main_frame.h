@@ -51,6 +51,11 @@ class CMainFrame : public QMainWindow {
   void LayOutPanes();
   void SetActiveView(QWidget* view);
   void OnAppAbout();
+  // File, Import Table: the open dialog shows the tables first.
+  void OnImportTable();
+  // File, Save Picture: what the plane pane shows, as a PNG file.
+  void OnSavePicture();
+  void OnGettingStarted();
 
  private:
   void OnCreateClient();
@@ -60,6 +65,8 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
   void CreateCurvePane(QMenu* view);
   void RefreshCurve();
+  void PlaceCurveBesidePlane();
+  void ShowTableLabels();
   void ActivateNextPane(int step);
   void UpdateCaption();
   void UpdateLockIndicators();
@@ -72,6 +79,7 @@ class CMainFrame : public QMainWindow {
   void TellFileProblems();
 
   CVorlixDoc& document;
+  WindowDialogs& dialogs;
   WindowSurface surface;
   QSplitter* splitter = nullptr;
   QScrollArea* planeScroll = nullptr;
@@ -79,12 +87,14 @@ class CMainFrame : public QMainWindow {
   QLabel* capsIndicator = nullptr;
   QLabel* numIndicator = nullptr;
   QLabel* scrollIndicator = nullptr;
+  QLabel* tableLabels = nullptr;
   QTimer lockPoll;
   CLogView* logView = nullptr;
   CVorlixView* planeView = nullptr;
   QWidget* activeView = nullptr;
   QDockWidget* curveDock = nullptr;
   CurvePane* curvePane = nullptr;
+  QWidget* gettingStarted = nullptr;
 };
 
 }  // namespace window

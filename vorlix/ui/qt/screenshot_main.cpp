@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// vorlix-screenshot [--side-by-side | --curve] SET IMAGE: starts the window
-// program on the training set SET, makes test points, runs boosting, and
-// saves the main window as it is then shown to IMAGE (PNG). With
-// --side-by-side the window, made larger, shows every classifier's panel
-// instead (and runs nothing from the tool bar); with --curve it shows the
-// boosting curve beside the plane. For the README's pictures of the program.
+// vorlix-screenshot [MODE] SET IMAGE: starts the window program on the
+// training set SET, makes test points, runs boosting, and saves the main
+// window as it is then shown to IMAGE (PNG). With --side-by-side the window
+// shows every classifier's panel instead (and runs nothing from the tool
+// bar), with --side-by-side-large the same at 1920 x 1080; with --curve it
+// shows the boosting curve's window beside it, both in the picture; with
+// --import SET is a table and the picture is of the import dialog for it.
+// For the README's pictures of the program.
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -17,6 +20,8 @@
 #include <string>
 
 #include "shared/local_clock.h"
+#include "vorlix/tables/import_choices.h"
+#include "vorlix/ui/qt/import_dialog.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/vorlix_app.h"
 #include "vorlix/ui/qt/vorlix_view.h"
@@ -34,8 +39,11 @@ void RunEventsFor(int milliseconds) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 4 ? argv[1] : "";
-  if ((argc != 3 && argc != 4) || (argc == 4 && mode != "--side-by-side" && mode != "--curve")) {
-    std::fputs("usage: vorlix-screenshot [--side-by-side | --curve] TRAINING_SET IMAGE.png\n",
+  if ((argc != 3 && argc != 4) ||
+      (argc == 4 && mode != "--side-by-side" && mode != "--side-by-side-large" &&
+       mode != "--curve" && mode != "--import")) {
+    std::fputs("usage: vorlix-screenshot [--side-by-side | --side-by-side-large | --curve | "
+               "--import] TRAINING_SET IMAGE.png\n",
                stderr);
     return 2;
   }
@@ -43,6 +51,19 @@ int main(int argc, char** argv) {
   const char* image = argv[argc - 1];
   QApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  if (mode == "--import") {
+    ImportChoices choices;
+    std::string error;
+    if (!ReadImportChoices(set, &choices, &error)) {
+      std::fprintf(stderr, "vorlix-screenshot: %s\n", error.c_str());
+      return 1;
+    }
+    window::ImportDialog dialog(nullptr, choices);
+    dialog.resize(520, 420);
+    dialog.show();
+    RunEventsFor(500);
+    return dialog.grab().save(QString::fromLocal8Bit(image), "PNG") ? 0 : 1;
+  }
   const SystemClock clock;
   WindowDialogs dialogs;
   CVorlixApp app;
@@ -51,22 +72,28 @@ int main(int argc, char** argv) {
   QElapsedTimer waited;
   waited.start();
   while (!frame.windowHandle()->isExposed() && waited.elapsed() < 5000) RunEventsFor(10);
-  if (mode == "--side-by-side") {
-    frame.resize(1000, 760);
-    RunEventsFor(300);
+  if (mode == "--side-by-side" || mode == "--side-by-side-large") {
+    if (mode == "--side-by-side-large") {
+      frame.resize(1920, 1080);
+      RunEventsFor(300);
+    }
     frame.PlaneView()->SetSideBySide(true);
     frame.PlaneView()->OnMakeTestPoints();
   } else {
     if (mode == "--curve") {
-      frame.resize(1000, 600);
-      frame.CurveDock()->show();
+      frame.CurveDock()->toggleViewAction()->trigger();
       RunEventsFor(300);
     }
     frame.PlaneView()->OnMakeTestPoints();
     frame.PlaneView()->Plane().OnRunBoosting();
   }
   RunEventsFor(300);
-  const QImage shot = frame.screen()->grabWindow(frame.winId()).toImage();
+  QImage shot = frame.screen()->grabWindow(frame.winId()).toImage();
+  if (mode == "--curve") {
+    // Both windows, from the screen.
+    const QRect both = frame.frameGeometry().united(frame.CurveDock()->frameGeometry());
+    shot = frame.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height()).toImage();
+  }
   if (!shot.save(QString::fromLocal8Bit(image), "PNG")) {
     std::fprintf(stderr, "vorlix-screenshot: cannot write %s\n", image);
     return 1;

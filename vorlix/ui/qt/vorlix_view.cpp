@@ -114,9 +114,14 @@ void CVorlixView::initializeGL() {
 void CVorlixView::UploadPicture() {
   pictureChanged = false;
   if (sideBySide) {
+    panels->SetLabels(plane->Labels());
     const PictureRows rows =
         panels->Update(plane->Points(), plane->Grid().Width(), plane->Grid().Height(), shading);
     UploadPixels(panels->Width(), panels->Height(), panels->Pixels().data(), rows);
+  } else if (scrubbing && scrubbedVote.Width() == plane->Grid().Width() &&
+             scrubbedVote.Height() == plane->Grid().Height()) {
+    const PictureRows rows = picture->Update(scrubbedVote, plane->Points());
+    UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(), rows);
   } else if (shading && plane->Shades(shades)) {
     // Shaded cells are drawn anew each time: they change with every run.
     picture->Render(plane->Grid(), plane->Points(), shades);
@@ -126,6 +131,28 @@ void CVorlixView::UploadPicture() {
     const PictureRows rows = picture->Update(plane->Grid(), plane->Points());
     UploadPixels(picture->Width(), picture->Height(), picture->Pixels().data(), rows);
   }
+}
+
+bool CVorlixView::ScrubTo(int iteration) {
+  if (sideBySide || !plane->VoteAfter(iteration, scrubbedVote)) {
+    EndScrub();
+    return false;
+  }
+  if (!scrubbing && shading) picture = std::make_unique<PlanePicture>();
+  scrubbing = true;
+  pictureChanged = true;
+  // Only the plane's picture changes: the curve and the rest stay.
+  repaint();
+  return true;
+}
+
+void CVorlixView::EndScrub() {
+  if (!scrubbing) return;
+  scrubbing = false;
+  // The shaded picture is drawn whole; the plain one row by row from the vote.
+  if (shading) picture = std::make_unique<PlanePicture>();
+  pictureChanged = true;
+  repaint();
 }
 
 void CVorlixView::SetShading(bool on) {
@@ -313,6 +340,7 @@ QImage CVorlixView::PictureImage() {
   std::unique_ptr<SideBySide> printedPanels;
   if (sideBySide) {
     printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
+    printedPanels->SetLabels(plane->Labels());
     printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height(),
                           shading);
     width = printedPanels->Width();

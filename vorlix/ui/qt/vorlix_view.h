@@ -66,6 +66,12 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void SetShading(bool on);
   bool Shading() const { return shading; }
   const SideBySide& Panels() const { return *panels; }
+  // Shows the boosted vote after this iteration of the curve's run on the
+  // plane in place of the final vote, until EndScrub; false (and the plane
+  // as it was) when the plane shows no finished boosting run.
+  bool ScrubTo(int iteration);
+  void EndScrub();
+  bool Scrubbing() const { return scrubbing; }
 
  public slots:
   void OnMakeTestPoints() { plane->OnMakeTestPoints(); }
@@ -103,6 +109,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   bool sideBySide = false;
   bool shading = false;
   std::vector<uint8_t> shades;
+  bool scrubbing = false;
+  ClassGrid scrubbedVote;
   bool pictureChanged = true;
   // The texture holds the other mode's picture: all of it goes up again.
   bool uploadWhole = true;

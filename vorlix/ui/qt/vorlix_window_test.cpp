@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
+#include <QTextBrowser>
 #include <QPainter>
 #include <QTimer>
 #include <QScreen>
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -39,6 +42,7 @@
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/about_box.h"
 #include "vorlix/ui/qt/curve_pane.h"
+#include "vorlix/ui/qt/import_dialog.h"
 #include "vorlix/ui/qt/log_view.h"
 #include "vorlix/ui/qt/main_frame.h"
 #include "vorlix/ui/qt/plane_printing.h"
@@ -57,9 +61,28 @@ class AnsweringDialogs final : public WindowDialogs {
   std::deque<QString> fileAnswers;
   QStringList boxes;
 
+  // Drives the real import dialog as a user would, then it ends as the
+  // user left it; without it the defaults are taken.
+  std::function<void(window::ImportDialog&)> driveImport;
+
   QString AskOpenFileName(QWidget*) override { return Next(); }
+  QString AskTableFileName(QWidget*) override {
+    tableDialogs += 1;
+    return Next();
+  }
   QString AskSaveFileName(QWidget*) override { return Next(); }
+  int tableDialogs = 0;
   void ShowMessageBox(QWidget*, const QString& text, MessageIcon) override { boxes << text; }
+  bool AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                        PlaneImportOptions* options) override {
+    if (!driveImport) return true;
+    window::ImportDialog dialog(parent, choices);
+    dialog.show();
+    driveImport(dialog);
+    if (dialog.result() != QDialog::Accepted) return false;
+    *options = dialog.Options();
+    return true;
+  }
 
  private:
   QString Next() {
@@ -116,6 +139,8 @@ class VorlixWindowTest : public QObject {
   void StartsAt600x600WithTheLogPane250High();
   void StartsWithTheTrainingSetNamedOnTheCommandLine();
   void ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportDoes();
+  void TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameItsChoice();
+  void TheMenusHoldEveryCommand();
   void TheScreenShowsTheBatchPictureAfterEveryStep();
   void LoadingFarAwayPointsGrowsTheWindow();
   void AWindowThatCannotGrowStillRunsTheCommand();
@@ -126,6 +151,8 @@ class VorlixWindowTest : public QObject {
   void PrintingPaintsThePlaneAsShown();
   void SideBySideShowsTheBatchComparisonAfterEveryStep();
   void TheCurvePaneShowsTheBatchCurveOfEachRun();
+  void TheCurveAndTheViewsLeaveThePlaneAsTheRunPaintedIt();
+  void DraggingAlongTheCurveShowsEachIterationsVote();
   void ShadingShowsTheBatchShadedPictureAfterEveryStep();
   void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
   void ButtonsAndThePlaneSayWhatTheyDo();
@@ -186,10 +213,11 @@ void VorlixWindowTest::ClickToolbar(const char* name) {
 QImage VorlixWindowTest::GrabPlane() { return Grab(&Plane()); }
 
 QImage VorlixWindowTest::Grab(QWidget* widget) {
-  const QPoint at = widget->mapTo(&Frame(), QPoint(0, 0));
-  return Frame()
-      .screen()
-      ->grabWindow(Frame().winId(), at.x(), at.y(), widget->width(), widget->height())
+  // The curve has a window of its own.
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  return top->screen()
+      ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB888);
 }
@@ -273,6 +301,115 @@ void VorlixWindowTest::ATableNamedOnTheCommandLineFillsThePlaneAsTheBatchImportD
   ClickToolbar("runNearestNeighbour");
   QVERIFY(ScreenShows(batch.pictures[0]));
   QVERIFY(dialogs->boxes.isEmpty());
+}
+
+void VorlixWindowTest::TheImportDialogIsDrivenFromTheKeyboardAndThePanelsNameItsChoice() {
+  const std::string table = folder->File("table.csv");
+  std::string rows = "length,width,depth,kind\n";
+  for (int i = 0; i < 30; ++i) {
+    rows += std::to_string(i % 7) + "," + std::to_string(i / 3) + "," + std::to_string((i * 5) % 11) +
+            (i % 3 == 0 ? ",small\n" : i % 3 == 1 ? ",large\n" : ",medium\n");
+  }
+  WriteFileBytes(table, rows);
+  const int width = Plane().width();
+  const int height = Plane().height();
+  const BatchResult batch = RunBatch(
+      {"--size", QString("%1x%2").arg(width).arg(height), "import", QString::fromStdString(table),
+       "set.txt", "--x", "length", "--y", "depth", "--classes", "small,medium", "load", "set.txt",
+       "compare", "p0.png", "nn", "picture", "p1.png"},
+      2);
+  QCOMPARE(batch.pictures.size(), 2);
+  bool driven = false;
+  dialogs->driveImport = [&](window::ImportDialog& dialog) {
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The import's defaults are chosen; the first rows are shown.
+    QCOMPARE(dialog.focusWidget(), dialog.XColumn());
+    QCOMPARE(dialog.YColumn()->currentText(), QString("width"));
+    QCOMPARE(dialog.SecondClass()->currentText(), QString("large"));
+    const auto key = [&dialog](Qt::Key pressed) {
+      QTest::keyClick(dialog.focusWidget(), pressed);
+    };
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), dialog.YColumn());
+    key(Qt::Key_Down);  // width to depth
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), dialog.SecondClass());
+    key(Qt::Key_Down);  // large to medium
+    key(Qt::Key_Return);
+    driven = true;
+  };
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  ClickToolbar("loadTrainingSet");
+  QVERIFY(driven);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 20);
+  QCOMPARE(LogPaneText(), QString("table imported successfully...\n"));
+  auto* named = Frame().findChild<QLabel*>("tableLabels");
+  QVERIFY(named != nullptr);
+  QCOMPARE(named->text(), QString("x: length, y: depth; green: small, blue: medium"));
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  ClickToolbar("runNearestNeighbour");
+  QVERIFY(ScreenShows(batch.pictures[1]));
+  // Esc cancels: the points stay.
+  dialogs->driveImport = [](window::ImportDialog& dialog) {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  };
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  ClickToolbar("loadTrainingSet");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 20);
+  QVERIFY(ScreenShows(batch.pictures[1]));
+}
+
+void VorlixWindowTest::TheMenusHoldEveryCommand() {
+  const auto entries = [this](int menu) {
+    QStringList texts;
+    const QList<QAction*> menus = Frame().menuBar()->actions();
+    for (QAction* action : menus.at(menu)->menu()->actions()) texts << action->text();
+    return texts;
+  };
+  QCOMPARE(entries(0), (QStringList{"&Open Training Set...", "&Import Table...",
+                                    "&Save Training Set...", "Save &Picture...", "&Print...", "",
+                                    "E&xit"}));
+  QCOMPARE(entries(1), (QStringList{"&Undo Point", "&Clear"}));
+  QCOMPARE(entries(3), (QStringList{"&Getting Started", "&About Vorlix..."}));
+  const auto trigger = [this](const char* name) {
+    auto* action = Frame().findChild<QAction*>(name);
+    QVERIFY2(action != nullptr, name);
+    action->trigger();
+  };
+  // Import Table asks for a table and imports it.
+  const std::string table = folder->File("table.csv");
+  WriteFileBytes(table, "a,b,c\n1,2,x\n3,4,y\n5,1,x\n");
+  dialogs->fileAnswers.push_back(QString::fromStdString(table));
+  trigger("importTable");
+  QCOMPARE(dialogs->tableDialogs, 1);
+  QCOMPARE(Plane().Plane().Points().trainingCount, 3);
+  // Save Picture writes what the screen shows.
+  ClickToolbar("runNearestNeighbour");
+  const QString saved = QString::fromStdString(folder->File("plane.png"));
+  dialogs->fileAnswers.push_back(saved);
+  trigger("savePicture");
+  const QImage picture = QImage(saved).convertToFormat(QImage::Format_RGB888);
+  QCOMPARE(picture.size(), Plane().PictureImage().size());
+  QVERIFY(ScreenShows(picture));
+  // Edit: Undo takes back a click, Clear empties the plane.
+  QTest::mouseClick(&Plane(), Qt::LeftButton, {}, QPoint(30, 30));
+  QCOMPARE(Plane().Plane().Points().trainingCount, 4);
+  trigger("undoPoint");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 3);
+  trigger("clearPlane");
+  QCOMPARE(Plane().Plane().Points().trainingCount, 0);
+  // Help, Getting Started: a page beside the window.
+  trigger("gettingStarted");
+  auto* page = Frame().findChild<QDialog*>("gettingStarted");
+  QVERIFY(page != nullptr && page->isVisible());
+  auto* text = page->findChild<QTextBrowser*>("gettingStartedText");
+  QVERIFY(text != nullptr && text->toPlainText().startsWith("Getting started"));
+  page->close();
 }
 
 void VorlixWindowTest::TheScreenShowsTheBatchPictureAfterEveryStep() {
@@ -521,10 +658,9 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
 }
 
 void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
-  // The View menu's key shows the pane beside the plane, which gets narrower.
+  // The View menu's key shows the curve in its window beside the plane.
   QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
-  QTRY_VERIFY(Frame().CurveDock()->isVisible());
-  QTest::qWait(50);
+  QVERIFY(Frame().CurveDock()->isVisible());
   const int width = Plane().width();
   const int height = Plane().height();
   const std::string set = folder->File("set.txt");
@@ -564,6 +700,122 @@ void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   ClickToolbar("runBoosting");
   QVERIFY(curveShows(batch.pictures[3]));
   QCOMPARE(LogPaneText(), batch.log);
+}
+
+namespace {
+
+// A training set of 40 points that boosting needs several trees for.
+std::string BoostedSetText() {
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 500) + "," +
+            std::to_string(5 + (i * 23) % 200) + ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  return text;
+}
+
+QImage PictureOf(const ClassGrid& grid, const PointStore& points) {
+  PlanePicture picture;
+  picture.Render(grid, points);
+  return QImage(picture.Pixels().data(), picture.Width(), picture.Height(),
+                picture.Width() * PICTURE_BYTES_PER_PIXEL, QImage::Format_RGBX8888)
+      .convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace
+
+void VorlixWindowTest::TheCurveAndTheViewsLeaveThePlaneAsTheRunPaintedIt() {
+  const QSize frameSize = Frame().size();
+  const QSize planeSize = Plane().size();
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, BoostedSetText());
+  const BatchResult batch = RunBatch({"--size", QString("%1x%2").arg(planeSize.width())
+                                                    .arg(planeSize.height()),
+                                      "load", QString::fromStdString(set), "test", "boost",
+                                      "picture", "p0.png", "boost", "picture", "p1.png"},
+                                     2);
+  QCOMPARE(batch.pictures.size(), 2);
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  ClickToolbar("runBoosting");
+  QVERIFY(ScreenShows(batch.pictures[0]));
+  const std::vector<uint8_t> cells = Plane().Plane().Grid().Cells();
+  const auto planeAsRunPaintedIt = [&] {
+    QCOMPARE(Plane().size(), planeSize);
+    QCOMPARE(Frame().size(), frameSize);
+    QVERIFY(Plane().Plane().Grid().Cells() == cells);
+    QVERIFY(ScreenShows(batch.pictures[0]));
+  };
+  // The curve opens in a window of its own beside the main window.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QVERIFY(Frame().CurveDock()->isVisible());
+  QVERIFY(Frame().CurveDock()->isFloating());
+  QVERIFY(!Frame().CurveDock()->frameGeometry().intersects(Frame().frameGeometry()));
+  planeAsRunPaintedIt();
+  // Shading and side by side, on and off again.
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QVERIFY(Plane().Shading());
+  QTest::keyClick(&Frame(), Qt::Key_M, Qt::ControlModifier);
+  QVERIFY(!Plane().Shading());
+  planeAsRunPaintedIt();
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(Plane().SideBySideShown());
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(!Plane().SideBySideShown());
+  planeAsRunPaintedIt();
+  Frame().activateWindow();
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  QVERIFY(!Frame().CurveDock()->isVisible());
+  planeAsRunPaintedIt();
+  // The next run neither grows the window nor finds the plane smaller.
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  ClickToolbar("runBoosting");
+  QCOMPARE(Frame().size(), frameSize);
+  QVERIFY(ScreenShows(batch.pictures[1]));
+}
+
+void VorlixWindowTest::DraggingAlongTheCurveShowsEachIterationsVote() {
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, BoostedSetText());
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+  ClickToolbar("makeTestPoints");
+  QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+  window::CurvePane* curve = Frame().Curve();
+  // Before a run there is nothing to drag along.
+  QTest::mousePress(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, 10), 100));
+  QVERIFY(!Plane().Scrubbing());
+  QTest::mouseRelease(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, 10), 100));
+  ClickToolbar("runBoosting");
+  const QImage final = PictureOf(Plane().Plane().Grid(), Plane().Plane().Points());
+  QVERIFY(ScreenShows(final));
+  const int count = static_cast<int>(Plane().Plane().Curve()->Points().size());
+  QVERIFY(count > 2);
+  ClassGrid vote;
+  const auto showsVoteAfter = [&](int iteration) {
+    QVERIFY(Plane().Scrubbing());
+    QCOMPARE(curve->Scrubbed(), iteration);
+    QVERIFY(Plane().Plane().VoteAfter(iteration, vote));
+    QVERIFY(ScreenShows(PictureOf(vote, Plane().Plane().Points())));
+  };
+  QTest::mousePress(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(0, count), 100));
+  showsVoteAfter(0);
+  QVERIFY(!SameRgb(GrabPlane(), final));
+  // A drag with the button held moves along the iterations.
+  for (const int iteration : {1, count / 2, count - 1}) {
+    const QPoint at(CurvePicture::XOf(iteration, count), 120);
+    QMouseEvent move(QEvent::MouseMove, at, curve->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(curve, &move);
+    showsVoteAfter(iteration);
+  }
+  QTest::mouseRelease(curve, Qt::LeftButton, {}, QPoint(CurvePicture::XOf(count - 1, count), 120));
+  QVERIFY(!Plane().Scrubbing());
+  QCOMPARE(curve->Scrubbed(), -1);
+  QVERIFY(ScreenShows(final));
 }
 
 void VorlixWindowTest::ShadingShowsTheBatchShadedPictureAfterEveryStep() {

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "vorlix/ui/qt/import_dialog.h"
+
 namespace {
 
 // Whatever a dialog does to the working directory, the run logs stay where
@@ -20,10 +22,11 @@ class WorkingDirectoryKeeper {
   QString kept;
 };
 
-QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode) {
+QString AskFileName(QWidget* parent, QFileDialog::AcceptMode mode, bool tablesFirst = false) {
   const WorkingDirectoryKeeper keeper;
   QFileDialog dialog(parent);
   WindowDialogs::Shape(dialog, mode);
+  if (tablesFirst) dialog.selectNameFilter("CSV and ARFF tables (*.csv *.arff)");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
@@ -51,6 +54,10 @@ QString WindowDialogs::AskOpenFileName(QWidget* parent) {
   return AskFileName(parent, QFileDialog::AcceptOpen);
 }
 
+QString WindowDialogs::AskTableFileName(QWidget* parent) {
+  return AskFileName(parent, QFileDialog::AcceptOpen, true);
+}
+
 QString WindowDialogs::AskSaveFileName(QWidget* parent) {
   // The save dialog asks before it replaces a file.
   return AskFileName(parent, QFileDialog::AcceptSave);
@@ -62,4 +69,12 @@ void WindowDialogs::ShowMessageBox(QWidget* parent, const QString& text, Message
                                                                  : QMessageBox::Information;
   QMessageBox box(shown, "Vorlix", text, QMessageBox::Ok, parent);
   box.exec();
+}
+
+bool WindowDialogs::AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                                     PlaneImportOptions* options) {
+  window::ImportDialog dialog(parent, choices);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *options = dialog.Options();
+  return true;
 }

@@ -19,6 +19,8 @@ class WindowDialogs {
   virtual ~WindowDialogs() = default;
   // The file to open, which need not exist; empty when cancelled.
   virtual QString AskOpenFileName(QWidget* parent);
+  // The same, the dialog showing the CSV and ARFF tables first.
+  virtual QString AskTableFileName(QWidget* parent);
   // The file to save to, after asking before an existing one is replaced;
   // empty when cancelled.
   virtual QString AskSaveFileName(QWidget* parent);
@@ -27,4 +29,9 @@ class WindowDialogs {
   // Sets up a file dialog of the commands: its filters, and for saving the
   // default extension.
   static void Shape(QFileDialog& dialog, QFileDialog::AcceptMode mode);
+
+  // The import dialog: which columns and classes of the table to import;
+  // false when cancelled.
+  virtual bool AskImportOptions(QWidget* parent, const ImportChoices& choices,
+                                PlaneImportOptions* options);
 };

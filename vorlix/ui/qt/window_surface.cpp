@@ -99,6 +99,10 @@ void WindowSurface::ShowMessageBox(const std::string& text, MessageIcon icon) {
   if (runGate != nullptr) runGate->Resume();
 }
 
+bool WindowSurface::AskImportOptions(const ImportChoices& choices, PlaneImportOptions* options) {
+  return dialogs.AskImportOptions(frame, choices, options);
+}
+
 std::string WindowSurface::AskOpenFileName() {
   lastChosenFile = std::exchange(preparedOpenName, QString());
   if (lastChosenFile.isEmpty()) lastChosenFile = dialogs.AskOpenFileName(frame);

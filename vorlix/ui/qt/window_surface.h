@@ -38,6 +38,7 @@ class WindowSurface final : public PlaneSurface {
   void RepaintMainWindow() override;
   void GrowWindowForPlane(int planeWidth, int planeHeight) override;
   void ShowMessageBox(const std::string& text, MessageIcon icon) override;
+  bool AskImportOptions(const ImportChoices& choices, PlaneImportOptions* options) override;
   std::string AskOpenFileName() override;
   std::string AskSaveFileName() override;
   void SetDocumentTitle(const std::string& title) override;
