@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // An ARFF file (attribute-relation file format) into a Table.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "shared/tables/table_file.h"
 #include "shared/text_file.h"
@@ -27,29 +30,47 @@ char Unescaped(char c) {
 
 // One name or value at *at: in single or double quotes (a backslash escapes
 // the next character), or bare up to a space, comma or brace. *quoted tells
-// which, so that a quoted "?" is a value, not a missing one.
-bool ReadToken(std::string_view line, size_t* at, std::string* token, bool* quoted,
-               std::string* problem) {
-  token->clear();
+// which, so that a quoted "?" is a value, not a missing one. The token is a
+// view into the line, or into *unescaped when it held escapes.
+bool ReadToken(std::string_view line, size_t* at, std::string_view* token,
+               std::string* unescaped, bool* quoted, std::string* problem) {
   SkipSpaces(line, at);
   *quoted = *at < line.size() && (line[*at] == '\'' || line[*at] == '"');
   if (*quoted) {
     const char quote = line[(*at)++];
-    for (;;) {
-      if (*at >= line.size()) {
+    const size_t begin = *at;
+    bool escaped = false;
+    size_t end = begin;
+    for (;; ++end) {
+      if (end >= line.size()) {
         *problem = "a quoted value has no closing quote";
         return false;
       }
-      char c = line[(*at)++];
-      if (c == quote) break;
-      if (c == '\\' && *at < line.size()) c = Unescaped(line[(*at)++]);
-      token->push_back(c);
+      if (line[end] == quote) break;
+      if (line[end] == '\\' && end + 1 < line.size()) {
+        escaped = true;
+        ++end;
+      }
+    }
+    *at = end + 1;
+    *token = line.substr(begin, end - begin);
+    if (escaped) {
+      unescaped->clear();
+      unescaped->reserve(end - begin);
+      for (size_t i = begin; i < end; ++i) {
+        char c = line[i];
+        if (c == '\\' && i + 1 < end) c = Unescaped(line[++i]);
+        unescaped->push_back(c);
+      }
+      *token = *unescaped;
     }
   } else {
+    const size_t begin = *at;
     while (*at < line.size() && !IsSpace(line[*at]) && line[*at] != ',' && line[*at] != '{' &&
            line[*at] != '}') {
-      token->push_back(line[(*at)++]);
+      ++*at;
     }
+    *token = line.substr(begin, *at - begin);
   }
   SkipSpaces(line, at);
   return true;
@@ -68,20 +89,30 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
          (line.size() == keyword.size() || IsSpace(line[keyword.size()]));
 }
 
-// The declared values "{a, b, 'c d'}" of a nominal attribute.
-bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column,
+// The declared values "{a, b, 'c d'}" of a nominal attribute. Past
+// MAX_COLUMN_VALUES the column keeps nothing, and the rest are neither kept
+// nor checked for repeats.
+bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column, Table* table,
                        std::string* problem) {
   ++at;  // the opening brace
-  std::string value;
+  std::string_view value;
+  std::string unescaped;
   bool quoted = false;
+  // Views into the line, or into a copy of each value that held escapes.
+  std::vector<std::string_view> declared;
+  std::deque<std::string> escapedValues;
+  size_t count = 0;
   for (;;) {
-    if (!ReadToken(line, &at, &value, &quoted, problem)) return false;
+    if (!ReadToken(line, &at, &value, &unescaped, &quoted, problem)) return false;
     if (!value.empty() || quoted) {
-      if (std::find(column.values.begin(), column.values.end(), value) != column.values.end()) {
-        *problem = "value \"" + value + "\" is declared twice";
-        return false;
+      if (++count <= static_cast<size_t>(MAX_COLUMN_VALUES) + 1) {
+        if (std::find(declared.begin(), declared.end(), value) != declared.end()) {
+          *problem = "value " + QuotedText(value) + " is declared twice";
+          return false;
+        }
+        if (value.data() == unescaped.data()) value = escapedValues.emplace_back(unescaped);
+        declared.push_back(value);
       }
-      column.values.push_back(value);
     }
     if (at < line.size() && line[at] == ',') {
       ++at;
@@ -91,16 +122,19 @@ bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column,
     *problem = "the list of values has no closing brace";
     return false;
   }
-  if (column.values.size() > static_cast<size_t>(MAX_COLUMN_VALUES)) {
+  if (count > static_cast<size_t>(MAX_COLUMN_VALUES)) {
     // Kept as nothing: a column no workbench can use, refused when it is used.
     column.manyValues = true;
     column.allNumbers = false;
-    column.values.clear();
+    declared.clear();
   }
   // Looked up as the rows come.
-  std::vector<std::string> declared;
-  declared.swap(column.values);
-  for (const std::string& text : declared) column.AddValue(text);
+  for (const std::string_view text : declared) {
+    if (column.AddValue(text, table->memory) < 0) {
+      *problem = TABLE_TOO_LARGE_PROBLEM;
+      return false;
+    }
+  }
   column.valueCounts.assign(column.values.size(), 0);
   column.valueNumbers.resize(column.values.size());
   for (size_t i = 0; i < column.values.size(); ++i) {
@@ -109,21 +143,25 @@ bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column,
   return true;
 }
 
-bool ReadAttribute(std::string_view line, TableColumn& column, std::string* problem) {
+bool ReadAttribute(std::string_view line, TableColumn& column, Table* table,
+                   std::string* problem) {
   size_t at = std::string_view("@attribute").size();
   bool quoted = false;
-  if (!ReadToken(line, &at, &column.name, &quoted, problem)) return false;
-  if (column.name.empty()) {
+  std::string_view name;
+  std::string unescaped;
+  if (!ReadToken(line, &at, &name, &unescaped, &quoted, problem)) return false;
+  if (name.empty()) {
     *problem = "an attribute without a name";
     return false;
   }
+  column.name = name;
   if (at < line.size() && line[at] == '{') {
     column.type = ColumnType::Nominal;
-    return ReadNominalValues(line, at, column, problem);
+    return ReadNominalValues(line, at, column, table, problem);
   }
   size_t end = at;
   while (end < line.size() && !IsSpace(line[end])) ++end;
-  const std::string type = Lower(line.substr(at, end - at));
+  const std::string type = Lower(line.substr(at, std::min<size_t>(end - at, 16)));
   if (type == "numeric" || type == "real" || type == "integer") {
     column.type = ColumnType::Numeric;
   } else if (type == "string" || type == "date") {
@@ -133,13 +171,14 @@ bool ReadAttribute(std::string_view line, TableColumn& column, std::string* prob
     *problem = "relational attributes are not read";
     return false;
   } else {
-    *problem = "unknown attribute type \"" + std::string(line.substr(at)) + "\"";
+    *problem = "unknown attribute type " + QuotedText(line.substr(at));
     return false;
   }
   return true;
 }
 
-bool ReadDataRow(std::string_view line, Table* table, std::string* value, std::string* problem) {
+bool ReadDataRow(std::string_view line, Table* table, std::string* unescaped,
+                 std::string* problem) {
   if (line[0] == '{') {
     *problem = "sparse data rows are not read";
     return false;
@@ -147,12 +186,15 @@ bool ReadDataRow(std::string_view line, Table* table, std::string* value, std::s
   size_t at = 0;
   size_t count = 0;
   bool quoted = false;
+  std::string_view value;
   const size_t wanted = table->columns.size();
   for (;;) {
-    if (!ReadToken(line, &at, value, &quoted, problem)) return false;
+    if (!ReadToken(line, &at, &value, unescaped, &quoted, problem)) return false;
     if (count < wanted) {
-      const bool missing = !quoted && *value == "?";
-      if (!AddColumnValue(table->columns[count], *value, missing, problem)) return false;
+      const bool missing = !quoted && value == "?";
+      if (!AddColumnValue(table->columns[count], value, missing, table->memory, problem)) {
+        return false;
+      }
     }
     ++count;
     if (at < line.size() && line[at] == ',') {
@@ -173,27 +215,66 @@ bool ReadDataRow(std::string_view line, Table* table, std::string* value, std::s
   return true;
 }
 
+// The lines of a file, each whole however long: one longer than the block
+// reader's block is put together from its parts, in a buffer that grows by
+// a quarter at a time so that it holds little more than the line.
+class WholeLines {
+ public:
+  bool Open(const std::string& path) { return reader.Open(path); }
+  // The next line, or false at the end of the file; the view lasts until
+  // the next call.
+  bool Next(std::string_view* line) {
+    bool whole = true;
+    std::string_view part;
+    if (!reader.NextLine(&part, &whole)) return false;
+    bytesRead += part.size() + 1;
+    if (whole) {
+      *line = part;
+      return true;
+    }
+    joined.assign(part);
+    while (!whole) {
+      whole = reader.NextPart(&part);
+      bytesRead += part.size();
+      if (joined.size() + part.size() > joined.capacity()) {
+        joined.reserve(std::max(joined.size() + part.size(),
+                                joined.capacity() + joined.capacity() / 4));
+      }
+      joined.append(part);
+    }
+    *line = joined;
+    return true;
+  }
+  // The bytes taken so far, line feeds included.
+  uint64_t BytesRead() const { return bytesRead; }
+  int ReadError() const { return reader.ReadError(); }
+
+ private:
+  TextBlockReader reader;
+  std::string joined;
+  uint64_t bytesRead = 0;
+};
+
 }  // namespace
 
 bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error) {
-  TextLineReader reader;
-  if (!reader.Open(path)) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  int lineNumber = 0;
+  WholeLines lines;
+  if (!lines.Open(path)) return CannotReadTable(path, errno, error);
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) table->memory.fileSize = status.st_size;
+  uint64_t dataStart = 0;
+  uint64_t lineNumber = 0;
   bool inData = false;
   std::string problem;
-  std::string value;
+  std::string unescaped;
   const auto fail = [&](const std::string& what) {
     *error = path + ":" + std::to_string(lineNumber) + ": " + what;
     return false;
   };
-  for (;;) {
-    std::string text = reader.ReadLine();
-    if (text.empty() && reader.AtEnd()) break;
+  std::string_view line;
+  while (lines.Next(&line)) {
     ++lineNumber;
-    std::string_view line = text;
+    table->memory.fileBytes = lines.BytesRead();
     if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     size_t at = 0;
     SkipSpaces(line, &at);
@@ -204,7 +285,8 @@ bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::stri
         table->truncated = true;
         return true;
       }
-      if (!ReadDataRow(line, table, &value, &problem)) {
+      table->memory.ExpectRows(table->rowCount + 1, dataStart, maxRows);
+      if (!ReadDataRow(line, table, &unescaped, &problem)) {
         // Rows already read keep their values: the reader's caller keeps nothing.
         return fail(problem);
       }
@@ -215,23 +297,24 @@ bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::stri
       continue;
     } else if (StartsWithKeyword(line, "@attribute")) {
       TableColumn column;
-      if (!ReadAttribute(line, column, &problem)) return fail(problem);
-      table->columns.push_back(std::move(column));
+      if (!ReadAttribute(line, column, table, &problem)) return fail(problem);
+      if (!AddTableColumn(table, std::move(column))) return fail(TABLE_TOO_LARGE_PROBLEM);
     } else if (StartsWithKeyword(line, "@data")) {
       if (table->columns.empty()) return fail("@data before any @attribute");
       inData = true;
+      dataStart = lines.BytesRead();
     } else {
       return fail("\"" + std::string(line.substr(0, 40)) + "\" where the header wants"
                   " @relation, @attribute or @data");
     }
   }
+  if (lines.ReadError() != 0) return CannotReadTable(path, lines.ReadError(), error);
   if (!inData) {
     *error = path + ": the file has no @data section";
     return false;
   }
   return true;
 }
-
 bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error) {
   const std::string base = path.size() >= 5 ? path.substr(path.size() - 5) : "";
   std::string lower = base;
