@@ -52,6 +52,9 @@ bool ReserveRows(std::vector<T>& items, size_t count, TableMemory& memory) {
   if (count <= items.capacity()) return true;
   const size_t old = items.capacity();
   size_t grown = std::max(count, memory.rowsExpected + memory.rowsExpected / 16 + 16);
+  // A guess takes no more than half of what is left, so that a guess too
+  // high for one column leaves the others room for what they need.
+  grown = std::min(grown, std::max(count, memory.Left() / 2 / sizeof(T)));
   if (!memory.Take(Held(grown * sizeof(T)))) {
     if (grown == count || !memory.Take(Held(count * sizeof(T)))) return false;
     grown = count;
@@ -110,10 +113,14 @@ bool SameText(const std::string& value, std::string_view text) {
 
 }  // namespace
 
-bool TableMemory::Take(size_t bytes) {
+size_t TableMemory::Left() const {
   // The file's size as it was opened, or as far as it has grown since.
   const uint64_t limit = 2 * std::max(fileBytes, fileSize) + allowance;
-  if (used + bytes > limit) return false;
+  return used < limit ? static_cast<size_t>(limit - used) : 0;
+}
+
+bool TableMemory::Take(size_t bytes) {
+  if (bytes > Left()) return false;
   used += bytes;
   return true;
 }

@@ -57,6 +57,8 @@ struct TableMemory {
   // Counts `bytes` more as held; false, counting nothing, when they would
   // pass the bound.
   bool Take(size_t bytes);
+  // The bytes that may still be taken.
+  size_t Left() const;
   void Give(size_t bytes) { used -= bytes < used ? bytes : used; }
 };
 
