@@ -105,7 +105,8 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
         size_t end = position;
         while (end < filled && !IsFieldEnd(buffer[end])) ++end;
         // No more of the run than the record may still hold.
-        const uint64_t room = MAX_RECORD_LENGTH + 1 - (BytesRead() - start);
+        const uint64_t taken = BytesRead() - start;
+        const uint64_t room = taken > MAX_RECORD_LENGTH ? 0 : MAX_RECORD_LENGTH + 1 - taken;
         if (end - position > room) end = position + room;
         field.append(buffer + position, end - position);
         position = end;

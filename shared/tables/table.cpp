@@ -137,11 +137,24 @@ void TableMemory::ExpectRows(uint64_t rowsRead, uint64_t dataStart, int maxRows)
 }
 
 std::string QuotedText(std::string_view text) {
-  if (text.size() <= MAX_QUOTED_TEXT) return "\"" + std::string(text) + "\"";
+  // Line ends shown as escapes: a message is one line.
+  std::string shown;
+  for (const char c : text) {
+    if (shown.size() > MAX_QUOTED_TEXT) break;
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else {
+      shown += c;
+    }
+  }
+  if (shown.size() <= MAX_QUOTED_TEXT) return "\"" + shown + "\"";
   size_t kept = MAX_QUOTED_TEXT - 3;
   // Not inside a UTF-8 sequence: back to the byte that begins one.
-  while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
-  return "\"" + std::string(text.substr(0, kept)) + "...\"";
+  while (kept > 0 && (static_cast<unsigned char>(shown[kept]) & 0xC0) == 0x80) --kept;
+  shown.resize(kept);
+  return "\"" + shown + "...\"";
 }
 
 int TableColumn::FindValue(std::string_view text) const {

@@ -69,8 +69,9 @@ inline constexpr const char* TABLE_TOO_LARGE_PROBLEM =
 // The longest text of a file that a message quotes whole; a longer one is
 // cut short, so that no message line grows with the input.
 inline constexpr size_t MAX_QUOTED_TEXT = 80;
-// `text` in double quotes: whole up to MAX_QUOTED_TEXT bytes, otherwise its
-// first bytes (no UTF-8 sequence split) and "..." within that many.
+// `text` in double quotes, its line ends as "\n" and "\r": whole up to
+// MAX_QUOTED_TEXT bytes, otherwise its first bytes (no UTF-8 sequence
+// split) and "..." within that many.
 std::string QuotedText(std::string_view text);
 
 struct TableColumn {

@@ -338,6 +338,9 @@ TEST(TableFileTest, ArffLinesOfAnyLengthAndShortQuotes) {
   Table type;
   EXPECT_FALSE(ReadTable("t.arff", "@attribute c " + big + "\n@data\n", &type, &error));
   EXPECT_EQ(error, "t.arff:1: unknown attribute type " + cut);
+  Table twice;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c {'a\\nb', 'a\\nb'}\n", &twice, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"a\\nb\" is declared twice");
   // Not inside a UTF-8 sequence.
   EXPECT_EQ(QuotedText(std::string(76, 'a') + "\xC3\xA9" + std::string(10, 'b')),
             "\"" + std::string(76, 'a') + "...\"");
