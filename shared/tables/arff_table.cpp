@@ -89,9 +89,30 @@ bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
          (line.size() == keyword.size() || IsSpace(line[keyword.size()]));
 }
 
-// The declared values "{a, b, 'c d'}" of a nominal attribute. Past
-// MAX_COLUMN_VALUES the column keeps nothing, and the rest are neither kept
-// nor checked for repeats.
+// The index of the first of `values` that an earlier one repeats, or -1:
+// found by sorting their indexes, not by holding each against the others.
+long FirstRepeat(const std::vector<std::string_view>& values, TableMemory& memory,
+                 bool* tooLarge) {
+  *tooLarge = !memory.Take(TableMemory::Held(values.size() * sizeof(uint32_t)));
+  if (*tooLarge) return -1;
+  std::vector<uint32_t> order(values.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return values[a] != values[b] ? values[a] < values[b] : a < b;
+  });
+  long first = -1;
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (values[order[i]] == values[order[i - 1]] && (first < 0 || order[i] < first) &&
+        (i < 2 || values[order[i - 2]] != values[order[i]])) {
+      first = order[i];
+    }
+  }
+  memory.Give(TableMemory::Held(values.size() * sizeof(uint32_t)));
+  return first;
+}
+
+// The declared values "{a, b, 'c d'}" of a nominal attribute. A value
+// declared twice is named before any later fault of the list.
 bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column, Table* table,
                        std::string* problem) {
   ++at;  // the opening brace
@@ -101,28 +122,31 @@ bool ReadNominalValues(std::string_view line, size_t at, TableColumn& column, Ta
   // Views into the line, or into a copy of each value that held escapes.
   std::vector<std::string_view> declared;
   std::deque<std::string> escapedValues;
-  size_t count = 0;
+  bool listEnded = false;
   for (;;) {
-    if (!ReadToken(line, &at, &value, &unescaped, &quoted, problem)) return false;
+    if (!ReadToken(line, &at, &value, &unescaped, &quoted, problem)) break;
     if (!value.empty() || quoted) {
-      if (++count <= static_cast<size_t>(MAX_COLUMN_VALUES) + 1) {
-        if (std::find(declared.begin(), declared.end(), value) != declared.end()) {
-          *problem = "value " + QuotedText(value) + " is declared twice";
-          return false;
-        }
-        if (value.data() == unescaped.data()) value = escapedValues.emplace_back(unescaped);
-        declared.push_back(value);
+      if (!table->memory.MakeRoom(declared)) {
+        *problem = TABLE_TOO_LARGE_PROBLEM;
+        return false;
       }
+      if (value.data() == unescaped.data()) value = escapedValues.emplace_back(unescaped);
+      declared.push_back(value);
     }
     if (at < line.size() && line[at] == ',') {
       ++at;
       continue;
     }
-    if (at < line.size() && line[at] == '}') break;
-    *problem = "the list of values has no closing brace";
-    return false;
+    listEnded = at < line.size() && line[at] == '}';
+    if (!listEnded) *problem = "the list of values has no closing brace";
+    break;
   }
-  if (count > static_cast<size_t>(MAX_COLUMN_VALUES)) {
+  bool tooLarge = false;
+  const long repeat = FirstRepeat(declared, table->memory, &tooLarge);
+  if (tooLarge) *problem = TABLE_TOO_LARGE_PROBLEM;
+  if (repeat >= 0) *problem = "value " + QuotedText(declared[repeat]) + " is declared twice";
+  if (!listEnded || tooLarge || repeat >= 0) return false;
+  if (declared.size() > static_cast<size_t>(MAX_COLUMN_VALUES)) {
     // Kept as nothing: a column no workbench can use, refused when it is used.
     column.manyValues = true;
     column.allNumbers = false;

@@ -23,26 +23,10 @@ uint32_t HashOf(std::string_view text) {
   return hash;
 }
 
-// The bytes an allocation of `bytes` takes from the heap: the allocator's
-// own word and its rounding to 16 bytes.
-size_t Held(size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
+size_t Held(size_t bytes) { return TableMemory::Held(bytes); }
 
 // What a text takes beyond its string, which holds up to 15 bytes itself.
 size_t HeldText(size_t length) { return length > 15 ? Held(length + 1) : 0; }
-
-// Room for one more item, growing by half (not doubling) so that what the
-// vector holds beyond its items stays small; the old block is counted until
-// the new one has taken its items.
-template <typename T>
-bool MakeRoom(std::vector<T>& items, TableMemory& memory) {
-  if (items.size() < items.capacity()) return true;
-  const size_t old = items.capacity();
-  const size_t grown = old + std::max<size_t>(1, old / 2);
-  if (!memory.Take(Held(grown * sizeof(T)))) return false;
-  items.reserve(grown);
-  memory.Give(Held(old * sizeof(T)));
-  return true;
-}
 
 // Room for `count` items of one per row, and for as many as the rows
 // expected at once when that is more; the old block is counted until the
@@ -64,8 +48,8 @@ bool ReserveRows(std::vector<T>& items, size_t count, TableMemory& memory) {
   return true;
 }
 
-// As MakeRoom, for a vector of one item per row: room for the rows expected,
-// or a quarter more.
+// As TableMemory::MakeRoom, for a vector of one item per row: room for the
+// rows expected, or a quarter more.
 template <typename T>
 bool MakeRowRoom(std::vector<T>& items, TableMemory& memory) {
   if (items.size() < items.capacity()) return true;
@@ -173,7 +157,7 @@ int TableColumn::FindValue(std::string_view text) const {
 }
 
 int TableColumn::AddValue(std::string_view text, TableMemory& memory) {
-  if (!MakeRoom(values, memory) || !MakeRoom(valueHashes, memory) ||
+  if (!memory.MakeRoom(values) || !memory.MakeRoom(valueHashes) ||
       !memory.Take(HeldText(text.size()))) {
     return -1;
   }
@@ -257,7 +241,7 @@ bool ReadNumber(std::string_view text, double* value) {
 }
 
 bool AddTableColumn(Table* table, TableColumn&& column) {
-  if (!MakeRoom(table->columns, table->memory) ||
+  if (!table->memory.MakeRoom(table->columns) ||
       !table->memory.Take(HeldText(column.name.size()))) {
     return false;
   }
@@ -321,7 +305,7 @@ bool AddColumnValue(TableColumn& column, std::string_view text, bool missing,
     }
     return true;
   }
-  if (!MakeRoom(column.valueCounts, memory) || !MakeRoom(column.valueNumbers, memory)) {
+  if (!memory.MakeRoom(column.valueCounts) || !memory.MakeRoom(column.valueNumbers)) {
     return tooLarge();
   }
   const int index = column.AddValue(text, memory);

@@ -59,6 +59,23 @@ struct TableMemory {
   bool Take(size_t bytes);
   // The bytes that may still be taken.
   size_t Left() const;
+
+  // The bytes an allocation of `bytes` takes from the heap: the allocator's
+  // own word and its rounding to 16 bytes.
+  static size_t Held(size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
+  // Room in `items` for one more, growing by half (not doubling) so that
+  // what the vector holds beyond its items stays small; the old block is
+  // counted until the new one has taken its items. False when refused.
+  template <typename T>
+  bool MakeRoom(std::vector<T>& items) {
+    if (items.size() < items.capacity()) return true;
+    const size_t old = items.capacity();
+    const size_t grown = old + (old / 2 > 0 ? old / 2 : 1);
+    if (!Take(Held(grown * sizeof(T)))) return false;
+    items.reserve(grown);
+    Give(Held(old * sizeof(T)));
+    return true;
+  }
   void Give(size_t bytes) { used -= bytes < used ? bytes : used; }
 };
 

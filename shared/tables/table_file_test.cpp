@@ -341,6 +341,19 @@ TEST(TableFileTest, ArffLinesOfAnyLengthAndShortQuotes) {
   Table twice;
   EXPECT_FALSE(ReadTable("t.arff", "@attribute c {'a\\nb', 'a\\nb'}\n", &twice, &error));
   EXPECT_EQ(error, "t.arff:1: value \"a\\nb\" is declared twice");
+  // Repeats are found among any number of values, the first repeated named
+  // before any later fault of the list.
+  std::string many = "@attribute c {";
+  for (int i = 0; i < 20000; ++i) many += "v" + std::to_string(i) + ",";
+  Table repeated;
+  EXPECT_FALSE(ReadTable("t.arff", many + "v7,v3,v3}\n", &repeated, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"v7\" is declared twice");
+  Table unclosed;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c {a,b,a\n", &unclosed, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"a\" is declared twice");
+  Table unusable;
+  ASSERT_TRUE(ReadTable("t.arff", many + "w}\n@data\nv5\n", &unusable, &error)) << error;
+  EXPECT_TRUE(unusable.columns[0].Unusable());
   // Not inside a UTF-8 sequence.
   EXPECT_EQ(QuotedText(std::string(76, 'a') + "\xC3\xA9" + std::string(10, 'b')),
             "\"" + std::string(76, 'a') + "...\"");
