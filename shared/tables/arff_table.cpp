@@ -241,12 +241,15 @@ bool ReadDataRow(std::string_view line, Table* table, std::string* unescaped,
 
 // The lines of a file, each whole however long: one longer than the block
 // reader's block is put together from its parts, in a buffer that grows by
-// a quarter at a time so that it holds little more than the line.
+// a quarter at a time, counted in the table's memory so that it holds
+// little more than the line and no more than the table may take.
 class WholeLines {
  public:
+  // `memory` must outlive the reader.
+  explicit WholeLines(TableMemory& memory) : memory(memory) {}
   bool Open(const std::string& path) { return reader.Open(path); }
-  // The next line, or false at the end of the file; the view lasts until
-  // the next call.
+  // The next line, or false at the end of the file or when the memory
+  // refused its room (Refused()); the view lasts until the next call.
   bool Next(std::string_view* line) {
     bool whole = true;
     std::string_view part;
@@ -256,33 +259,50 @@ class WholeLines {
       *line = part;
       return true;
     }
-    joined.assign(part);
+    joined.clear();
+    if (!Append(part)) return false;
     while (!whole) {
       whole = reader.NextPart(&part);
       bytesRead += part.size();
-      if (joined.size() + part.size() > joined.capacity()) {
-        joined.reserve(std::max(joined.size() + part.size(),
-                                joined.capacity() + joined.capacity() / 4));
-      }
-      joined.append(part);
+      if (!Append(part)) return false;
     }
     *line = joined;
     return true;
   }
+  bool Refused() const { return refused; }
   // The bytes taken so far, line feeds included.
   uint64_t BytesRead() const { return bytesRead; }
   int ReadError() const { return reader.ReadError(); }
 
  private:
+  bool Append(std::string_view part) {
+    if (joined.size() + part.size() > joined.capacity()) {
+      const size_t old = joined.capacity();
+      const size_t grown =
+          std::max(joined.size() + part.size(), joined.capacity() + joined.capacity() / 4);
+      memory.fileBytes = bytesRead;
+      if (!memory.Take(TableMemory::Held(grown + 1))) {
+        refused = true;
+        return false;
+      }
+      joined.reserve(grown);
+      if (old > 15) memory.Give(TableMemory::Held(old + 1));  // 15: held in the string itself
+    }
+    joined.append(part);
+    return true;
+  }
+
+  TableMemory& memory;
   TextBlockReader reader;
   std::string joined;
   uint64_t bytesRead = 0;
+  bool refused = false;
 };
 
 }  // namespace
 
 bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error) {
-  WholeLines lines;
+  WholeLines lines(table->memory);
   if (!lines.Open(path)) return CannotReadTable(path, errno, error);
   struct stat status;
   if (stat(path.c_str(), &status) == 0) table->memory.fileSize = status.st_size;
@@ -331,6 +351,10 @@ bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::stri
       return fail("\"" + std::string(line.substr(0, 40)) + "\" where the header wants"
                   " @relation, @attribute or @data");
     }
+  }
+  if (lines.Refused()) {
+    ++lineNumber;
+    return fail(TABLE_TOO_LARGE_PROBLEM);
   }
   if (lines.ReadError() != 0) return CannotReadTable(path, lines.ReadError(), error);
   if (!inData) {

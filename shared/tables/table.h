@@ -31,9 +31,10 @@ enum class ColumnType {
 
 // What a table read keeps in memory, against what it may keep: twice the
 // file's size (or the bytes read, when it has grown), and a fixed allowance
-// for the columns of a wide header and the first values of each. Every value, separator and line
-// costs the table something, even an empty field, so that this, and not the
-// bytes inside fields alone, is what bounds the memory of a hostile table.
+// for the columns of a wide header and the first values of each. Every
+// value costs the table something, even an empty field, so that this, and
+// not the bytes inside fields alone, bounds the memory of a hostile table;
+// the rest of an import stays within the 16 MB above the allowance.
 struct TableMemory {
   static constexpr size_t ALLOWANCE = size_t{48} << 20;
   // ALLOWANCE, but for tests that show the bound on small files.
@@ -76,6 +77,7 @@ struct TableMemory {
     Give(Held(old * sizeof(T)));
     return true;
   }
+  // Counts `bytes` as no longer held.
   void Give(size_t bytes) { used -= bytes < used ? bytes : used; }
 };
 

@@ -381,6 +381,14 @@ TEST(TableFileTest, MemoryBeyondTwiceTheFilesSizeIsRefused) {
   read.memory.allowance = 64 << 10;
   EXPECT_TRUE(ReadTable("t.csv", bytes + given, &read, &error, 1000000)) << error;
   EXPECT_EQ(read.rowCount, 100200);
+
+  // A long ARFF line is counted too: put together, and then its value kept.
+  Table line;
+  line.memory.allowance = 0;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute s string\n@data\n'" + std::string(1 << 20, 'v') +
+                                       "'\n",
+                         &line, &error));
+  EXPECT_EQ(error, "t.arff:3: the table would take more memory than twice the file's size and 48 MB");
 }
 
 TEST(TableFileTest, BaseNameDropsFolderAndExtension) {
