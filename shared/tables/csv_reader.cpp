@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "shared/tables/csv_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "shared/text_file.h"
+
 namespace {
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
@@ -17,12 +24,14 @@ void TrimTrailingBlanks(std::string* field) {
 }  // namespace
 
 CsvReader::~CsvReader() {
-  if (file != nullptr) std::fclose(file);
+  if (fd >= 0) close(fd);
 }
 
 bool CsvReader::Open(const std::string& path) {
-  file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) == 0) fileSize = static_cast<uint64_t>(status.st_size);
   if (Peek() == 0xEF && filled - position >= 3 && buffer[position + 1] == '\xBB' &&
       buffer[position + 2] == '\xBF') {
     position += 3;
@@ -31,10 +40,22 @@ bool CsvReader::Open(const std::string& path) {
 }
 
 bool CsvReader::Refill() {
-  if (file == nullptr) return false;
-  filled = std::fread(buffer, 1, sizeof buffer, file);
+  bytesBeforeBuffer += filled;
   position = 0;
-  return filled > 0;
+  filled = 0;
+  if (fd < 0) return false;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError = errno;
+    if (got <= 0) {
+      close(fd);
+      fd = -1;
+      return false;
+    }
+    filled = static_cast<size_t>(got);
+    return true;
+  }
 }
 
 CsvReader::Outcome CsvReader::Fail(const std::string& what) {
@@ -51,8 +72,10 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
   }
   if (c == -1) return Outcome::End;
   recordLine = line;
+  // The record's bytes from its first, that one included.
+  const uint64_t start = BytesRead() - 1;
+  const auto tooLong = [&] { return BytesRead() - start > MAX_RECORD_LENGTH; };
   size_t count = 0;
-  size_t length = 0;
   for (;;) {
     if (count == fields->size()) fields->emplace_back();
     std::string& field = (*fields)[count++];
@@ -67,7 +90,7 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
           c = Next();
         }
         if (c == '\n') ++line;
-        if (++length > MAX_RECORD_LENGTH) return Fail("the record is longer than 65536 bytes");
+        if (tooLong()) return Fail("the record is longer than 65536 bytes");
         field.push_back(static_cast<char>(c));
       }
       c = Next();
@@ -78,14 +101,16 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
     } else if (c != ',' && c != '\n' && c != '\r' && c != -1) {
       // The field up to its end, taken from the buffer a run at a time.
       field.push_back(static_cast<char>(c));
-      ++length;
       for (;;) {
         size_t end = position;
         while (end < filled && !IsFieldEnd(buffer[end])) ++end;
+        // No more of the run than the record may still hold.
+        const uint64_t taken = BytesRead() - start;
+        const uint64_t room = taken > MAX_RECORD_LENGTH ? 0 : MAX_RECORD_LENGTH + 1 - taken;
+        if (end - position > room) end = position + room;
         field.append(buffer + position, end - position);
-        length += end - position;
         position = end;
-        if (length > MAX_RECORD_LENGTH) return Fail("the record is longer than 65536 bytes");
+        if (tooLong()) return Fail("the record is longer than 65536 bytes");
         if (position < filled || !Refill()) break;
       }
       c = Next();
@@ -95,9 +120,11 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
       TrimTrailingBlanks(&field);
     }
     if (c == ',') {
+      if (tooLong()) return Fail("the record is longer than 65536 bytes");
       c = Next();
       continue;
     }
+    if (tooLong()) return Fail("the record is longer than 65536 bytes");
     if (c == '\r' && Peek() == '\n') c = Next();
     if (c == '\n' || c == '\r') ++line;
     break;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,10 @@ class CsvReader {
  public:
   enum class Outcome { Record, End, Error };
 
-  // The longest record the reader takes, its quoted line ends included, so
-  // that no input makes it hold more than this much of one record.
+  // The longest record the reader takes, counted in the file's bytes:
+  // fields, separators, blanks and quoted line ends alike, so that no input
+  // makes it hold more than this much of one record nor more fields than
+  // one for each of its bytes and one.
   static constexpr size_t MAX_RECORD_LENGTH = 65536;
 
   CsvReader() = default;
@@ -23,14 +25,24 @@ class CsvReader {
   CsvReader& operator=(const CsvReader&) = delete;
   ~CsvReader();
 
-  // False when the file cannot be opened; errno tells why.
+  // False when the path names no readable regular file (OpenRegularFile);
+  // errno tells why.
   bool Open(const std::string& path);
   // The next record into `fields` (resized to its field count; the strings
   // are reused from call to call). Error: Problem() says what is wrong.
   Outcome ReadRecord(std::vector<std::string>* fields);
   // The line on which the last record read (or the failed one) began, from 1.
-  int RecordLine() const { return recordLine; }
+  uint64_t RecordLine() const { return recordLine; }
   const std::string& Problem() const { return problem; }
+  // The file's size when it was opened.
+  uint64_t FileSize() const { return fileSize; }
+  // The bytes of the file taken so far.
+  uint64_t BytesRead() const { return bytesBeforeBuffer + position; }
+  // When a read failed (the rest of the file was taken as missing), its errno.
+  int ReadError() const { return readError; }
+  // Counts the lines from `number` on rather than from 1: a file's line
+  // count goes on past what any int holds, and this is how that is tested.
+  void StartAtLine(uint64_t number) { line = number; }
 
  private:
   // The next byte, or -1 at the end of the file.
@@ -45,12 +57,15 @@ class CsvReader {
   bool Refill();
   Outcome Fail(const std::string& what);
 
-  std::FILE* file = nullptr;
+  int fd = -1;
+  int readError = 0;
   char buffer[65536];
   size_t position = 0;
   size_t filled = 0;
-  int line = 1;
-  int recordLine = 0;
+  uint64_t bytesBeforeBuffer = 0;
+  uint64_t fileSize = 0;
+  uint64_t line = 1;
+  uint64_t recordLine = 0;
   std::string problem;
 };
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // A CSV file with a header row into a Table.
 #include <cerrno>
-#include <cstring>
 
+#include "shared/file_calls.h"
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table_file.h"
 
 namespace {
 
-bool IsMissingCsvValue(const std::string& text) {
+bool IsMissingCsvValue(std::string_view text) {
   switch (text.size()) {
     case 0: return true;
     case 1: return text[0] == '?';
@@ -26,10 +26,17 @@ std::string FieldCountProblem(size_t got, size_t wanted) {
 
 bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error) {
   CsvReader reader;
-  if (!reader.Open(path)) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  return reader.Open(path) ? ReadCsvRecords(reader, path, maxRows, table, error)
+                           : CannotReadTable(path, errno, error);
+}
+
+bool CannotReadTable(const std::string& path, int errorNumber, std::string* error) {
+  *error = "cannot read " + path + ": " + FileErrorText(errorNumber);
+  return false;
+}
+
+bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Table* table,
+                    std::string* error) {
   const auto fail = [&](const std::string& what) {
     *error = path + ":" + std::to_string(reader.RecordLine()) + ": " + what;
     return false;
@@ -37,14 +44,22 @@ bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::strin
   std::vector<std::string> fields;
   CsvReader::Outcome outcome = reader.ReadRecord(&fields);
   if (outcome == CsvReader::Outcome::Error) return fail(reader.Problem());
+  if (reader.ReadError() != 0) return CannotReadTable(path, reader.ReadError(), error);
   if (outcome == CsvReader::Outcome::End) {
     *error = path + ": the file holds no header row";
     return false;
   }
+  table->memory.fileBytes = reader.BytesRead();
+  table->memory.fileSize = reader.FileSize();
+  const uint64_t dataStart = reader.BytesRead();
+  if (!table->memory.Take(fields.size() * sizeof(TableColumn))) {
+    return fail(TABLE_TOO_LARGE_PROBLEM);
+  }
+  table->columns.reserve(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
     TableColumn column;
     column.name = fields[i].empty() ? "column " + std::to_string(i + 1) : fields[i];
-    table->columns.push_back(std::move(column));
+    if (!AddTableColumn(table, std::move(column))) return fail(TABLE_TOO_LARGE_PROBLEM);
   }
   std::string problem;
   while ((outcome = reader.ReadRecord(&fields)) == CsvReader::Outcome::Record) {
@@ -52,16 +67,20 @@ bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::strin
       table->truncated = true;
       return true;
     }
+    table->memory.fileBytes = reader.BytesRead();
+    table->memory.ExpectRows(table->rowCount + 1, dataStart, maxRows);
     if (fields.size() != table->columns.size()) {
       return fail(FieldCountProblem(fields.size(), table->columns.size()));
     }
     for (size_t i = 0; i < fields.size(); ++i) {
-      if (!AddColumnValue(table->columns[i], fields[i], IsMissingCsvValue(fields[i]), &problem)) {
+      if (!AddColumnValue(table->columns[i], fields[i], IsMissingCsvValue(fields[i]),
+                          table->memory, &problem)) {
         return fail(problem);
       }
     }
     ++table->rowCount;
   }
   if (outcome == CsvReader::Outcome::Error) return fail(reader.Problem());
+  if (reader.ReadError() != 0) return CannotReadTable(path, reader.ReadError(), error);
   return true;
 }

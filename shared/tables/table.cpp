@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "shared/tables/table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double kMissingNumber = std::numeric_limits<double>::quiet_NaN();
 constexpr uint32_t kLookupSlots = 256;
+// Up to this many values a column is searched value by value.
+constexpr size_t kValuesWithoutSlots = 8;
 
 // FNV-1a: short texts, few of them, and no input an attacker gains by.
 uint32_t HashOf(std::string_view text) {
@@ -20,24 +23,67 @@ uint32_t HashOf(std::string_view text) {
   return hash;
 }
 
+size_t Held(size_t bytes) { return TableMemory::Held(bytes); }
+
+// What a text takes beyond its string, which holds up to 15 bytes itself.
+size_t HeldText(size_t length) { return length > 15 ? Held(length + 1) : 0; }
+
+// Room for `count` items of one per row, and for as many as the rows
+// expected at once when that is more; the old block is counted until the
+// new one has taken its items.
+template <typename T>
+bool ReserveRows(std::vector<T>& items, size_t count, TableMemory& memory) {
+  if (count <= items.capacity()) return true;
+  const size_t old = items.capacity();
+  size_t grown = std::max(count, memory.rowsExpected + memory.rowsExpected / 16 + 16);
+  // A guess takes no more than half of what is left, so that a guess too
+  // high for one column leaves the others room for what they need.
+  grown = std::min(grown, std::max(count, memory.Left() / 2 / sizeof(T)));
+  if (!memory.Take(Held(grown * sizeof(T)))) {
+    if (grown == count || !memory.Take(Held(count * sizeof(T)))) return false;
+    grown = count;
+  }
+  items.reserve(grown);
+  memory.Give(Held(old * sizeof(T)));
+  return true;
+}
+
+// As TableMemory::MakeRoom, for a vector of one item per row: room for the
+// rows expected, or a quarter more.
+template <typename T>
+bool MakeRowRoom(std::vector<T>& items, TableMemory& memory) {
+  if (items.size() < items.capacity()) return true;
+  return ReserveRows(items, items.size() + std::max<size_t>(1, items.size() / 4), memory);
+}
+
+template <typename T>
+void Release(std::vector<T>& items, TableMemory& memory) {
+  memory.Give(Held(items.capacity() * sizeof(T)));
+  std::vector<T>().swap(items);
+}
+
 // The column has met more texts than it keeps: keep numbers from now on, or
 // nothing when they are not all numbers.
-void KeepNumbersOnly(TableColumn& column) {
-  column.manyValues = true;
+bool KeepNumbersOnly(TableColumn& column, TableMemory& memory) {
   if (column.allNumbers) {
-    column.numbers.reserve(column.valueIndex.capacity());
+    const size_t count = column.valueIndex.size();
+    if (!ReserveRows(column.numbers, count + std::max<size_t>(1, count / 4), memory)) {
+      return false;
+    }
     for (const uint8_t index : column.valueIndex) {
       column.numbers.push_back(index == MISSING_VALUE ? kMissingNumber
                                                       : column.valueNumbers[index]);
     }
   }
-  std::vector<uint8_t>().swap(column.valueIndex);
-  std::vector<uint8_t>().swap(column.lookupSlots);
+  column.manyValues = true;
+  Release(column.valueIndex, memory);
+  Release(column.lookupSlots, memory);
+  return true;
 }
 
-void DropNumbers(TableColumn& column) {
+void DropNumbers(TableColumn& column, TableMemory& memory) {
   column.allNumbers = false;
-  std::vector<double>().swap(column.numbers);
+  Release(column.numbers, memory);
 }
 
 // Equal texts; a loop rather than a call, for values of a few bytes.
@@ -51,8 +97,57 @@ bool SameText(const std::string& value, std::string_view text) {
 
 }  // namespace
 
+size_t TableMemory::Left() const {
+  // The file's size as it was opened, or as far as it has grown since.
+  const uint64_t limit = 2 * std::max(fileBytes, fileSize) + allowance;
+  return used < limit ? static_cast<size_t>(limit - used) : 0;
+}
+
+bool TableMemory::Take(size_t bytes) {
+  if (bytes > Left()) return false;
+  used += bytes;
+  return true;
+}
+
+void TableMemory::ExpectRows(uint64_t rowsRead, uint64_t dataStart, int maxRows) {
+  // A guess from the first few rows would be little more than noise.
+  if (rowsRead < 1000 || fileSize <= dataStart || fileBytes <= dataStart) {
+    rowsExpected = 0;
+    return;
+  }
+  const double expected = static_cast<double>(rowsRead) * static_cast<double>(fileSize - dataStart) /
+                              static_cast<double>(fileBytes - dataStart) + 1;
+  rowsExpected = static_cast<size_t>(std::min(expected, static_cast<double>(maxRows)));
+}
+
+std::string QuotedText(std::string_view text) {
+  // Line ends shown as escapes: a message is one line.
+  std::string shown;
+  for (const char c : text) {
+    if (shown.size() > MAX_QUOTED_TEXT) break;
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else {
+      shown += c;
+    }
+  }
+  if (shown.size() <= MAX_QUOTED_TEXT) return "\"" + shown + "\"";
+  size_t kept = MAX_QUOTED_TEXT - 3;
+  // Not inside a UTF-8 sequence: back to the byte that begins one.
+  while (kept > 0 && (static_cast<unsigned char>(shown[kept]) & 0xC0) == 0x80) --kept;
+  shown.resize(kept);
+  return "\"" + shown + "...\"";
+}
+
 int TableColumn::FindValue(std::string_view text) const {
-  if (lookupSlots.empty()) return -1;
+  if (lookupSlots.empty()) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (SameText(values[i], text)) return static_cast<int>(i);
+    }
+    return -1;
+  }
   const uint32_t hash = HashOf(text);
   for (uint32_t slot = hash % kLookupSlots;; slot = (slot + 1) % kLookupSlots) {
     const int entry = lookupSlots[slot];
@@ -61,15 +156,28 @@ int TableColumn::FindValue(std::string_view text) const {
   }
 }
 
-uint8_t TableColumn::AddValue(std::string_view text) {
-  if (lookupSlots.empty()) lookupSlots.assign(kLookupSlots, 0);
-  const uint32_t hash = HashOf(text);
+int TableColumn::AddValue(std::string_view text, TableMemory& memory) {
+  if (!memory.MakeRoom(values) || !memory.MakeRoom(valueHashes) ||
+      !memory.Take(HeldText(text.size()))) {
+    return -1;
+  }
   const auto index = static_cast<uint8_t>(values.size());
   values.emplace_back(text);
-  valueHashes.push_back(hash);
-  uint32_t slot = hash % kLookupSlots;
-  while (lookupSlots[slot] != 0) slot = (slot + 1) % kLookupSlots;
-  lookupSlots[slot] = static_cast<uint8_t>(index + 1);
+  valueHashes.push_back(HashOf(text));
+  if (lookupSlots.empty() && values.size() > kValuesWithoutSlots) {
+    if (!memory.Take(Held(kLookupSlots))) return -1;
+    lookupSlots.assign(kLookupSlots, 0);
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+      uint32_t slot = valueHashes[i] % kLookupSlots;
+      while (lookupSlots[slot] != 0) slot = (slot + 1) % kLookupSlots;
+      lookupSlots[slot] = static_cast<uint8_t>(i + 1);
+    }
+  }
+  if (!lookupSlots.empty()) {
+    uint32_t slot = valueHashes[index] % kLookupSlots;
+    while (lookupSlots[slot] != 0) slot = (slot + 1) % kLookupSlots;
+    lookupSlots[slot] = static_cast<uint8_t>(index + 1);
+  }
   return index;
 }
 
@@ -116,22 +224,48 @@ bool ReadDecimal(const char* begin, const char* end, double* value) {
 
 }  // namespace
 
-bool ReadNumber(const std::string& text, double* value) {
+bool ReadNumber(std::string_view text, double* value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  if (begin == end || (*begin != '-' && *begin != '.' && (*begin < '0' || *begin > '9'))) {
+  // One sign at most, as strtod reads it: "+-5" is no number.
+  bool hadPlus = false;
+  if (begin != end && *begin == '+') {
+    ++begin;
+    hadPlus = true;
+  }
+  if (begin == end || (*begin != '.' && (*begin < '0' || *begin > '9') &&
+                       (*begin != '-' || hadPlus))) {
     return false;  // no "inf", "nan" or hexadecimal
   }
   return ReadDecimal(begin, end, value) && std::isfinite(*value);
 }
 
-bool AddColumnValue(TableColumn& column, const std::string& text, bool missing,
-                    std::string* problem) {
+bool AddTableColumn(Table* table, TableColumn&& column) {
+  if (!table->memory.MakeRoom(table->columns) ||
+      !table->memory.Take(HeldText(column.name.size()))) {
+    return false;
+  }
+  table->columns.push_back(std::move(column));
+  return true;
+}
+
+bool AddColumnValue(TableColumn& column, std::string_view text, bool missing,
+                    TableMemory& memory, std::string* problem) {
+  const auto tooLarge = [&] {
+    *problem = TABLE_TOO_LARGE_PROBLEM;
+    return false;
+  };
+  const auto notANumber = [&] {
+    *problem = QuotedText(text) + " of numeric attribute " + QuotedText(column.name) +
+               " is not a number";
+    return false;
+  };
   if (missing) {
     if (!column.manyValues) {
+      if (!MakeRowRoom(column.valueIndex, memory)) return tooLarge();
       column.valueIndex.push_back(MISSING_VALUE);
     } else if (column.allNumbers) {
+      if (!MakeRowRoom(column.numbers, memory)) return tooLarge();
       column.numbers.push_back(kMissingNumber);
     }
     return true;
@@ -140,40 +274,44 @@ bool AddColumnValue(TableColumn& column, const std::string& text, bool missing,
     if (!column.allNumbers) return true;
     double number = 0;
     if (ReadNumber(text, &number)) {
+      if (!MakeRowRoom(column.numbers, memory)) return tooLarge();
       column.numbers.push_back(number);
       return true;
     }
-    if (column.type == ColumnType::Numeric) {
-      *problem = "\"" + text + "\" of numeric attribute \"" + column.name + "\" is not a number";
-      return false;
-    }
-    DropNumbers(column);
+    if (column.type == ColumnType::Numeric) return notANumber();
+    DropNumbers(column, memory);
     return true;
   }
+  if (!MakeRowRoom(column.valueIndex, memory)) return tooLarge();
   if (const int known = column.FindValue(text); known >= 0) {
     column.valueIndex.push_back(static_cast<uint8_t>(known));
     ++column.valueCounts[known];
     return true;
   }
   if (column.type == ColumnType::Nominal) {
-    *problem = "\"" + text + "\" is not one of the values of attribute \"" + column.name + "\"";
+    *problem = QuotedText(text) + " is not one of the values of attribute " +
+               QuotedText(column.name);
     return false;
   }
   double number = 0;
   const bool isNumber = ReadNumber(text, &number);
-  if (!isNumber && column.type == ColumnType::Numeric) {
-    *problem = "\"" + text + "\" of numeric attribute \"" + column.name + "\" is not a number";
-    return false;
-  }
+  if (!isNumber && column.type == ColumnType::Numeric) return notANumber();
   if (!isNumber) column.allNumbers = false;
   if (column.values.size() >= static_cast<size_t>(MAX_COLUMN_VALUES)) {
-    KeepNumbersOnly(column);
-    if (column.allNumbers) column.numbers.push_back(number);
+    if (!KeepNumbersOnly(column, memory)) return tooLarge();
+    if (column.allNumbers) {
+      if (!MakeRowRoom(column.numbers, memory)) return tooLarge();
+      column.numbers.push_back(number);
+    }
     return true;
   }
-  const uint8_t index = column.AddValue(text);
+  if (!memory.MakeRoom(column.valueCounts) || !memory.MakeRoom(column.valueNumbers)) {
+    return tooLarge();
+  }
+  const int index = column.AddValue(text, memory);
+  if (index < 0) return tooLarge();
   column.valueCounts.push_back(1);
   column.valueNumbers.push_back(isNumber ? number : kMissingNumber);
-  column.valueIndex.push_back(index);
+  column.valueIndex.push_back(static_cast<uint8_t>(index));
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shared/tables/csv_reader.h"
 #include "shared/tables/table.h"
 
 // Reads the table in `path`: an ARFF file when its name ends with ".arff"
@@ -15,6 +16,12 @@ bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::stri
 // The parts of ReadTableFile, for tests.
 bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error);
 bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error);
+// The header and rows of the CSV file that `reader` has open, as
+// ReadCsvTable reads them.
+bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Table* table,
+                    std::string* error);
+// False, with "cannot read PATH: WHY" in *error.
+bool CannotReadTable(const std::string& path, int errorNumber, std::string* error);
 
 // The file's name without its folder and its last extension ("iris" for
 // "data/iris.csv").

@@ -2,8 +2,13 @@
 #include "shared/tables/table_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,9 +73,43 @@ TEST(CsvReaderTest, BadQuotingNamesItsLine) {
     Rows rows;
     EXPECT_EQ(ReadAllRecords(c.bytes, &rows), c.problem) << c.bytes;
   }
+}
+
+// The bound counts every byte of a record, not only those inside fields:
+// a record of empty fields would otherwise cost a string each, unbounded.
+TEST(CsvReaderTest, RecordsLongerThanTheBoundAreRefusedWhateverTheyHold) {
+  const std::string tooLong = "the record is longer than 65536 bytes";
+  const std::string cases[] = {
+      std::string(70000, 'x') + "\n",
+      std::string(70000, ',') + "\n",
+      "a\n" + std::string(10 << 20, ','),
+      "x" + std::string(70000, ' ') + "\n",
+      "\"" + std::string(70000, '\n') + "\"\n",
+      std::string(35000, 'x') + "," + std::string(35000, 'y') + "\n",
+  };
+  for (const std::string& bytes : cases) {
+    Rows rows;
+    const std::string problem = ReadAllRecords(bytes, &rows);
+    EXPECT_NE(problem.find(tooLong), std::string::npos) << problem;
+  }
+  // Just within the bound: 65536 bytes, line feed included, of 65536 fields.
   Rows rows;
-  EXPECT_EQ(ReadAllRecords(std::string(70000, 'x') + "\n", &rows),
-            "1: the record is longer than 65536 bytes");
+  EXPECT_EQ(ReadAllRecords(std::string(65535, ',') + "\n", &rows), "");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].size(), 65536u);
+}
+
+// Lines are counted past what an int holds, without a file of that many.
+TEST(CsvReaderTest, LinesAreCountedPastTwoToTheThirtyOne) {
+  const std::string path = MakeTempDir("csv_lines") + "/t.csv";
+  WriteFileBytes(path, "a,b\n1,2\n\n3\n");
+  CsvReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  reader.StartAtLine(uint64_t{1} << 32);
+  Table table;
+  std::string error;
+  EXPECT_FALSE(ReadCsvRecords(reader, path, 10, &table, &error));
+  EXPECT_EQ(error, path + ":4294967299: too few fields: 1 where the header names 2");
 }
 
 // Fields of every length written by CsvField and read back, across many
@@ -103,10 +142,10 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
 }
 
 bool ReadTable(const std::string& name, const std::string& bytes, Table* table,
-               std::string* error) {
+               std::string* error, int maxRows = 3) {
   const std::string path = MakeTempDir("table_file") + "/" + name;
   WriteFileBytes(path, bytes);
-  const bool read = ReadTableFile(path, 3, table, error);
+  const bool read = ReadTableFile(path, maxRows, table, error);
   if (!read) error->erase(0, path.size() - name.size());
   return read;
 }
@@ -210,6 +249,146 @@ TEST(TableFileTest, RowsBeyondTheLimitAreNotRead) {
     EXPECT_EQ(table.rowCount, 3);
     EXPECT_TRUE(table.truncated);
   }
+}
+
+TEST(TableFileTest, OneSignAtMostAsStrtodReadsIt) {
+  struct Case {
+    const char* text;
+    bool number;
+  };
+  const Case cases[] = {{"+5", true},  {"-5", true},   {"+.5", true}, {"+-5", false},
+                        {"-+5", false}, {"++5", false}, {"--5", false}, {"+", false}};
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(ReadNumber(c.text, &value), c.number) << c.text;
+  }
+  Table table;
+  std::string error;
+  ASSERT_TRUE(ReadTable("t.csv", "a\n+-5\n1\n", &table, &error)) << error;
+  EXPECT_FALSE(table.columns[0].IsNumeric());
+  Table arff;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute a numeric\n@data\n1\n+-5\n", &arff, &error));
+  EXPECT_EQ(error, "t.arff:4: \"+-5\" of numeric attribute \"a\" is not a number");
+}
+
+// Pipes, folders and sockets are refused at once, as the survey's readers
+// refuse them, rather than waited on or read as empty.
+TEST(TableFileTest, OnlyRegularFilesAreRead) {
+  const std::string folder = MakeTempDir("table_special");
+  const std::string fifo = folder + "/f.csv";
+  const std::string fifoArff = folder + "/f.arff";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  ASSERT_EQ(mkfifo(fifoArff.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string directory = folder + "/d.csv";
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  const std::string socketPath = folder + "/s.arff";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const std::string& path : {fifo, fifoArff, directory}) {
+    Table table;
+    std::string error;
+    EXPECT_FALSE(ReadTableFile(path, 10, &table, &error));
+    EXPECT_EQ(error, "cannot read " + path + ": not a regular file");
+  }
+  // A socket cannot even be opened.
+  Table table;
+  std::string error;
+  EXPECT_FALSE(ReadTableFile(socketPath, 10, &table, &error));
+  EXPECT_EQ(error, "cannot read " + socketPath + ": " + std::strerror(ENXIO));
+  close(listener);
+}
+
+// An ARFF line is read whole however long, and a refused value is quoted
+// short in its message.
+TEST(TableFileTest, ArffLinesOfAnyLengthAndShortQuotes) {
+  std::string header;
+  std::string row;
+  for (int i = 0; i < 100000; ++i) {
+    header += "@attribute a" + std::to_string(i) + " numeric\n";
+    row += (i > 0 ? "," : "") + std::to_string(i % 10);
+  }
+  Table wide;
+  std::string error;
+  ASSERT_TRUE(ReadTable("t.arff", header + "@data\n" + row + "\n", &wide, &error)) << error;
+  ASSERT_EQ(wide.columns.size(), 100000u);
+  EXPECT_EQ(wide.rowCount, 1);
+  EXPECT_DOUBLE_EQ(wide.columns[32768].NumberAt(0), 8.0);
+  EXPECT_DOUBLE_EQ(wide.columns[99999].NumberAt(0), 9.0);
+
+  const std::string big(1 << 20, 'v');
+  Table text;
+  ASSERT_TRUE(ReadTable("t.arff", "@attribute s string\n@attribute n numeric\n@data\n'" + big +
+                                      "',1\n",
+                        &text, &error))
+      << error;
+  EXPECT_EQ(text.columns[0].values, std::vector<std::string>{big});
+
+  const std::string cut = "\"" + std::string(77, 'v') + "...\"";
+  Table numeric;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute n numeric\n@data\n" + big + "\n", &numeric, &error));
+  EXPECT_EQ(error, "t.arff:3: " + cut + " of numeric attribute \"n\" is not a number");
+  Table nominal;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c {x,y}\n@data\n" + big + "\n", &nominal, &error));
+  EXPECT_EQ(error, "t.arff:3: " + cut + " is not one of the values of attribute \"c\"");
+  Table type;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c " + big + "\n@data\n", &type, &error));
+  EXPECT_EQ(error, "t.arff:1: unknown attribute type " + cut);
+  Table twice;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c {'a\\nb', 'a\\nb'}\n", &twice, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"a\\nb\" is declared twice");
+  // Repeats are found among any number of values, the first repeated named
+  // before any later fault of the list.
+  std::string many = "@attribute c {";
+  for (int i = 0; i < 20000; ++i) many += "v" + std::to_string(i) + ",";
+  Table repeated;
+  EXPECT_FALSE(ReadTable("t.arff", many + "v7,v3,v3}\n", &repeated, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"v7\" is declared twice");
+  Table unclosed;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute c {a,b,a\n", &unclosed, &error));
+  EXPECT_EQ(error, "t.arff:1: value \"a\" is declared twice");
+  Table unusable;
+  ASSERT_TRUE(ReadTable("t.arff", many + "w}\n@data\nv5\n", &unusable, &error)) << error;
+  EXPECT_TRUE(unusable.columns[0].Unusable());
+  // Not inside a UTF-8 sequence.
+  EXPECT_EQ(QuotedText(std::string(76, 'a') + "\xC3\xA9" + std::string(10, 'b')),
+            "\"" + std::string(76, 'a') + "...\"");
+}
+
+// What a table keeps is bounded by its file's size: empty fields that a
+// column keeps as numbers cost eight bytes each for one byte of the file.
+TEST(TableFileTest, MemoryBeyondTwiceTheFilesSizeIsRefused) {
+  std::string bytes = "x,y\n";
+  for (int i = 0; i < 200; ++i) bytes += std::to_string(i) + "," + std::to_string(i) + "\n";
+  std::string rows;
+  for (int i = 0; i < 100000; ++i) rows += ",\n";
+  Table table;
+  table.memory.allowance = 64 << 10;
+  std::string error;
+  EXPECT_FALSE(ReadTable("t.csv", bytes + rows, &table, &error, 1000000));
+  EXPECT_NE(error.find(": the table would take more memory than twice the file's size and 48 MB"),
+            std::string::npos)
+      << error;
+  EXPECT_LE(table.memory.used, 2 * (bytes + rows).size() + (64 << 10));
+  // The same values, each given, are read.
+  std::string given;
+  for (int i = 0; i < 100000; ++i) given += "1.2500,2.5000\n";
+  Table read;
+  read.memory.allowance = 64 << 10;
+  EXPECT_TRUE(ReadTable("t.csv", bytes + given, &read, &error, 1000000)) << error;
+  EXPECT_EQ(read.rowCount, 100200);
+
+  // A long ARFF line is counted too: put together, and then its value kept.
+  Table line;
+  line.memory.allowance = 0;
+  EXPECT_FALSE(ReadTable("t.arff", "@attribute s string\n@data\n'" + std::string(1 << 20, 'v') +
+                                       "'\n",
+                         &line, &error));
+  EXPECT_EQ(error, "t.arff:3: the table would take more memory than twice the file's size and 48 MB");
 }
 
 TEST(TableFileTest, BaseNameDropsFolderAndExtension) {

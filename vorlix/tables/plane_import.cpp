@@ -23,7 +23,7 @@ constexpr int kGrowRoom = 20;
 // The rows a table may have; the plane keeps POINT_CAPACITY of them.
 constexpr int kMaxRows = 100000000;
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) { return QuotedText(name); }
 
 // "no column is named X", with the names there are to choose from.
 std::string NoColumnNamed(const Table& table, const std::string& tablePath,
@@ -67,10 +67,11 @@ bool PickClasses(const TableColumn& column, const std::string& tablePath,
              std::to_string(MAX_COLUMN_VALUES) + " values";
     return false;
   }
+  // A class no row has is no class: an ARFF header may declare it.
   if (!names.empty()) {
     for (int t = 0; t < 2; ++t) {
       const auto found = std::find(column.values.begin(), column.values.end(), names[t]);
-      if (found == column.values.end()) {
+      if (found == column.values.end() || column.valueCounts[found - column.values.begin()] == 0) {
         *error = tablePath + ": no row has the class " + Quoted(names[t]);
         return false;
       }
@@ -78,7 +79,9 @@ bool PickClasses(const TableColumn& column, const std::string& tablePath,
     }
     return true;
   }
-  if (column.values.size() < 2) {
+  const auto present = std::count_if(column.valueCounts.begin(), column.valueCounts.end(),
+                                     [](int count) { return count > 0; });
+  if (present < 2) {
     *error = tablePath + ": the class column " + Quoted(column.name) +
              " holds fewer than two values";
     return false;
@@ -145,8 +148,14 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
   int picked[2];
   if (!PickClasses(classColumn, tablePath, options.classes, picked, &error)) return outcome;
 
-  // The rows that become points, and the range of each axis over them.
-  std::vector<int> rows;
+  // How many rows become points, and the range of each axis over them.
+  const auto pointOf = [&](int r) {
+    const uint8_t cls = classColumn.IndexAt(r);
+    return cls != MISSING_VALUE && (cls == picked[0] || cls == picked[1]) &&
+           !std::isnan(table->columns[xIndex].NumberAt(r)) &&
+           !std::isnan(table->columns[yIndex].NumberAt(r));
+  };
+  size_t total = 0;
   int otherClass = 0;
   int incomplete = 0;
   double low[2] = {INFINITY, INFINITY};
@@ -159,14 +168,14 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
     } else if (cls != picked[0] && cls != picked[1]) {
       ++otherClass;
     } else {
-      rows.push_back(r);
+      ++total;
       for (int a = 0; a < 2; ++a) {
         low[a] = std::min(low[a], xy[a]);
         high[a] = std::max(high[a], xy[a]);
       }
     }
   }
-  if (rows.empty()) {
+  if (total == 0) {
     error = tablePath + ": no row holds both numbers and one of the two classes";
     return outcome;
   }
@@ -183,7 +192,6 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
     outcome.messages.push_back("only the first " + std::to_string(kMaxRows) +
                                " rows of the table were read");
   }
-  const size_t total = rows.size();
   if (total > static_cast<size_t>(POINT_CAPACITY)) {
     outcome.messages.push_back(std::to_string(POINT_CAPACITY) + " points sampled evenly from " +
                                std::to_string(total) + " rows, as many as the plane holds");
@@ -191,8 +199,14 @@ PlaneImportOutcome ImportPlanePoints(const std::string& tablePath, int width, in
   const size_t kept = std::min(total, static_cast<size_t>(POINT_CAPACITY));
   const AxisScale xScale = ScaleFor(width, low[0], high[0]);
   const AxisScale yScale = ScaleFor(height, low[1], high[1]);
-  for (size_t i = 0; i < kept; ++i) {
-    const int r = rows[i * total / kept];
+  // The rows that become points are not kept: the i-th point is the
+  // (i * total / kept)-th of them, found again in a second pass.
+  size_t i = 0;
+  size_t seen = 0;
+  for (int r = 0; r < table->rowCount && i < kept; ++r) {
+    if (!pointOf(r)) continue;
+    if (seen++ != i * total / kept) continue;
+    ++i;
     PlanePoint point;
     point.free = 0;
     point.type = classColumn.IndexAt(r) == picked[0] ? 1 : 2;

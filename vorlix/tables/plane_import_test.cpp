@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,9 +84,20 @@ TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
     std::string bytes;
     PlaneImportOptions options;
     std::string error;
+    std::string name = "t.csv";
   };
+  const std::string arffHeader = "@attribute x numeric\n@attribute y numeric\n@attribute c {a,b}\n";
+  const std::string longName(200, 'n');
   const Case cases[] = {
       {"x,y,c\n1,2,a\n", {}, "t.csv: the class column \"c\" holds fewer than two values"},
+      // A class the header declares and no row has is no class, as in a CSV file.
+      {arffHeader + "@data\n1,2,a\n", {},
+       "t.arff: the class column \"c\" holds fewer than two values", "t.arff"},
+      {arffHeader + "@data\n1,2,a\n", {.xName = "", .yName = "", .className = "", .classes = {"a", "b"}},
+       "t.arff: no row has the class \"b\"", "t.arff"},
+      // Names from the file are quoted short.
+      {"x,y," + longName + "\n1,2,a\n", {},
+       "t.csv: the class column \"" + std::string(77, 'n') + "...\" holds fewer than two values"},
       {"x,c\n1,a\n2,b\n", {},
        "t.csv: the table has fewer than two numeric columns besides the class"},
       {"x,y,c\n1,q,a\n2,3,b\n", {.xName = "", .yName = "y", .className = "", .classes = {}},
@@ -105,7 +117,7 @@ TEST(PlaneImportTest, TablesThatGiveNoPointsSayWhy) {
       {"x,y,c\n1,2\n", {}, "t.csv:2: too few fields: 2 where the header names 3"},
   };
   for (const Case& c : cases) {
-    const PlaneImportOutcome outcome = Import("t.csv", c.bytes, 100, 100, c.options);
+    const PlaneImportOutcome outcome = Import(c.name, c.bytes, 100, 100, c.options);
     EXPECT_FALSE(outcome.imported) << c.bytes;
     EXPECT_EQ(outcome.error, c.error);
   }
@@ -204,6 +216,17 @@ TEST(PlaneImportTest, TheWindowsLoadTakesATableAtThePlanesSize) {
   EXPECT_NE(calls[2].find("bad.arff: the table has fewer than two numeric columns"),
             std::string::npos)
       << calls[2];
+  EXPECT_EQ(view->Points().trainingCount, 1);
+
+  // A header of empty fields beyond the record's bound: one box, and the
+  // points stay (the web page loads tables through this same call).
+  WriteFileBytes(folder.File("commas.csv"), std::string(1 << 20, ',') + "\n1,2,a\n");
+  surface.fileAnswers.push_back(folder.File("commas.csv"));
+  view->OnLoadTrainingSet();
+  const Lines refused = surface.Take();
+  const std::string box =
+      "error box: " + folder.File("commas.csv") + ":1: the record is longer than 65536 bytes";
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), box), 1) << refused.size();
   EXPECT_EQ(view->Points().trainingCount, 1);
 }
 

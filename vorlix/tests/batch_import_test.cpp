@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // vorlix-batch's import and export commands, run as a user runs them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/test_support/shell_run.h"
@@ -85,6 +87,35 @@ TEST(VorlixBatchImportTest, RepeatedOrUnknownNamesAreRefusedAndSpacesAroundNames
     EXPECT_EQ(run.err, c.err);
     // A refused import writes nothing.
     EXPECT_EQ(FileExists(folder.File("set.txt")), c.status == 0) << c.options[1];
+  }
+}
+
+// Tables the import refuses: a pipe (which would keep the import waiting), a
+// folder, a header of empty fields beyond the record's bound, and a class
+// the header declares and no row has. One line each, status 1, no file.
+TEST(VorlixBatchImportTest, TablesRefusedExitOneWithALineAndWriteNothing) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("f.csv").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folder.File("f.arff").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.File("d.csv").c_str(), 0700), 0);
+  WriteFileBytes(folder.File("commas.csv"), std::string(1 << 20, ',') + "\n1,2,a\n");
+  WriteFileBytes(folder.File("one.arff"),
+                 "@attribute x numeric\n@attribute y numeric\n@attribute c {x,y}\n@data\n"
+                 "1,2,x\n3,4,x\n");
+  WriteFileBytes(folder.File("one.csv"), "x,y,c\n1,2,x\n3,4,x\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"f.csv", "cannot read f.csv: not a regular file"},
+      {"f.arff", "cannot read f.arff: not a regular file"},
+      {"d.csv", "cannot read d.csv: not a regular file"},
+      {"commas.csv", "commas.csv:1: the record is longer than 65536 bytes"},
+      {"one.arff", "one.arff: the class column \"c\" holds fewer than two values"},
+      {"one.csv", "one.csv: the class column \"c\" holds fewer than two values"},
+  };
+  for (const auto& [table, line] : cases) {
+    const ShellRun run = RunBatch(folder.Path(), {"import", table, "set.txt"});
+    EXPECT_EQ(run.status, 1) << table;
+    EXPECT_EQ(run.err, "vorlix-batch: " + line + "\n");
+    EXPECT_FALSE(FileExists(folder.File("set.txt"))) << table;
   }
 }
 

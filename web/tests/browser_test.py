@@ -256,9 +256,13 @@ class PageTest(unittest.TestCase):
         session.shot()
         # A number the table reader refuses: the box says which.
         session.load(self.write_file("hex.csv", b"x,y,class\r\n0x10,2,a\r\n3,4,b\r\n"))
+        # A header of ten million empty fields: refused at once, as vorlix-batch
+        # refuses it, and the points stay.
+        session.load(self.write_file("commas.csv", b"," * (10 << 20) + b"\r\n1,2,a\r\n"))
         shown = self.browser.messages()
         _, expected = run_batch(SETTINGS.batch, self.batch_folder, session.size, session.commands)
         self.assertEqual(shown, expected.splitlines())
+        self.assertEqual(shown[-1], "commas.csv:1: the record is longer than 65536 bytes")
         session.shot()
         # Saved, the imported set is a training set, named so.
         self.browser.press_keys("R")

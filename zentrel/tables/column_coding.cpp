@@ -199,7 +199,7 @@ bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColum
                 std::string* problem) {
   coded->name = OneLine(column.name);
   if (column.Unusable()) {
-    *problem = "column \"" + column.name + "\" has more than " +
+    *problem = "column " + QuotedText(column.name) + " has more than " +
                std::to_string(MAX_COLUMN_VALUES) +
                " different values: more than the codes 1 to 98, and not numbers to bin";
     return false;

@@ -23,7 +23,7 @@ constexpr int kClassBins = 9;
 // The most threads that code columns at once.
 constexpr size_t kMostShares = 8;
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) { return QuotedText(name); }
 
 // The attribute columns by the options: the class's index, then the others'.
 bool PickColumns(const Table& table, const std::string& tablePath,
