@@ -27,8 +27,27 @@
     return values;
   };
 
-  const text = (name, ...args) =>
-    ccall(name, 'string', args.map((arg) => typeof arg === 'number' ? 'number' : 'string'), args);
+  // The survey's files are single-byte text, as the window program takes
+  // them: each byte travels as the Latin-1 character of that number, so a
+  // label goes from the codebook to the page and back unchanged.
+  function latin1String(pointer) {
+    let end = pointer;
+    while (HEAPU8[end] !== 0) ++end;
+    let value = '';
+    for (let at = pointer; at < end; at += 0x8000) {
+      value += String.fromCharCode.apply(null, HEAPU8.subarray(at, Math.min(end, at + 0x8000)));
+    }
+    return value;
+  }
+  const latin1Bytes = (value) => {
+    const bytes = new Uint8Array(value.length + 1);
+    for (let i = 0; i < value.length; ++i) bytes[i] = value.charCodeAt(i) & 0xff;
+    return bytes;
+  };
+  const call = (name, returned, args) => ccall(name, returned,
+    args.map((arg) => typeof arg === 'number' ? 'number' : 'array'),
+    args.map((arg) => typeof arg === 'number' ? arg : latin1Bytes(arg)));
+  const text = (name, ...args) => latin1String(call(name, 'number', args));
   const lines = (value) => value === '' ? [] : value.replace(/\n$/, '').split('\n');
 
   function boxes(value) {
@@ -79,7 +98,7 @@
   let folderNumber = 0;
   // Opens the survey of `folder`; the answer says what went wrong if it did.
   function open(folder) {
-    const status = ccall('zentrel_open', 'number', ['string'], [folder]);
+    const status = call('zentrel_open', 'number', [folder]);
     const problems = lines(text('zentrel_load_messages'));
     if (status === 1) {
       return {opened: true, problems: problems, survey: surveyState(), state: dialogState(),
@@ -101,7 +120,7 @@
   const operations = {
     start(request) {
       replayedReadings = request.readings || [];
-      const clockTaken = ccall('zentrel_start', 'number', ['string'], [request.clock || '']);
+      const clockTaken = call('zentrel_start', 'number', [request.clock || '']);
       return Object.assign({clockTaken: clockTaken === 1}, open('/sample'));
     },
     openPair(request) {
@@ -111,21 +130,24 @@
     },
     importTable(request) {
       if (!FS.analyzePath('/tables').exists) FS.mkdir('/tables');
-      const tablePath = '/tables/' + request.name.replace(/[\/\0]/g, '_');
-      FS.writeFile(tablePath, request.bytes);
+      // The table by its own name in a folder of its own, so that the
+      // import's messages name it as zentrel-batch import TABLE names it.
+      const tableName = request.name.replace(/[^\x20-\x7e]|\//g, '_');
+      FS.chdir('/tables');
+      FS.writeFile(tableName, request.bytes);
       const folder = '/imported' + ++folderNumber;
-      const made = ccall('zentrel_import', 'number', ['string', 'string'], [tablePath, folder]);
+      const made = call('zentrel_import', 'number', [tableName, folder]);
       const messages = lines(text('zentrel_load_messages'));
-      FS.unlink(tablePath);
+      FS.unlink(tableName);
       if (!made) return {opened: false, problems: [], importError: messages[0] || ''};
       return Object.assign({importMessages: messages}, open(folder));
     },
     percent(request) {
-      ccall('zentrel_type_percent', null, ['string'], [request.text]);
+      call('zentrel_type_percent', null, [request.text]);
       return {};
     },
     answer(request) {
-      ccall('zentrel_choose_answer', null, ['number', 'string'], [request.row, request.text]);
+      call('zentrel_choose_answer', null, [request.row, request.text]);
       return {};
     },
     classifier(request) {

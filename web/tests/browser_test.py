@@ -502,7 +502,7 @@ class OpenedFromAFileTest(unittest.TestCase):
     def test_says_it_needs_a_web_server(self):
         browser = page_driver.Browser()
         try:
-            browser.driver.get("file://" + os.path.join(SETTINGS.web_dir, "index.html"))
+            browser.driver.get("file://" + os.path.join(SETTINGS.web_dir, "vorlix.html"))
             text = browser.wait_for("return document.getElementById('log').textContent;")
             self.assertIn("serve this folder with a web server", text)
             self.assertTrue(browser.run("return document.getElementById('save').disabled;"))

@@ -36,7 +36,7 @@ class Unavailable(Exception):
 
 def require_browser(web_dir):
     """Raises Unavailable unless the page is built and a browser can drive it."""
-    for name in ("index.html", "vorlix.js", "vorlix.wasm"):
+    for name in ("vorlix.html", "vorlix.js", "vorlix.wasm"):
         if not os.path.isfile(os.path.join(web_dir, name)):
             raise Unavailable(f"{web_dir}/{name} is missing: scripts/web builds the page "
                               "(with emscripten, which scripts/install-deps installs)")
@@ -64,7 +64,9 @@ class PageServer:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.root = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        # The plane's page; the survey's and the start page stand beside it.
+        self.url = self.root + "vorlix.html"
 
     def close(self):
         self.server.shutdown()
