@@ -171,7 +171,13 @@
   };
 
   function answer(request) {
-    const result = operations[request.op](request);
+    let result;
+    try {
+      result = operations[request.op](request);
+    } catch (error) {
+      // The page hears of it rather than wait for an answer forever.
+      result = {failure: String(error)};
+    }
     postMessage(Object.assign({kind: 'answer', id: request.id}, result));
   }
 

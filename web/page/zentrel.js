@@ -95,7 +95,7 @@
     return new Promise((resolve) => {
       run = {request: request, readingsBefore: readingsBefore, resolve: resolve};
       element('stop').disabled = false;
-      change(request).then((answer) => {
+      change(request).then((answer) => runGate.then(() => answer)).then((answer) => {
         if (run && run.request === request) {
           run = null;
           element('stop').disabled = true;
@@ -104,6 +104,18 @@
       });
     });
   }
+
+  // The browser tests hold a run's answer, so that the run is still going
+  // on for the page when they stop it.
+  let runGate = Promise.resolve();
+  zentrelPage.holdRuns = () => {
+    let release = null;
+    runGate = new Promise((resolve) => { release = resolve; });
+    zentrelPage.releaseRuns = () => {
+      runGate = Promise.resolve();
+      release();
+    };
+  };
 
   function stopRun() {
     if (!run) return;
@@ -153,9 +165,9 @@
   }
 
   // The query grid, the classifiers and the records list of a survey opened.
-  function showSurvey(opened) {
+  function showSurvey(opened, openedFolder) {
     survey = opened;
-    folder = opened.folder;
+    folder = openedFolder;
     queryBody.textContent = '';
     opened.questions.forEach((question, row) => {
       const line = queryBody.insertRow();
@@ -182,6 +194,7 @@
       radio.type = 'radio';
       radio.name = 'classifier';
       radio.value = kind;
+      radio.id = 'classifier-' + kind;
       radio.tabIndex = 10;
       radio.checked = kind === 0;
       label.append(radio, ' ' + name);
@@ -414,7 +427,7 @@
     if (!answer.opened) history.pop();
     const lines = (answer.importMessages || []).concat(answer.problems || []);
     if (answer.opened) {
-      showSurvey(answer.survey);
+      showSurvey(answer.survey, answer.folder);
       applyState(answer.state);
     }
     await showBoxes(answer.boxes);
@@ -528,7 +541,7 @@
       output.textContent = 'The sample survey could not be opened.';
       return;
     }
-    showSurvey(answer.survey);
+    showSurvey(answer.survey, answer.folder);
     applyState(answer.state);
     for (const button of commandButtons) button.disabled = false;
     element('percent').disabled = false;
