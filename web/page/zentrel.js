@@ -210,6 +210,8 @@
       cell.setAttribute('role', 'columnheader');
       head.appendChild(cell);
     }
+    rowPool.length = 0;
+    recordsBody.textContent = '';
     records.setAttribute('aria-rowcount', opened.count);
     recordsBody.style.height = opened.count * ROW_HEIGHT + 'px';
     recordsBody.style.position = 'relative';
@@ -218,36 +220,45 @@
   }
 
   // The records list draws the rows in view alone: a million records take
-  // the same few dozen rows in the document.
+  // the same few dozen rows in the document, which scrolling fills anew.
+  const rowPool = [];
+  function recordRow() {
+    const line = document.createElement('div');
+    line.setAttribute('role', 'row');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.tabIndex = -1;
+    line.appendChild(box);
+    for (let column = 0; column < survey.questions.length; ++column) {
+      line.appendChild(document.createElement('span'));
+    }
+    return line;
+  }
   function paintRecords() {
     if (!survey) return;
     const top = Math.max(0, records.scrollTop - element('records-head').offsetHeight);
     const first = Math.max(0, Math.floor(top / ROW_HEIGHT) - 2);
     const last = Math.min(survey.count, first + Math.ceil(records.clientHeight / ROW_HEIGHT) + 4);
-    const rows = [];
+    while (rowPool.length < last - first) rowPool.push(recordRow());
     for (let row = first; row < last; ++row) {
-      const line = document.createElement('div');
+      const line = rowPool[row - first];
       line.className = 'record' + (row === neighbourRow ? ' neighbour' : '') +
         (row === currentRecord ? ' current' : '');
-      line.setAttribute('role', 'row');
       line.setAttribute('aria-rowindex', row + 1);
       line.style.top = row * ROW_HEIGHT + 'px';
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.tabIndex = -1;
+      const box = line.firstChild;
       box.checked = shownFlags[row] !== 0;
       box.dataset.row = row;
       box.setAttribute('aria-label', 'Record ' + (row + 1) + ' is a training record');
-      line.appendChild(box);
       const base = row * survey.recordSize;
-      for (let column = 0; column < survey.questions.length; ++column) {
-        const cell = document.createElement('span');
-        cell.textContent = survey.labels[column][survey.codes[base + column]];
-        line.appendChild(cell);
+      let cell = box.nextSibling;
+      for (let column = 0; column < survey.questions.length; ++column, cell = cell.nextSibling) {
+        const text = survey.labels[column][survey.codes[base + column]];
+        if (cell.textContent !== text) cell.textContent = text;
       }
-      rows.push(line);
+      if (line.parentNode !== recordsBody) recordsBody.appendChild(line);
     }
-    recordsBody.replaceChildren(...rows);
+    for (let extra = last - first; extra < rowPool.length; ++extra) rowPool[extra].remove();
   }
 
   function scrollRecordIntoView(row) {
@@ -331,8 +342,11 @@
     busy = true;
     for (const button of commandButtons) button.disabled = true;
     progressBar.value = 0;
+    const started = performance.now();
     try {
       await work();
+      // What the benchmark reads: from the press to the output shown.
+      performance.measure('zentrel command', {start: started});
     } finally {
       busy = false;
       for (const button of commandButtons) button.disabled = false;
