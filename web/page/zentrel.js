@@ -67,6 +67,7 @@
       } else if (message.kind === 'answer' && waiting.has(message.id)) {
         const resolve = waiting.get(message.id);
         waiting.delete(message.id);
+        if (message.failure) console.error('zentrel-worker: ' + message.failure);
         resolve(message);
       } else if (message.kind === 'aborted') {
         output.textContent = 'The dialog stopped: load the page again to go on.';
@@ -347,6 +348,8 @@
       await work();
       // What the benchmark reads: from the press to the output shown.
       performance.measure('zentrel command', {start: started});
+    } catch (error) {
+      await showBox('The command could not be done: ' + error);
     } finally {
       busy = false;
       for (const button of commandButtons) button.disabled = false;

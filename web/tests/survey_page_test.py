@@ -173,9 +173,12 @@ class SurveyPageTest(unittest.TestCase):
     def test_a_csv_table_is_imported_as_zentrel_batch_imports_it(self):
         table = os.path.join(self.folder, "people.csv")
         with open(table, "w", encoding="ascii") as file:
-            file.write("age,town,income\n")
+            # A column of more values than codes is binned, its labels the
+            # shortest texts of the bounds.
+            file.write("age,weight,town,income\n")
             for i in range(120):
-                file.write(f"{20 + i % 50},{'north' if i % 3 else 'south'},{'high' if i % 4 else 'low'}\n")
+                file.write(f"{20 + i % 50},{i * 0.37 + 1e-7 * i},{'north' if i % 3 else 'south'},"
+                           f"{'high' if i % 4 else 'low'}\n")
         imported = os.path.join(self.folder, "imported")
         done = subprocess.run([SETTINGS.batch, "import", "people.csv", imported], cwd=self.folder,
                               capture_output=True, check=False)
