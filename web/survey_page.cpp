@@ -16,6 +16,7 @@
 #include "shared/file_problems.h"
 #include "shared/local_clock.h"
 #include "shared/zeroed_block.h"
+#include "web/browser_clock.h"
 #include "web/survey_page_surface.h"
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/confusion_matrix.h"
@@ -50,15 +51,7 @@ class PageClock final : public LocalClock {
   LocalTime Now() const override {
     int32_t fields[7] = {};
     ReadPageClock(fields);
-    LocalTime time;
-    time.year = static_cast<uint16_t>(fields[0]);
-    time.month = static_cast<uint16_t>(fields[1]);
-    time.day = static_cast<uint16_t>(fields[2]);
-    time.hour = static_cast<uint16_t>(fields[3]);
-    time.minute = static_cast<uint16_t>(fields[4]);
-    time.second = static_cast<uint16_t>(fields[5]);
-    time.millisecond = static_cast<uint16_t>(fields[6]);
-    return time;
+    return LocalTimeOfFields(fields);
   }
 };
 
