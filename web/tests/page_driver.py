@@ -329,3 +329,31 @@ def first_difference(expected, actual, width):
                     f"{tuple(expected[pixel * 4:pixel * 4 + 4])}, page "
                     f"{tuple(actual[pixel * 4:pixel * 4 + 4])}")
     return f"lengths {len(expected)} and {len(actual)}"
+
+
+def run_browser_tests(doc, settings, page_files):
+    """The main of a browser test: reads --web-dir, --batch and --samples into
+    `settings`, reports the tests skipped (77) where the page, one of its
+    `page_files` or the browser is missing, and runs the unit tests with the
+    other arguments."""
+    import argparse
+    import sys
+    import unittest
+
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--web-dir", required=True)
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--samples", required=True)
+    parsed, rest = parser.parse_known_args()
+    for name in ("web_dir", "batch", "samples"):
+        setattr(settings, name, os.path.abspath(getattr(parsed, name)))
+    try:
+        require_browser(settings.web_dir)
+        for name in page_files:
+            if not os.path.isfile(os.path.join(settings.web_dir, name)):
+                raise Unavailable(f"{settings.web_dir}/{name} is missing: scripts/web builds the page")
+    except Unavailable as reason:
+        print(f"SKIPPED: {reason}")
+        return SKIP_STATUS
+    program = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1

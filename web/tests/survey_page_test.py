@@ -160,6 +160,8 @@ class SurveyPageTest(unittest.TestCase):
         self.js("window.zentrelPage.holdRuns();")
         self.browser.driver.find_element("id", "test-error").click()
         self.browser.wait_for("return !document.getElementById('stop').disabled")
+        # The worker's run has shown its steps on the bar meanwhile.
+        self.browser.wait_for("return document.getElementById('progress').value > 0")
         self.browser.press_keys("\ue00c")  # Esc
         self.wait_idle()
         separator = before.split(b"\r\n")[-2]
@@ -321,24 +323,8 @@ class OfflineTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--web-dir", required=True)
-    parser.add_argument("--batch", required=True)
-    parser.add_argument("--samples", required=True)
-    settings, rest = parser.parse_known_args()
-    for name in ("web_dir", "batch", "samples"):
-        setattr(SETTINGS, name, os.path.abspath(getattr(settings, name)))
-    try:
-        page_driver.require_browser(settings.web_dir)
-        for name in ("zentrel.html", "zentrel.js", "zentrel-worker.js", "zentrel-worker.wasm"):
-            if not os.path.isfile(os.path.join(settings.web_dir, name)):
-                raise page_driver.Unavailable(f"{settings.web_dir}/{name} is missing: scripts/web "
-                                              "builds the page")
-    except page_driver.Unavailable as reason:
-        print(f"SKIPPED: {reason}")
-        return page_driver.SKIP_STATUS
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
+    return page_driver.run_browser_tests(
+        __doc__, SETTINGS, ("zentrel.html", "zentrel.js", "zentrel-worker.js", "zentrel-worker.wasm"))
 
 
 if __name__ == "__main__":
