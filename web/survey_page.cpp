@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,12 @@ void TakeProblemLines() {
   for (const std::string& line : TakeFileProblems()) loadMessages += line + "\n";
 }
 
+// The memory file system keeps every folder the page made, so the way back
+// is always there.
+void GoBackTo(const char* folder) {
+  if (chdir(folder) != 0) std::perror(folder);
+}
+
 const char* Hand(std::string text) {
   handedText = std::move(text);
   return handedText.c_str();
@@ -105,11 +113,17 @@ EMSCRIPTEN_KEEPALIVE int zentrel_start(const char* clockText) {
 // zentrel_load_messages and zentrel_message_boxes tell what went wrong.
 EMSCRIPTEN_KEEPALIVE int zentrel_open(const char* folder) {
   loadMessages.clear();
+  // The survey open before goes on in its own folder, where it writes.
+  char before[4096] = "/";
+  if (getcwd(before, sizeof before) == nullptr) std::strcpy(before, "/");
   if (chdir(folder) != 0) return 0;
   auto opened = std::make_unique<OpenSurvey>();
   const LoadedRecords loaded = LoadData(*opened->table, opened->surface);
   TakeProblemLines();
-  if (!loaded.opened) return 0;
+  if (!loaded.opened) {
+    GoBackTo(before);
+    return 0;
+  }
   opened->dialog = std::make_unique<CDataDlg>(opened->surface, *surveyClock);
   opened->dialog->LendRecords(opened->table->slots, loaded.recordCount);
   const bool initialised = opened->dialog->OnInitDialog();
@@ -117,6 +131,7 @@ EMSCRIPTEN_KEEPALIVE int zentrel_open(const char* folder) {
   if (!initialised) {
     // The box goes to the page; the survey open before stays.
     handedText = opened->surface.MessageBoxes();
+    GoBackTo(before);
     return 2;
   }
   survey = std::move(opened);

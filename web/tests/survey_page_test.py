@@ -229,6 +229,26 @@ class SurveyPageTest(unittest.TestCase):
         output, _ = self.expected()
         self.assertEqual(self.output(), output)
 
+    def test_a_codebook_format_error_says_so_and_keeps_the_survey_open(self):
+        bad = os.path.join(self.folder, "bad")
+        os.makedirs(os.path.join(bad, "data"))
+        shutil.copy(os.path.join(SETTINGS.samples, "data.txt"), os.path.join(bad, "data"))
+        info = os.path.join(bad, "data", "info.txt")
+        with open(info, "wb") as file:
+            file.write(b"QUESTIONWITHOUTSPACE\r\n1. a\r\n")
+        _, error = batch(bad, "classify")
+        self.open()
+        self.browser.driver.find_element("id", "file-picker").send_keys(
+            os.path.join(bad, "data", "data.txt") + "\n" + info)
+        self.browser.wait_for("return document.getElementById('message').open")
+        self.assertEqual(self.js("return document.getElementById('message-text').textContent;") + "\n",
+                         error.decode("latin-1"))
+        self.js("document.querySelector('#message button').click();")
+        self.wait_idle()
+        self.click("classify", "classify")
+        output, _ = self.expected()
+        self.assertEqual(self.output(), output)
+
     def test_a_million_records_keep_a_few_rows_in_the_document(self):
         data = os.path.join(self.folder, "data.txt")
         with open(os.path.join(SETTINGS.samples, "data.txt"), "rb") as file:
