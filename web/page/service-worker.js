@@ -8,7 +8,8 @@
 const CACHE = 'workbenches-v1';
 const SITE_FILES = [
   './', 'index.html', 'zentrel.html', 'zentrel.js', 'zentrel-worker.js', 'zentrel-worker.wasm',
-  'vorlix.html', 'vorlix.js', 'vorlix.wasm', 'zentrel.svg', 'vorlix.svg', 'manifest.webmanifest',
+  'vorlix.html', 'vorlix.js', 'vorlix.wasm', 'zentrel.svg', 'zentrel-256.png', 'vorlix.svg',
+  'manifest.webmanifest',
 ];
 
 self.addEventListener('install', (event) => {

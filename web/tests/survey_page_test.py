@@ -316,7 +316,7 @@ class SurveyPageTest(unittest.TestCase):
 
 
 class OfflineTest(unittest.TestCase):
-    def test_the_site_reloads_with_the_server_stopped(self):
+    def test_the_site_can_be_installed_and_reloads_with_the_server_stopped(self):
         server = page_driver.PageServer(SETTINGS.web_dir)
         browser = page_driver.Browser()
         try:
@@ -326,9 +326,12 @@ class OfflineTest(unittest.TestCase):
                              "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
                              timeout=20)
             browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
+            # The browser would offer to install the site.
+            self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                             {"installabilityErrors": []})
             # Every file is kept once the worker has installed.
             browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
-                             ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 12; }), false)",
+                             ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
                              timeout=20)
             server.close()
             for page in ("zentrel.html", "index.html", "vorlix.html"):
