@@ -25,10 +25,12 @@ CLASSIFIES = 15
 SAMPLE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "samples", "survey"))
 PAGE_FILES = ("zentrel.html", "zentrel.js", "zentrel-worker.js", "zentrel-worker.wasm")
 
-# Scrolls the records list a screenful a frame for two seconds and keeps
-# the time between frames.
+# Scrolls the records list a screenful a frame (or not at all, for the
+# browser's own frame rate here) for two seconds and keeps the time between
+# frames.
 SCROLL_WATCH = """
 const done = arguments[arguments.length - 1];
+const step = arguments[0];
 const list = document.getElementById('records');
 const gaps = [];
 let last = performance.now();
@@ -36,7 +38,7 @@ const end = last + 2000;
 function frame(now) {
   gaps.push(now - last);
   last = now;
-  list.scrollTop += list.clientHeight;
+  list.scrollTop += step * list.clientHeight;
   if (now < end) requestAnimationFrame(frame); else done(gaps);
 }
 requestAnimationFrame(frame);
@@ -123,10 +125,11 @@ def main():
         error = press(browser, "test-error")
         print(f"one-neighbour test error on 100,000 records (a 50% split): {error:8.1f} ms")
 
-        gaps = browser.driver.execute_async_script(SCROLL_WATCH)[1:]
-        print(f"records list scrolled a screenful a frame, 100,000 records: "
-              f"{1000 / statistics.mean(gaps):.1f} frames a second, "
-              f"longest frame {max(gaps):.1f} ms")
+        for step, name in ((0, "standing still"), (1, "scrolled a screenful a frame")):
+            gaps = browser.driver.execute_async_script(SCROLL_WATCH, step)[1:]
+            print(f"records list of 100,000 records {name}: "
+                  f"{1000 / statistics.mean(gaps):.1f} frames a second, "
+                  f"longest frame {max(gaps):.1f} ms")
     finally:
         browser.close()
         server.close()
