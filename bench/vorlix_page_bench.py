@@ -104,7 +104,7 @@ def main():
         print(f"vorlix_page_bench: {reason}")
         return 1
     sizes = {name: os.path.getsize(os.path.join(web_dir, name))
-             for name in ("index.html", "vorlix.js", "vorlix.wasm")}
+             for name in ("vorlix.html", "vorlix.js", "vorlix.wasm")}
     compressed = {name: len(gzip.compress(open(os.path.join(web_dir, name), "rb").read(), 9))
                   for name in sizes}
     print("files the page fetches (bytes, gzip -9 in brackets):")

@@ -96,7 +96,17 @@ int RenameFile(const char* from, const char* to) {
 
 int RenameFileWithFlags(const char* from, const char* to, unsigned flags) {
   if (Strikes(FileCall::Rename)) return -1;
+#ifdef __EMSCRIPTEN__
+  // The web page's memory file system has no renameat2: callers take the
+  // way a file system without its flags allows.
+  (void)from;
+  (void)to;
+  (void)flags;
+  errno = ENOSYS;
+  return -1;
+#else
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+#endif
 }
 
 int CloseFile(int fd) {

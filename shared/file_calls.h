@@ -20,6 +20,11 @@ int RenameFile(const char* from, const char* to);
 // renameat2's flags (RENAME_NOREPLACE, RENAME_EXCHANGE), a call of kind
 // Rename; -1 with EINVAL where the file system has no such rename.
 int RenameFileWithFlags(const char* from, const char* to, unsigned flags);
+#if defined(__EMSCRIPTEN__) && !defined(RENAME_NOREPLACE)
+// The web page's C library names no such flags; Linux's values.
+#define RENAME_NOREPLACE (1u << 0)
+#define RENAME_EXCHANGE (1u << 1)
+#endif
 // Closes the descriptor even when the close reports a failure.
 int CloseFile(int fd);
 int TruncateFile(int fd, off_t length);

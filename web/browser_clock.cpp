@@ -18,9 +18,7 @@ EM_JS(void, ReadLocalDate, (int32_t* fields), {
 
 }  // namespace
 
-LocalTime BrowserClock::Now() const {
-  int32_t fields[7] = {};
-  ReadLocalDate(fields);
+LocalTime LocalTimeOfFields(const int32_t fields[7]) {
   LocalTime time;
   time.year = static_cast<uint16_t>(fields[0]);
   time.month = static_cast<uint16_t>(fields[1]);
@@ -30,4 +28,10 @@ LocalTime BrowserClock::Now() const {
   time.second = static_cast<uint16_t>(fields[5]);
   time.millisecond = static_cast<uint16_t>(fields[6]);
   return time;
+}
+
+LocalTime BrowserClock::Now() const {
+  int32_t fields[7] = {};
+  ReadLocalDate(fields);
+  return LocalTimeOfFields(fields);
 }

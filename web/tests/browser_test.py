@@ -582,7 +582,7 @@ class OpenedFromAFileTest(unittest.TestCase):
     def test_says_it_needs_a_web_server(self):
         browser = page_driver.Browser()
         try:
-            browser.driver.get("file://" + os.path.join(SETTINGS.web_dir, "index.html"))
+            browser.driver.get("file://" + os.path.join(SETTINGS.web_dir, "vorlix.html"))
             text = browser.wait_for("return document.getElementById('log').textContent;")
             self.assertIn("serve this folder with a web server", text)
             self.assertTrue(browser.run("return document.getElementById('save').disabled;"))
@@ -591,20 +591,7 @@ class OpenedFromAFileTest(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--web-dir", required=True)
-    parser.add_argument("--batch", required=True)
-    parser.add_argument("--samples", required=True)
-    settings, rest = parser.parse_known_args()
-    for name in ("web_dir", "batch", "samples"):
-        setattr(SETTINGS, name, os.path.abspath(getattr(settings, name)))
-    try:
-        page_driver.require_browser(settings.web_dir)
-    except page_driver.Unavailable as reason:
-        print(f"SKIPPED: {reason}")
-        return page_driver.SKIP_STATUS
-    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
+    return page_driver.run_browser_tests(__doc__, SETTINGS, ())
 
 
 if __name__ == "__main__":

@@ -36,7 +36,7 @@ class Unavailable(Exception):
 
 def require_browser(web_dir):
     """Raises Unavailable unless the page is built and a browser can drive it."""
-    for name in ("index.html", "vorlix.js", "vorlix.wasm"):
+    for name in ("vorlix.html", "vorlix.js", "vorlix.wasm"):
         if not os.path.isfile(os.path.join(web_dir, name)):
             raise Unavailable(f"{web_dir}/{name} is missing: scripts/web builds the page "
                               "(with emscripten, which scripts/install-deps installs)")
@@ -64,7 +64,9 @@ class PageServer:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.root = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        # The plane's page; the survey's and the start page stand beside it.
+        self.url = self.root + "vorlix.html"
 
     def close(self):
         self.server.shutdown()
@@ -347,3 +349,31 @@ def first_difference(expected, actual, width):
                     f"{tuple(expected[pixel * 4:pixel * 4 + 4])}, page "
                     f"{tuple(actual[pixel * 4:pixel * 4 + 4])}")
     return f"lengths {len(expected)} and {len(actual)}"
+
+
+def run_browser_tests(doc, settings, page_files):
+    """The main of a browser test: reads --web-dir, --batch and --samples into
+    `settings`, reports the tests skipped (77) where the page, one of its
+    `page_files` or the browser is missing, and runs the unit tests with the
+    other arguments."""
+    import argparse
+    import sys
+    import unittest
+
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--web-dir", required=True)
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--samples", required=True)
+    parsed, rest = parser.parse_known_args()
+    for name in ("web_dir", "batch", "samples"):
+        setattr(settings, name, os.path.abspath(getattr(parsed, name)))
+    try:
+        require_browser(settings.web_dir)
+        for name in page_files:
+            if not os.path.isfile(os.path.join(settings.web_dir, name)):
+                raise Unavailable(f"{settings.web_dir}/{name} is missing: scripts/web builds the page")
+    except Unavailable as reason:
+        print(f"SKIPPED: {reason}")
+        return SKIP_STATUS
+    program = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1

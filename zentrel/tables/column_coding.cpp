@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 #include "zentrel/data/survey_record.h"
@@ -189,10 +192,59 @@ void CodeNumeric(const TableColumn& column, int rowCount, int maxBins, CodedColu
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The web page's C++ library has no std::to_chars of a double: the same
+// text from the fewest significant digits that read back as the value, in
+// the shorter of the fixed and the scientific form (fixed on a tie).
+std::string ToCharsText(double value) {
+  if (!std::isfinite(value) || value == 0.0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+  }
+  char scientific[64];
+  for (int precision = 0; precision <= 17; ++precision) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
+    if (std::strtod(scientific, nullptr) == value) break;
+  }
+  std::string text(scientific);
+  const std::string sign = text[0] == '-' ? "-" : "";
+  if (!sign.empty()) text.erase(0, 1);
+  const size_t e = text.find('e');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits = text.substr(0, e);
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  const int count = static_cast<int>(digits.size());
+  std::string fixed;
+  if (exponent >= 0) {
+    fixed = count <= exponent + 1 ? digits + std::string(static_cast<size_t>(exponent + 1 - count), '0')
+                                  : digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                                        digits.substr(static_cast<size_t>(exponent + 1));
+  } else {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  char exponentText[16];
+  std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  const std::string mantissa = count > 1 ? digits.substr(0, 1) + "." + digits.substr(1) : digits;
+  const std::string shortest =
+      fixed.size() <= mantissa.size() + std::strlen(exponentText) ? fixed : mantissa + exponentText;
+  return sign + shortest;
+}
+
+}  // namespace
+#endif
+
 std::string ShortestNumberText(double value) {
+#ifdef __EMSCRIPTEN__
+  return ToCharsText(value);
+#else
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+#endif
 }
 
 bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded,
