@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "shared/file_calls.h"
+#include "shared/test_support/fault_sweep.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
 
 // The test binary is linked with --wrap=fsync: every fsync of the library
@@ -283,10 +285,25 @@ TEST(AppendFileContentsTest, AShortWriteIsCutBackAndAFileItMadeIsRemoved) {
   EXPECT_FALSE(FileExists(folder.File("report.txt")));
 }
 
+// A device is written to where it is, directly or through a link, and
+// stays the device it was.
 TEST(AppendFileContentsTest, ADeviceThatRefusesWritesFailsAndAPipeWithNoReaderIsNoWait) {
-  EXPECT_FALSE(AppendFileContents("/dev/full", "entry"));
-  EXPECT_EQ(errno, ENOSPC);
   const TempFolder folder;
+  const std::string device = folder.File("full");
+  if (!MakeOwnDevice(OwnDevice::Full, device)) GTEST_SKIP() << "no device of the test's own here";
+  ASSERT_EQ(symlink("full", folder.File("link").c_str()), 0);
+  for (const std::string& path : {device, folder.File("link")}) {
+    EXPECT_FALSE(AppendFileContents(path, "entry")) << path;
+    EXPECT_EQ(errno, ENOSPC) << path;
+    EXPECT_FALSE(ReplaceFileContents(path, {"entry"})) << path;
+    EXPECT_EQ(errno, ENOSPC) << path;
+  }
+  struct stat status;
+  ASSERT_EQ(stat(device.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_FALSE(HasTemporaryFile(folder.Path()));
+
   const std::string fifo = folder.File("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(AppendFileContents(fifo, "entry"));

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
@@ -761,7 +762,7 @@ void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {
 void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
   // The window works in a folder whose data/ is there: its log is a device
   // that refuses every write.
-  QVERIFY(QFile::link("/dev/full", "data/log.txt"));
+  if (!MakeOwnDevice(OwnDevice::Full, "data/log.txt")) QSKIP("no device of the test's own here");
   dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.txt");
   ClickToolbar("loadTrainingSet");
   ClickToolbar("runNearestNeighbour");
