@@ -594,20 +594,21 @@ void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
   auto* stop = Frame().findChild<QWidget*>("stopRun");
   QVERIFY(stop != nullptr);
   QVERIFY(!stop->isVisible());
-  // As soon as the run lets the window turn, with the Stop button shown,
-  // the user presses Esc.
-  QTest::qWait(50);
+  // After the run's third tree, with the Stop button shown, the user
+  // presses Esc.
   bool pressed = false;
-  QTimer press;
-  connect(&press, &QTimer::timeout, this, [&] {
-    if (pressed || !stop->isVisible()) return;
+  int lastCheck = 0;
+  Frame().Surface().OnStopCheck([&](int check) {
+    lastCheck = check;
+    if (check != 3 || !stop->isVisible()) return;
     pressed = true;
     QTest::keyClick(&Frame(), Qt::Key_Escape);
   });
-  press.start(0);
   ClickToolbar("runBoosting");
-  press.stop();
+  Frame().Surface().OnStopCheck(nullptr);
   QVERIFY(pressed);
+  // The run ended at that check.
+  QCOMPARE(lastCheck, 3);
   QVERIFY(!stop->isVisible());
   QVERIFY(LogPaneText().startsWith("run stopped before it finished"));
   QVERIFY(!LogPaneText().contains("Vorlix algorithm"));

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "shared/test_support/hang_guard.h"
 #include "shared/test_support/input_kinds.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
@@ -60,6 +61,11 @@ class ShellTest : public ::testing::Test {
     });
     watcher.start(20);
     FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+    // A program that does not end (a window left open, a read that waits)
+    // fails the test, saying so, instead of holding up the suite.
+    const HangGuard bound(std::string("the program's run in ") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                          std::chrono::seconds(120));
     return RunZentrel(clock);
   }
 
@@ -71,7 +77,6 @@ class ShellTest : public ::testing::Test {
 TEST_F(ShellTest, MissingDataFileEndsWithZeroAndShowsNoWindow) {
   WriteFileBytes(dir + "/data/info.txt", kCodebook);
   EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0);
-  QTest::qWait(50);
   EXPECT_TRUE(shown.empty());
 }
 
