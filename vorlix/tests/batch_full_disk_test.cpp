@@ -50,6 +50,22 @@ TEST(VorlixBatchFullDiskTest, ARunLogEntryThatDoesNotFitIsLeftOutWholeAndFailsTh
   }
 }
 
+// The log file's close fails once the whole entry is in (its only close):
+// the entry is kept, and the run says the close failed, not the entry.
+TEST(VorlixBatchFullDiskTest, AFailedCloseAfterAWholeEntryKeepsItAndSaysSo) {
+  const TempFolder folder;
+  std::filesystem::create_directories(folder.File("data"));
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) +
+                                    " && WORKBENCH_FILE_FAULT='close 1 EIO' " +
+                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 add 2 50 50 nn",
+                                folder.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "vorlix-batch: cannot close data/log.txt after writing all of it: Input/output error\n");
+  const std::string log = ReadFileBytes(folder.File("data/log.txt"));
+  EXPECT_NE(log.find("1-nearest neighbour algorithm --> finished"), std::string::npos) << log;
+}
+
 TEST(VorlixBatchFullDiskTest, ADeviceThatRefusesWritesIsSaidOnceAndFailsTheRun) {
   const TempFolder folder;
   std::filesystem::create_directories(folder.File("data"));
