@@ -135,6 +135,7 @@ class VorlixWindowTest : public QObject {
   void AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen();
   void AtAFractionalScaleEveryCellIsTheSameSize();
   void ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar();
+  void WithoutOpenGLOrWithABadOptionTheProgramSaysSoAndEnds();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -775,6 +776,31 @@ void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
   ClickToolbar("runTree");
   QCOMPARE(Frame().statusBar()->currentMessage(), QString());
   QVERIFY(LogPaneText().contains("Real classification tree algorithm --> finished"));
+}
+
+void VorlixWindowTest::WithoutOpenGLOrWithABadOptionTheProgramSaysSoAndEnds() {
+  // The program itself, in a folder and a home of its own.
+  const TempFolder run;
+  const std::string in = "cd " + ShellQuoted(run.Path()) + " && env ";
+  const std::string home =
+      "HOME=" + ShellQuoted(run.Path()) + " XDG_CONFIG_HOME=" + ShellQuoted(run.Path()) + " ";
+  // Qt's offscreen platform, on the test's display (where it can make an
+  // OpenGL context) and on none.
+  for (const std::string unset : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
+    const ShellRun offscreen = RunShell(
+        in + unset + home + "QT_QPA_PLATFORM=offscreen " + ShellQuoted(VORLIX_PATH), run.Path());
+    QCOMPARE(offscreen.status, 1);
+    QVERIFY2(offscreen.err.find("vorlix: cannot draw the plane: Qt's platform \"offscreen\" "
+                                "shows no OpenGL window\n") != std::string::npos,
+             offscreen.err.c_str());
+  }
+  // Without a display, an option neither Qt's nor the program's gets the usage.
+  const ShellRun bogus = RunShell(in + "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + home +
+                                      ShellQuoted(VORLIX_PATH) + " --bogus",
+                                  run.Path());
+  QCOMPARE(bogus.status, 2);
+  QCOMPARE(bogus.err, std::string("vorlix: unknown option --bogus; usage: vorlix [DIR | --user-folder] "
+                                  "[TRAINING-SET-FILE]\n"));
 }
 
 int main(int argc, char** argv) {

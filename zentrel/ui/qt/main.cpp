@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (const auto status = AnswerStandardOptions(argc, argv, StartHelpText(Workbench::Zentrel))) {
     return *status;
   }
+  if (const auto status = RefuseUnknownOptions(Workbench::Zentrel, argc, argv)) return *status;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.zentrel");
   bool enteredTable = false;

@@ -74,6 +74,26 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> shown;
 };
 
+// Without a display Qt cannot start: an option that is neither Qt's nor the
+// program's is refused before, with the usage, and Qt's own options are
+// passed over.
+TEST(ShellCommandLineTest, AnUnknownOptionWithoutADisplayGetsTheUsageAndStatus2) {
+  const TempFolder run;
+  for (const std::string arguments : {" --bogus", " -platform xcb --bogus", " -style=fusion -x"}) {
+    const ShellRun refused =
+        RunShell("cd " + ShellQuoted(run.Path()) +
+                     " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                     ShellQuoted(run.Path()) + " " + ShellQuoted(ZENTREL_PATH) + arguments,
+                 run.Path());
+    EXPECT_EQ(refused.status, 2) << arguments << ": " << refused.err;
+    const std::string option = arguments.substr(arguments.rfind(' ') + 1);
+    EXPECT_EQ(refused.err,
+              "zentrel: unknown option " + option + "; usage: zentrel [DIR | --user-folder]\n")
+        << arguments;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(run.Path()));
+}
+
 TEST_F(ShellTest, MissingDataFileEndsWithZeroAndShowsNoWindow) {
   WriteFileBytes(dir + "/data/info.txt", kCodebook);
   EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0);
