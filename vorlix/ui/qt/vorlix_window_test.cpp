@@ -717,10 +717,7 @@ void VorlixWindowTest::AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen() {
   QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(across->width() - 4, across->height() / 2));
   across->setValue(across->maximum());
   pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
-  QTest::qWait(50);
-  const QPoint farPoint = Plane().mapTo(pane->viewport(), QPoint(6000, 300));
-  QVERIFY2(pane->viewport()->rect().contains(farPoint),
-           qPrintable(QString("the far point at %1,%2 of the pane").arg(farPoint.x()).arg(farPoint.y())));
+  QTRY_VERIFY(pane->viewport()->rect().contains(Plane().mapTo(pane->viewport(), QPoint(6000, 300))));
   // The run that follows classifies the whole plane.
   ClickToolbar("runNearestNeighbour");
   QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));

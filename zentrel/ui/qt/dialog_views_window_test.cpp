@@ -134,7 +134,7 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   CTreeViewWindow* view = dialog->TreeView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->isVisible());
-  QTest::qWaitForWindowExposed(view);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
   CTreeCanvas* canvas = view->Canvas();
   EXPECT_EQ(view->TreeCount(), 1);
   EXPECT_FALSE(view->PreviousButton()->isVisible());
