@@ -316,6 +316,7 @@ void CDataDlgWindow::RunCommand(void (CDataDlg::*command)()) {
   // A message box of the run takes input of its own: the gate is not open
   // then (ShowMessageBox).
   runGate->Open();
+  runSteps = 0;
   (core.*command)();
   runGate->Close();
 }
@@ -365,7 +366,10 @@ void CDataDlgWindow::SetProgressRange(int lower, int upper) { progress->SetRange
 
 void CDataDlgWindow::SetProgressPos(int pos) { progress->SetPos(pos); }
 
-void CDataDlgWindow::StepProgress() { progress->Step(); }
+void CDataDlgWindow::StepProgress() {
+  progress->Step();
+  if (runStepHook) runStepHook(++runSteps);
+}
 
 void CDataDlgWindow::ShowQuestions(
     const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
 
   // The control that stops a run, shown only while one goes on.
   QPushButton* StopButton() const { return stopButton; }
+  // For tests: `hook` (empty: none) is called at every step of a run's
+  // progress bar, once the step is shown, with the run's steps so far (1 for
+  // its first), so that a test presses Esc or Stop, or covers the window, at
+  // the same point of a run however fast the machine is.
+  void OnRunStep(std::function<void(int step)> hook) { runStepHook = std::move(hook); }
 
   // The views of what the classifiers learned (data_dialog_views.cpp):
   // each opens its window, or brings it up, and the open ones follow every
@@ -134,6 +140,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::unique_ptr<ProgressPainter> progress;
   QPushButton* stopButton = nullptr;
   std::unique_ptr<RunInputGate> runGate;
+  std::function<void(int)> runStepHook;
+  int runSteps = 0;
   // What the output field shows, to put a new report in front of it
   // without setting the whole text again.
   std::string shownOutput;

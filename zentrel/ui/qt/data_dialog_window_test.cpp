@@ -24,6 +24,7 @@
 #include <sstream>
 
 #include "shared/file_problems.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/load_data.h"
@@ -283,7 +284,9 @@ TEST_F(DialogWindowTest, ErrorButtonsShowTheirBoxesAndReports) {
 TEST_F(DialogWindowTest, ADumpThatCannotBeWrittenIsToldInABoxOnce) {
   WriteSampleSurvey(40);
   // "log.txt" is a device that refuses every write.
-  ASSERT_EQ(symlink("/dev/full", (dir + "/log.txt").c_str()), 0);
+  if (!MakeOwnDevice(OwnDevice::Full, dir + "/log.txt")) {
+    GTEST_SKIP() << "no device of the test's own here";
+  }
   TakeFileProblems();
   Open();
   MessageBoxCloser boxes;

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
           AnswerStandardOptions(argc, argv, "zentrel", StartHelpText(Workbench::Zentrel))) {
     return *status;
   }
+  if (const auto status = RefuseUnknownOptions(Workbench::Zentrel, argc, argv)) return *status;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.zentrel");
   bool enteredTable = false;
