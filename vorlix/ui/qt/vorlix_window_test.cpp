@@ -605,13 +605,18 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   auto* entry = Frame().findChild<QAction*>("sideBySide");
   QVERIFY(entry != nullptr && entry->isChecked());
   // Clicks on the panels, the batch tool's points where the panels show them.
+  // Each point moves the region the panels show, so each click is mapped
+  // through the panels as they are painted just before it.
   const QPoint clicks[] = {{20, 100}, {150, 130}, {300, 95}, {480, 140}, {560, 110}, {5, 5}};
   QStringList steps{"--size", QString("%1x%2").arg(width).arg(height)};
   for (size_t i = 0; i < std::size(clicks); ++i) {
+    Plane().repaint();
     int x = 0;
     int y = 0;
-    if (!Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) continue;
-    steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+    if (Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) {
+      steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+    }
+    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
   }
   const std::string set = folder->File("set.txt");
   WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
@@ -624,9 +629,6 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   const BatchResult batch = RunBatch(steps, 6);
   QCOMPARE(batch.pictures.size(), 6);
 
-  for (size_t i = 0; i < std::size(clicks); ++i) {
-    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
-  }
   QVERIFY(ScreenShows(batch.pictures[0]));
   dialogs->fileAnswers.push_back(QString::fromStdString(set));
   ClickToolbar("loadTrainingSet");
