@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "shared/c_format.h"
+#include "zentrel/data/text_charset.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path, size_t 
   };
   // An empty line ends the codebook wherever it stands.
   if (!next()) return CodebookStatus::LineTooLong;
+  codebook.utf8 = line.starts_with(UTF8_CODEBOOK_MARK);
   for (int k = 0; k < ATTRIBUTE_COUNT && !line.empty(); ++k) {
     // `line` is question k's line, whatever its first character.
     const size_t space = line.find(' ');

@@ -13,7 +13,9 @@
 #include "shared/file_replacement.h"
 #include "shared/thread_shares.h"
 #include "shared/tables/table_file.h"
+#include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
+#include "zentrel/tables/codebook_charset.h"
 #include "zentrel/tables/column_choice.h"
 #include "zentrel/tables/column_coding.h"
 
@@ -98,9 +100,10 @@ std::string CodebookBytes(const std::vector<const CodedColumn*>& questions) {
   std::string bytes;
   for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
     const CodedColumn* question = questions[k];
-    bytes += "Q" + std::to_string(k + 1) + " " + (question ? question->name : "(unused)") + "\r\n";
+    bytes += "Q" + std::to_string(k + 1) + " " + (question ? question->name : UNUSED_QUESTION) +
+             "\r\n";
     if (question == nullptr) {
-      bytes += "1. (unused)\r\n";
+      bytes += std::string(UNUSED_ANSWER) + "\r\n";
       continue;
     }
     for (const std::string& line : question->answerLines) bytes += line + "\r\n";
@@ -249,7 +252,7 @@ bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
   std::vector<const CodedColumn*> questions(ATTRIBUTE_COUNT, nullptr);
   questions[0] = &classColumn;
   for (size_t k = 0; k < kept.size(); ++k) questions[k + 1] = &coded[kept[k]];
-  *codebookBytes = CodebookBytes(questions);
+  *codebookBytes = CodebookInItsCharset(CodebookBytes(questions));
   *dataBytes = DataBytes(questions, table.rowCount);
   return true;
 }

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beside the survey: the table it was imported from, so that opening the
-// same table again finds its folder.
-constexpr char kSourceNote[] = "imported-from";
+constexpr const char* kSourceNote = IMPORT_SOURCE_NOTE;
 constexpr int kMostNames = 1000;
 
 bool EndsWithTableExtension(const std::string& name) {

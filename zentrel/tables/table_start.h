@@ -13,6 +13,10 @@
 // "--user-folder". Nothing for any other arguments.
 std::optional<std::string> TableToOpen(const std::vector<std::string>& arguments);
 
+// Beside the survey an import for the window program made: the table it
+// was imported from, so that opening the same table again finds its folder.
+inline constexpr const char* IMPORT_SOURCE_NOTE = "imported-from";
+
 struct TableStart {
   bool ok = false;
   // The folder the survey was written into, absolute.

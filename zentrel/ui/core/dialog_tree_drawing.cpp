@@ -10,6 +10,7 @@ TreeDrawingInput DialogTreeInput(const CDataDlg& dialog) {
   input.records = dialog.Records();
   input.recordCount = dialog.RecordCount();
   input.query = dialog.HasQuery() ? &dialog.QueryRecord() : nullptr;
+  input.utf8 = dialog.LabelsInUtf8();
   return input;
 }
 

@@ -253,6 +253,7 @@ void AppendTree(const TreeTable& tree, const TreeDrawingInput& input, const std:
 TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title) {
   TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
   AppendTree(tree, input, title, drawing);
   return drawing;
 }
@@ -266,6 +267,7 @@ std::string TreeTitle(const std::string& classifierName, const TrainedModel& mod
 TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
                       const TreeDrawingInput& input, const std::string& noTreeNote) {
   TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
   if (model.trees.empty()) {
     drawing.width = 400;
     drawing.height = kTitleHeight + 2 * kMargin;

@@ -34,7 +34,7 @@ struct DrawnText {
   double pixelSize;
   bool bold;
   uint32_t colour;
-  // Latin-1, as the codebook's texts are.
+  // In the codebook's charset (TreeDrawing::utf8).
   std::string text;
 };
 
@@ -45,6 +45,8 @@ struct TreeDrawing {
   std::vector<DrawnLine> lines;
   std::vector<DrawnRect> rects;
   std::vector<DrawnText> texts;
+  // The texts are UTF-8, as the codebook's are, rather than Latin-1.
+  bool utf8 = false;
 };
 
 // The family of every text; the SVG names it and the painter asks for it.
@@ -59,6 +61,8 @@ struct TreeDrawingInput {
   int recordCount = 0;
   // The last query, whose path is highlighted; null for none.
   const SurveyRecord* query = nullptr;
+  // The codebook's texts are UTF-8.
+  bool utf8 = false;
 };
 
 // One tree, top-down: a box per node in use with its question and the

@@ -89,6 +89,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTableWindow* ConfusionView() const { return confusionView; }
   CTableWindow* ComparisonView() const { return comparisonView; }
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
   void OnGridCellChanged(int gridId, const CellEditRecord& record) override;
@@ -112,6 +114,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void CreateViewControls();
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
+  // Hides the query grid's rows and the records list's columns the
+  // survey's table has no answers for.
+  void ShowOnlyWhatTheTableHas();
   bool FocusInQueryGrid() const;
 
   const QFont dialogFont;

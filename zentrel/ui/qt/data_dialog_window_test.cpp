@@ -25,6 +25,7 @@
 
 #include "shared/file_problems.h"
 #include "shared/test_support/test_files.h"
+#include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/cell_combo.h"
@@ -310,6 +311,35 @@ TEST_F(DialogWindowTest, BadPercentShowsTheStandardMessageAndSelectsTheField) {
   EXPECT_EQ(Output(), "");
   EXPECT_TRUE(percent->hasFocus());
   EXPECT_EQ(percent->selectedText(), QStringLiteral("101"));
+}
+
+TEST_F(DialogWindowTest, ReturnInThePercentFieldMakesTheTestDataAndTheProgramGoesOn) {
+  WriteSampleSurvey(100);
+  Open();
+  MessageBoxCloser boxes;
+  QLineEdit* percent = static_cast<QLineEdit*>(dialog->Control(IDC_TEST_PERCENT));
+  percent->setFocus(Qt::TabFocusReason);
+  percent->selectAll();
+  QTest::keyClicks(percent, QStringLiteral("30"));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(percent, key);
+    Settle();
+    EXPECT_TRUE(dialog->isVisible()) << key;
+    EXPECT_EQ(dialog->result(), 0) << key;
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+  // Two splits, one for each key, the newest on top as the batch tool reports it.
+  int held = 0;
+  for (int r = 0; r < 100; ++r) held += table->slots[r].enabled == 0 ? 1 : 0;
+  EXPECT_GT(held, 0);
+  const std::string output = Output();
+  EXPECT_EQ(output.rfind(TestSplitReport(held, 30, 100), 0), 0u);
+  EXPECT_EQ(output.find("Data disabled for test:", 1), output.rfind("Data disabled for test:"));
+  EXPECT_NE(output.rfind("Data disabled for test:"), 0u);
+  // Elsewhere Return still presses Exit, the default button.
+  dialog->Control(IDC_ONE_NEIGHBOUR)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(dialog->Control(IDC_ONE_NEIGHBOUR), Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
 TEST_F(DialogWindowTest, DropDownOffersNaFirstAndNoPlaceholderInItsRowHeights) {
