@@ -19,6 +19,7 @@
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "shared/test_support/test_files.h"
 #include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/tables/table_start.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
@@ -141,6 +143,11 @@ TEST_F(DialogWindowTest, LaysOutTemplate130InDialogUnits) {
   EXPECT_EQ(grid->CellText(13, 1), QStringLiteral("NA"));
   EXPECT_EQ(grid->columnWidth(0), 365);
   EXPECT_EQ(grid->columnWidth(1), 140);
+  // The survey's own questions are all there: none is hidden.
+  for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+    EXPECT_FALSE(grid->isRowHidden(k)) << k;
+    EXPECT_FALSE(list->isColumnHidden(k)) << k;
+  }
 }
 
 TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
@@ -340,6 +347,74 @@ TEST_F(DialogWindowTest, ReturnInThePercentFieldMakesTheTestDataAndTheProgramGoe
   dialog->Control(IDC_ONE_NEIGHBOUR)->setFocus(Qt::TabFocusReason);
   QTest::keyClick(dialog->Control(IDC_ONE_NEIGHBOUR), Qt::Key_Return);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// A table of two columns and its class, as the window program imports it.
+TEST_F(DialogWindowTest, ATablesLabelsInAnyScriptShowAsTheTableHasThemAndOnlyItsQuestions) {
+  const struct {
+    const char* name;
+    std::vector<std::string> cities;
+    bool utf8;
+  } cases[] = {
+      {"latin", {"Malm\xC3\xB6", "Paris", "Z\xC3\xBCrich"}, false},
+      {"any", {"Krak\xC3\xB3w", "Malm\xC3\xB6", "\xC5\x81\xC3\xB3""d\xC5\xBA"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string csv = "city,size,kind\n";
+    for (int r = 0; r < 6; ++r) {
+      csv += c.cities[r % 3] + "," + std::to_string(r) + (r % 2 ? ",gro\xC3\x9F\n" : ",klein\n");
+    }
+    const std::string table = dir + "/" + c.name + ".csv";
+    WriteFileBytes(table, csv);
+    const TableStart start = ImportTableForStart(table, dir + "/user");
+    ASSERT_TRUE(start.ok) << start.error;
+    const std::string codebook = ReadFileBytes(start.folder + "/data/info.txt");
+    EXPECT_EQ(codebook.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8) << codebook;
+    WorkingFolder there(start.folder);
+    Open();
+
+    // The records list: the class, then the two columns, every label as the table has it.
+    CRecordsModel* model = dialog->RecordsModel();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("kind"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("city"));
+    for (int r = 0; r < 6; ++r) {
+      const QString city = model->data(model->index(r, 1), Qt::DisplayRole).toString();
+      EXPECT_EQ(city.mid(city.indexOf(QStringLiteral(". ")) + 2), QString::fromStdString(c.cities[r % 3]))
+          << c.name << r;
+      EXPECT_EQ(model->data(model->index(r, 0), Qt::DisplayRole).toString(),
+                QString::fromUtf8(r % 2 ? "1. gro\xC3\x9F" : "2. klein"));
+    }
+    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+      EXPECT_EQ(dialog->RecordList()->isColumnHidden(k), k > 2) << k;
+      // The class is shown in the list, not asked in the query.
+      EXPECT_EQ(grid->isRowHidden(k), k == 0 || k > 2) << k;
+    }
+    EXPECT_EQ(grid->CellText(1, 0), QStringLiteral("city"));
+    ClickCell(grid, 1, 1);
+    QStringList choices;
+    for (int i = 0; i < GetCellCombo()->count(); ++i) choices.push_back(GetCellCombo()->itemText(i));
+    QStringList expected = {QStringLiteral("NA")};
+    std::vector<std::string> sorted = c.cities;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      expected.push_back(QString::number(i + 1) + ". " + QString::fromStdString(sorted[i]));
+    }
+    EXPECT_EQ(choices, expected);
+    // The last choice, read back into the query and classified.
+    QTest::keyClick(GetCellCombo(), Qt::Key_End);
+    QTest::keyClick(GetCellCombo(), Qt::Key_Enter);
+    Settle();
+    EXPECT_EQ(grid->CellText(1, 1), expected.back());
+    Press(IDC_CLASSIFY);
+    EXPECT_EQ(dialog->Core().QueryRecord().code[1], 3);
+    EXPECT_NE(dialog->OutputField()->toPlainText().indexOf(QString::fromUtf8("Predicted Annual income: ")),
+              -1);
+    const QString report = dialog->OutputField()->toPlainText();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("gro\xC3\x9F")) ||
+                report.contains(QStringLiteral("klein")))
+        << report.toStdString();
+    dialog.reset();
+  }
 }
 
 TEST_F(DialogWindowTest, DropDownOffersNaFirstAndNoPlaceholderInItsRowHeights) {
