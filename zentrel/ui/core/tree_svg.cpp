@@ -56,6 +56,8 @@ std::string TreeSvg(const TreeDrawing& drawing) {
         "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"%.0fpx\"%s fill=\"%s\">",
         text.x, text.y, TREE_FONT_FAMILY, text.pixelSize, text.bold ? " font-weight=\"bold\"" : "",
         Colour(text.colour).c_str());
+    // A text cut to its box keeps the whole of it as its tool tip.
+    if (!text.full.empty()) svg += "<title>" + XmlText(text.full, drawing.utf8) + "</title>";
     svg += XmlText(text.text, drawing.utf8) + "</text>\n";
   }
   svg += "</svg>\n";
