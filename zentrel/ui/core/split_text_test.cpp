@@ -11,6 +11,7 @@
 #include "shared/test_support/test_files.h"
 #include "zentrel/classifiers/tree_node_counts.h"
 #include "zentrel/data/data_file_reader.h"
+#include "zentrel/data/text_charset.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/tables/survey_import.h"
 #include "zentrel/tests/iris_table.h"
@@ -111,6 +112,32 @@ TEST_F(ImportedTreeTest, NominalAnswersAreNamedAndEmptySubtreesAreOneStubEach) {
   std::sort(drawn.begin(), drawn.end());
   EXPECT_EQ(drawn, expected);
   for (const DrawnText& text : drawing.texts) EXPECT_NE(text.text, "majority: none");
+}
+
+TEST_F(ImportedTreeTest, ALabelTooLongForItsBoxIsCutWholeCharactersAndKeptWhole) {
+  // Two bytes a character nearly throughout, so a cut by bytes would split one.
+  std::string longCity;
+  for (int i = 0; i < 8; ++i) longCity += "\xC5\x81\xC3\xB3\xC5\xBA\xC5\x84 ";
+  longCity.pop_back();
+  std::string csv = "city,size\n";
+  for (int r = 0; r < 8; ++r) csv += (r % 2 ? longCity : std::string("Malm\xC3\xB6")) + (r % 2 ? ",big\n" : ",small\n");
+  const TreeTable& tree = GrowTree(csv);
+  ASSERT_TRUE(TreeGrown(tree));
+  ASSERT_TRUE(dialog->LabelsInUtf8());
+  const TreeDrawing drawing = DrawDialogModel(*dialog);
+  int cut = 0;
+  for (const DrawnText& text : drawing.texts) {
+    if (text.full.empty()) continue;
+    ++cut;
+    EXPECT_TRUE(text.text.ends_with("...")) << text.text;
+    EXPECT_EQ(text.full.rfind(text.text.substr(0, text.text.size() - 3), 0), 0u);
+    // No UTF-8 sequence is cut in two.
+    EXPECT_EQ(TextAsUtf8(text.text, true), text.text);
+  }
+  EXPECT_GT(cut, 0);
+  // The SVG keeps the whole text as the cut one's tool tip.
+  EXPECT_NE(TreeSvg(drawing).find("<title>right: in {" + longCity + "} or missing</title>"),
+            std::string::npos);
 }
 
 TEST(AnswerLabelTest, TheCodeAndItsFullStopAreDropped) {
