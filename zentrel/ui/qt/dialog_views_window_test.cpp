@@ -143,6 +143,10 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   EXPECT_EQ(view->TreeCount(), 1);
   EXPECT_FALSE(view->PreviousButton()->isVisible());
 
+  // The sample's tree is too large to be read whole in the view: it opens
+  // with the levels that fit, and all of them are the batch tool's picture.
+  EXPECT_GT(view->DepthBox()->value(), 0);
+  view->DepthBox()->setValue(0);
   Batch({"split", "50", "tree", "classify", "tree-picture", "tree.svg", "tree-picture",
          "tree.png"});
   EXPECT_EQ(TreeSvg(canvas->Drawing()), ReadFileBytes(batchFolder + "/tree.svg"));
@@ -234,8 +238,9 @@ TEST_F(DialogViewsTest, TreeViewSaysTheIrisSplitsInTheTablesTermsAndFoldsItsSubt
   EXPECT_TRUE(has("left: < 4"));
   EXPECT_TRUE(has("right: >= 4 or missing"));
   EXPECT_TRUE(has("2. Iris-versicolor"));
-  // The whole small tree is in view, at a zoom its text is read at.
+  // The whole small tree, every level, is as wide as the view at a zoom its text is read at.
   const TreeDrawing& drawing = canvas->Drawing();
+  EXPECT_EQ(view->DepthBox()->value(), 0);
   EXPECT_GE(canvas->Zoom(), CTreeCanvas::kLegibleZoom);
   EXPECT_LE(drawing.width * canvas->Zoom(), canvas->width() + 1);
 
@@ -275,6 +280,7 @@ TEST_F(DialogViewsTest, TreeViewStepsThroughTheBoostedTreesWithTheirWeights) {
   ASSERT_NE(view, nullptr);
   const TrainedModel model = dialog->Core().Classifier(2).Model();
   ASSERT_GE(model.trees.size(), 2u);
+  view->DepthBox()->setValue(0);
   EXPECT_EQ(view->TreeCount(), static_cast<int>(model.trees.size()));
   EXPECT_EQ(view->TitleLabel()->text(), ToQt(TreeTitle("Vorlix", model, 0)));
   EXPECT_FALSE(view->PreviousButton()->isEnabled());

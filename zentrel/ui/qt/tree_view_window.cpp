@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -257,10 +258,30 @@ void CTreeViewWindow::Refresh() {
   treeCount = known ? static_cast<int>(core.Classifier(kind).Model().trees.size()) : 0;
   shownTree = std::clamp(shownTree, 0, std::max(0, treeCount - 1));
   const bool first = canvas->Drawing().rects.empty();
+  if (first) ChooseLevelsThatFit();
   canvas->SetDrawing(Drawing());
   // Opened fitted to the window, as far as the text stays legible.
   if (first) canvas->FitAll();
   UpdateControls();
+}
+
+void CTreeViewWindow::ChooseLevelsThatFit() {
+  // All of a tree as wide as the canvas at a legible zoom; of a wider one,
+  // the most levels from the root that are, the rest a change of the
+  // levels box or a double click away. A deep tree scrolls down.
+  const double room = canvas->width() / CTreeCanvas::kLegibleZoom;
+  const auto fits = [&](const TreeDrawing& drawing) { return drawing.width <= room; };
+  const QSignalBlocker quiet(depth);
+  depth->setValue(0);
+  if (fits(Drawing())) return;
+  int levels = 1;
+  for (int tried = 2; tried <= depth->maximum(); ++tried) {
+    depth->setValue(tried);
+    const TreeDrawing drawing = Drawing();
+    if (!fits(drawing)) break;
+    levels = tried;
+  }
+  depth->setValue(levels);
 }
 
 void CTreeViewWindow::ShowTree(int tree) {

@@ -95,6 +95,8 @@ class CTreeViewWindow final : public QWidget {
   void UpdateControls();
   // The drawing of the tree shown, at the depth and with the folds chosen.
   TreeDrawing Drawing() const;
+  // Sets the levels box to the most levels that fit the canvas legibly.
+  void ChooseLevelsThatFit();
 
   const CDataDlg& core;
   CTreeCanvas* canvas = nullptr;
