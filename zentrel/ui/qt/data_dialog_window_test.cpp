@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
 #include "zentrel/ui/qt/records_model.h"
+#include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/window_test_support.h"
 
 namespace {
@@ -413,6 +415,13 @@ TEST_F(DialogWindowTest, ATablesLabelsInAnyScriptShowAsTheTableHasThemAndOnlyIts
     EXPECT_TRUE(report.contains(QString::fromUtf8("gro\xC3\x9F")) ||
                 report.contains(QStringLiteral("klein")))
         << report.toStdString();
+    // The confusion matrix names the classes as the table does.
+    Press(IDC_TRAINING_ERROR);
+    dialog->OnConfusionMatrix();
+    QTableWidget* matrix = dialog->ConfusionView()->Table();
+    ASSERT_GE(matrix->rowCount(), 2);
+    EXPECT_EQ(matrix->verticalHeaderItem(0)->text(), QString::fromUtf8("1. gro\xC3\x9F"));
+    EXPECT_EQ(matrix->verticalHeaderItem(1)->text(), QStringLiteral("2. klein"));
     dialog.reset();
   }
 }

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
@@ -243,6 +244,19 @@ TEST_F(DialogViewsTest, TreeViewSaysTheIrisSplitsInTheTablesTermsAndFoldsItsSubt
   EXPECT_EQ(view->DepthBox()->value(), 0);
   EXPECT_GE(canvas->Zoom(), CTreeCanvas::kLegibleZoom);
   EXPECT_LE(drawing.width * canvas->Zoom(), canvas->width() + 1);
+
+  // A text cut to its box shows whole in its tool tip.
+  CTreeCanvas& canvasRef = *canvas;
+  TreeDrawing withLong = canvas->Drawing();
+  DrawnText cut = withLong.texts.back();
+  cut.full = cut.text + " and more that the box has no room for";
+  withLong.texts.push_back(cut);
+  canvasRef.SetDrawing(withLong);
+  const QPoint over = ((QPointF(cut.x + 4, cut.y - 3) - canvas->Origin()) * canvas->Zoom()).toPoint();
+  QHelpEvent help(QEvent::ToolTip, over, canvas->mapToGlobal(over));
+  QApplication::sendEvent(canvas, &help);
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(cut.full));
+  view->Refresh();
 
   // One level: the root alone, with how many nodes lie folded below it.
   int boxes = 0;
