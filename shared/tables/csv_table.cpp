@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shared/tables/csv_layout.h"
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table_file.h"
 
@@ -22,14 +23,30 @@ std::string FieldCountProblem(size_t got, size_t wanted) {
          std::to_string(got) + " where the header names " + std::to_string(wanted);
 }
 
+// A header of one column that holds another separator than the one read
+// with names it.
+std::string SeparatorHint(const std::vector<TableColumn>& header, char separator) {
+  if (header.size() != 1) return "";
+  for (const char other : {',', ';', '\t'}) {
+    if (other != separator && header[0].name.find(other) != std::string::npos) {
+      return other == '\t' ? " (is the table separated by tabs?)"
+                            : std::string(" (is the table separated by \"") + other + "\"?)";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
-bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error) {
+bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error,
+                  char separator) {
   CsvReader reader;
   if (!reader.Open(path)) {
     *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
+  const CsvLayout layout = DetectCsvLayout(CsvHead(path), separator);
+  reader.SetSeparator(layout.separator);
   const auto fail = [&](const std::string& what) {
     *error = path + ":" + std::to_string(reader.RecordLine()) + ": " + what;
     return false;
@@ -53,9 +70,11 @@ bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::strin
       return true;
     }
     if (fields.size() != table->columns.size()) {
-      return fail(FieldCountProblem(fields.size(), table->columns.size()));
+      return fail(FieldCountProblem(fields.size(), table->columns.size()) +
+                  SeparatorHint(table->columns, layout.separator));
     }
     for (size_t i = 0; i < fields.size(); ++i) {
+      if (layout.decimalComma) fields[i] = WithDecimalPoint(fields[i]);
       if (!AddColumnValue(table->columns[i], fields[i], IsMissingCsvValue(fields[i]), &problem)) {
         return fail(problem);
       }

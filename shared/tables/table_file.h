@@ -9,11 +9,15 @@
 // (in any case), otherwise CSV with a header row of column names. Reads at
 // most `maxRows` data rows; more set table->truncated. False for a file that
 // cannot be read or is not a sound table, with one line in *error naming
-// the file, the line and what is wrong ("iris.csv:7: ...").
-bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error);
+// the file, the line and what is wrong ("iris.csv:7: ..."). A CSV file's
+// separator is `csvSeparator`, or when that is 0 the one its first lines
+// show (DetectCsvLayout), a decimal comma recognised with either.
+bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error,
+                   char csvSeparator = 0);
 
 // The parts of ReadTableFile, for tests.
-bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error);
+bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error,
+                  char separator = 0);
 bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::string* error);
 
 // The file's name without its folder and its last extension ("iris" for

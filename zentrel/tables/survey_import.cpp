@@ -265,7 +265,7 @@ SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string
   {
     // The table goes before the files are written, so they never share the heap.
     const auto table = std::make_unique<Table>();
-    if (!ReadTableFile(tablePath, MAX_RECORDS, table.get(), &outcome.error) ||
+    if (!ReadTableFile(tablePath, MAX_RECORDS, table.get(), &outcome.error, options.separator) ||
         !MakeSurveyFiles(*table, tablePath, options, &dataBytes, &codebookBytes,
                          &outcome.messages, &outcome.error)) {
       return outcome;

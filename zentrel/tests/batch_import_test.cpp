@@ -77,6 +77,36 @@ TEST(BatchImportTest, PredictionsNameTestRecordsAndTheNeighboursClass) {
   }
 }
 
+TEST(BatchImportTest, ATableSeparatedBySemicolonsOrTabsImportsAsTheCommaTable) {
+  const std::string dir = MakeTempDir("batch_import_separator");
+  WriteFileBytes(dir + "/comma.csv", "size,kind\n1.5,a\n2.5,b\n3.5,a\n");
+  WriteFileBytes(dir + "/semicolon.csv", "size;kind\n1,5;a\n2,5;b\n3,5;a\n");
+  WriteFileBytes(dir + "/tab.txt", "size\tkind\n1.5\ta\n2.5\tb\n3.5\ta\n");
+  ASSERT_EQ(RunBatch(dir, {"import", "comma.csv", "comma"}).status, 0);
+  const ShellRun found = RunBatch(dir, {"import", "semicolon.csv", "semicolon"});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.err, "");
+  const ShellRun given = RunBatch(dir, {"import", "tab.txt", "tab", "--separator", "tab"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  for (const char* folder : {"semicolon", "tab"}) {
+    for (const char* file : {"/data/info.txt", "/data/data.txt"}) {
+      EXPECT_EQ(ReadFileBytes(dir + "/" + folder + file), ReadFileBytes(dir + "/comma" + file))
+          << folder << file;
+    }
+  }
+  // A separator the table does not use, and one that is none.
+  const ShellRun wrong = RunBatch(dir, {"import", "semicolon.csv", "x", "--separator", ","});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("semicolon.csv:2: too many fields: 2 where the header names 1 (is the "
+                           "table separated by \";\"?)"),
+            std::string::npos)
+      << wrong.err;
+  const ShellRun bad = RunBatch(dir, {"import", "comma.csv", "x", "--separator", "|"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("malformed import --separator: | (\",\", \";\" or tab)"), std::string::npos)
+      << bad.err;
+}
+
 TEST(BatchImportTest, LabelsInAnyScriptReachTheOutputsAsTheTableHasThem) {
   const std::string dir = MakeTempDir("batch_import_utf8");
   WriteFileBytes(dir + "/cities.csv",
