@@ -61,7 +61,8 @@ std::optional<std::string> TableToOpen(const std::vector<std::string>& arguments
   return argument;
 }
 
-TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder) {
+TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder,
+                               const SurveyImportOptions& options) {
   TableStart start;
   std::error_code error;
   const std::string source = fs::absolute(tablePath, error).lexically_normal().string();
@@ -75,7 +76,7 @@ TableStart ImportTableForStart(const std::string& tablePath, const std::string& 
     start.error = userFolder + ": no free name for an import of " + tablePath;
     return start;
   }
-  const SurveyImportOutcome outcome = ImportSurvey(tablePath, folder, {});
+  const SurveyImportOutcome outcome = ImportSurvey(tablePath, folder, options);
   if (!outcome.imported) {
     start.error = outcome.error;
     return start;

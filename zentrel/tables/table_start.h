@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "zentrel/tables/survey_import.h"
+
 // "zentrel TABLE.arff" (or .csv, with or without --user-folder): the window
 // program imports the table into a folder of the user's own and starts there.
 
@@ -31,4 +33,5 @@ struct TableStart {
 // named after the table; when that name holds anything but an earlier
 // import of this same file, "-2", "-3", ... is added, so no import of
 // another file is ever written over.
-TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder);
+TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder,
+                               const SurveyImportOptions& options = {});
