@@ -19,19 +19,59 @@
 
 namespace {
 
-// A view opens beside the dialog, right of it where the screen has room,
-// so that both can be seen; the user's later moves are kept.
+// A view opens beside the dialog where the screen has room for it, on the
+// side (right, left, below, above) that leaves it the most of its size,
+// narrowed or lowered to that room, so that both can be seen; where no
+// side has room enough it covers the dialog's right part. It never reaches
+// past the screen. The user's later moves are kept.
 void PlaceBeside(QWidget& view, const QWidget& dialog) {
+  constexpr int kGap = 8;
+  // Smaller than this a view is of little use beside the dialog.
+  constexpr int kSmallest = 240;
   const QRect frame = dialog.frameGeometry();
-  QPoint place = frame.topRight() + QPoint(8, 0);
-  if (const QScreen* screen = dialog.screen()) {
-    const QRect room = screen->availableGeometry();
-    if (place.x() + view.width() > room.right()) {
-      place.setX(std::max(room.left(), room.right() - view.width()));
-    }
-    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - view.height())));
+  const QScreen* screen = dialog.screen();
+  if (screen == nullptr) {
+    view.move(frame.topRight() + QPoint(kGap, 0));
+    return;
   }
-  view.move(place);
+  const QRect room = screen->availableGeometry();
+  // The window frame's share of the view's outer size.
+  const QSize decoration = view.frameGeometry().size() - view.size();
+  const QSize wanted = view.size().boundedTo(room.size() - decoration);
+  const int y = std::clamp(frame.top(), room.top(),
+                           std::max(room.top(), room.bottom() - wanted.height() - decoration.height()));
+  const int x = std::clamp(frame.left(), room.left(),
+                           std::max(room.left(), room.right() - wanted.width() - decoration.width()));
+  // Each side's free strip, the view's place and size in it.
+  const int right = room.right() - frame.right() - kGap - decoration.width();
+  const int left = frame.left() - room.left() - kGap - decoration.width();
+  const int below = room.bottom() - frame.bottom() - kGap - decoration.height();
+  const int above = frame.top() - room.top() - kGap - decoration.height();
+  const struct {
+    QPoint place;
+    QSize size;
+  } sides[] = {
+      {{frame.right() + kGap + 1, y}, {std::min(wanted.width(), right), wanted.height()}},
+      {{frame.left() - kGap - std::min(wanted.width(), left) - decoration.width(), y},
+       {std::min(wanted.width(), left), wanted.height()}},
+      {{x, frame.bottom() + kGap + 1}, {wanted.width(), std::min(wanted.height(), below)}},
+      {{x, frame.top() - kGap - std::min(wanted.height(), above) - decoration.height()},
+       {wanted.width(), std::min(wanted.height(), above)}},
+  };
+  QPoint place(room.right() - wanted.width() - decoration.width(), y);
+  QSize size = wanted;
+  int64_t best = 0;
+  for (const auto& side : sides) {
+    if (side.size.width() < kSmallest || side.size.height() < kSmallest) continue;
+    const int64_t area = int64_t{side.size.width()} * side.size.height();
+    if (area > best) {
+      best = area;
+      place = side.place;
+      size = side.size;
+    }
+  }
+  view.resize(size);
+  view.move(std::max(room.left(), place.x()), std::max(room.top(), place.y()));
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // The Compare All window's Cross-validate part, made with that window.
   CCrossValidatePanel* CrossValidatePanel() const { return crossValidatePanel; }
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
   void OnGridCellChanged(int gridId, const CellEditRecord& record) override;
@@ -121,6 +123,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void CreateViewControls();
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
+  // Hides the query grid's rows and the records list's columns the
+  // survey's table has no answers for.
+  void ShowOnlyWhatTheTableHas();
   bool FocusInQueryGrid() const;
 
   const LocalClock& clock;

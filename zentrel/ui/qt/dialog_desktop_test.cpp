@@ -31,6 +31,7 @@
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/tree_view_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
@@ -399,6 +400,24 @@ TEST_F(ScaledDialogTest, EveryControlComesIntoReachOnASmallScreenAtScale2) {
   QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFromGlobal(shown.center()));
   Settle();
   EXPECT_EQ(Output().rfind("One nearest neigbour classifier training error calculation finished", 0), 0u);
+}
+
+TEST_F(ScaledDialogTest, TheTreeViewOpensWithinASmallScreenAtScale2) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2 (zentrel.window.Scaled)";
+  WriteSurvey(1);
+  Open();
+  dialog->OnTreeView();
+  Settle();
+  CTreeViewWindow* view = dialog->TreeView();
+  ASSERT_NE(view, nullptr);
+  const QRect screen = view->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(view->frameGeometry()))
+      << view->frameGeometry().width() << "x" << view->frameGeometry().height() << " on "
+      << screen.width() << "x" << screen.height();
+  // Its buttons are on the screen, in reach.
+  for (QWidget* button : {static_cast<QWidget*>(view->FitButton()), static_cast<QWidget*>(view->LeafButton())}) {
+    EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  }
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -19,6 +22,8 @@
 
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/tables/table_start.h"
+#include "zentrel/tests/iris_table.h"
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/core/tree_svg.h"
@@ -145,6 +150,10 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   EXPECT_EQ(view->TreeCount(), 1);
   EXPECT_FALSE(view->PreviousButton()->isVisible());
 
+  // The sample's tree is too large to be read whole in the view: it opens
+  // with the levels that fit, and all of them are the batch tool's picture.
+  EXPECT_GT(view->DepthBox()->value(), 0);
+  view->DepthBox()->setValue(0);
   Batch({"split", "50", "tree", "classify", "tree-picture", "tree.svg", "tree-picture",
          "tree.png"});
   EXPECT_EQ(TreeSvg(canvas->Drawing()), ReadFileBytes(batchFolder + "/tree.svg"));
@@ -154,7 +163,17 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   ASSERT_EQ(file.size(), picture.size());
   EXPECT_EQ(DifferingPixels(file, picture), 0);
 
+  // The view opens fitted, as far as its text stays legible, beside the
+  // dialog and within the screen.
+  EXPECT_LE(canvas->Zoom(), 1.0);
+  EXPECT_GE(canvas->Zoom(), CTreeCanvas::kLegibleZoom);
+  const QRect screenRoom = view->screen()->availableGeometry();
+  EXPECT_TRUE(screenRoom.contains(view->frameGeometry()));
+  EXPECT_FALSE(view->frameGeometry().intersects(dialog->frameGeometry()));
+
   // What the screen shows at zoom 1 is that picture's part in view.
+  canvas->ShowRoot();
+  QApplication::processEvents();
   const QPoint origin = canvas->Origin().toPoint();
   const QImage screen = canvas->grab().toImage();
   const QRect inView = QRect(origin, screen.size()).intersected(picture.rect());
@@ -194,6 +213,85 @@ TEST_F(DialogViewsTest, TreeViewShowsWhatTreePictureWritesAndZoomsAndPans) {
   EXPECT_NEAR(middle.x(), leaf.x(), 1 / canvas->Zoom() + 1e-6);
 }
 
+// The iris table as the window program imports it, its tree in the view.
+TEST_F(DialogViewsTest, TreeViewSaysTheIrisSplitsInTheTablesTermsAndFoldsItsSubtrees) {
+  const std::string csv = dir + "/iris.csv";
+  WriteFileBytes(csv, IrisTable());
+  const TableStart start = ImportTableForStart(csv, dir + "/user");
+  ASSERT_TRUE(start.ok) << start.error;
+  WorkingFolder there(start.folder);
+  dialog.reset();
+  dialog = std::make_unique<CDataDlgWindow>(clock);
+  const LoadedRecords loaded = LoadData(*table, *dialog);
+  ASSERT_TRUE(dialog->Initialise(table->slots, loaded.recordCount));
+  ShowActive(dialog.get());
+  Press(IDC_CLASSIFICATION_TREE);
+  Press(IDC_CLASSIFY);
+  Press(IDC_TREE_VIEW);
+  CTreeViewWindow* view = dialog->TreeView();
+  ASSERT_NE(view, nullptr);
+  CTreeCanvas* canvas = view->Canvas();
+  // The texts the view paints, node by node as the drawing holds them.
+  const auto shown = [&] {
+    std::vector<std::string> texts;
+    for (const DrawnText& text : canvas->Drawing().texts) texts.push_back(text.text);
+    return texts;
+  };
+  const auto has = [&](const std::string& text) {
+    const std::vector<std::string> texts = shown();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(has("Q4 petal length"));
+  EXPECT_TRUE(has("left: < 4"));
+  EXPECT_TRUE(has("right: >= 4 or missing"));
+  EXPECT_TRUE(has("2. Iris-versicolor"));
+  // The whole small tree, every level, is as wide as the view at a zoom its text is read at.
+  const TreeDrawing& drawing = canvas->Drawing();
+  EXPECT_EQ(view->DepthBox()->value(), 0);
+  EXPECT_GE(canvas->Zoom(), CTreeCanvas::kLegibleZoom);
+  EXPECT_LE(drawing.width * canvas->Zoom(), canvas->width() + 1);
+
+  // A text cut to its box shows whole in its tool tip.
+  CTreeCanvas& canvasRef = *canvas;
+  TreeDrawing withLong = canvas->Drawing();
+  DrawnText cut = withLong.texts.back();
+  cut.full = cut.text + " and more that the box has no room for";
+  withLong.texts.push_back(cut);
+  canvasRef.SetDrawing(withLong);
+  const QPoint over = ((QPointF(cut.x + 4, cut.y - 3) - canvas->Origin()) * canvas->Zoom()).toPoint();
+  QHelpEvent help(QEvent::ToolTip, over, canvas->mapToGlobal(over));
+  QApplication::sendEvent(canvas, &help);
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(cut.full));
+  view->Refresh();
+
+  // One level: the root alone, with how many nodes lie folded below it.
+  int boxes = 0;
+  for (const DrawnRect& rect : drawing.rects) boxes += rect.node >= 0;
+  ASSERT_GT(boxes, 3);
+  view->DepthBox()->setValue(1);
+  int left = 0;
+  for (const DrawnRect& rect : canvas->Drawing().rects) left += rect.node >= 0;
+  EXPECT_EQ(left, 1);
+  EXPECT_TRUE(has("node 0   24 records   +" + std::to_string(boxes - 1) + " folded"));
+  view->DepthBox()->setValue(0);
+  EXPECT_TRUE(has("left: < 4"));
+  // A double click on the root's box folds its subtree, a second opens it.
+  for (const int expected : {1, boxes}) {
+    QPoint at;
+    for (const DrawnRect& rect : canvas->Drawing().rects) {
+      if (rect.node == 0) {
+        at = ((QPointF(rect.x + rect.width / 2, rect.y + 10) - canvas->Origin()) * canvas->Zoom())
+                 .toPoint();
+      }
+    }
+    QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    int now = 0;
+    for (const DrawnRect& rect : canvas->Drawing().rects) now += rect.node >= 0;
+    EXPECT_EQ(now, expected);
+  }
+  dialog.reset();
+}
+
 TEST_F(DialogViewsTest, TreeViewStepsThroughTheBoostedTreesWithTheirWeights) {
   Press(IDC_BOOSTING);
   Press(IDC_CLASSIFY);
@@ -202,6 +300,7 @@ TEST_F(DialogViewsTest, TreeViewStepsThroughTheBoostedTreesWithTheirWeights) {
   ASSERT_NE(view, nullptr);
   const TrainedModel model = dialog->Core().Classifier(2).Model();
   ASSERT_GE(model.trees.size(), 2u);
+  view->DepthBox()->setValue(0);
   EXPECT_EQ(view->TreeCount(), static_cast<int>(model.trees.size()));
   EXPECT_EQ(view->TitleLabel()->text(), ToQt(TreeTitle("Vorlix", model, 0)));
   EXPECT_FALSE(view->PreviousButton()->isEnabled());
