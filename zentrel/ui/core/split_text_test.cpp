@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 
 #include "shared/test_support/test_files.h"
 #include "zentrel/classifiers/tree_node_counts.h"
@@ -52,20 +51,25 @@ class ImportedTreeTest : public ::testing::Test {
 TEST_F(ImportedTreeTest, IrisSplitsAtTheBinsEdgesWithTheMissingSideSaid) {
   const TreeTable& tree = GrowTree(IrisTable());
   ASSERT_TRUE(TreeGrown(tree));
-  const std::regex lessThan("< ([0-9.]+)");
+  // "< EDGE", the edge a number.
+  const auto edgeOf = [](const std::string& left) {
+    if (left.rfind("< ", 0) != 0 || left.size() == 2) return std::string();
+    const std::string edge = left.substr(2);
+    return edge.find_first_not_of("0123456789.") == std::string::npos ? edge : std::string();
+  };
   int splits = 0;
   for (int t = 0; t < MAX_DATA_TREE; ++t) {
     if (!NodeHasChildren(tree, t) || tree[t].splitVar < 1) continue;
     const SplitSides sides = SplitText(tree, t, dialog->Answers());
-    std::smatch edge;
-    ASSERT_TRUE(std::regex_match(sides.left, edge, lessThan)) << t << ": " << sides.left;
-    EXPECT_EQ(sides.right, ">= " + edge[1].str() + " or missing") << t;
+    const std::string edge = edgeOf(sides.left);
+    ASSERT_FALSE(edge.empty()) << t << ": " << sides.left;
+    EXPECT_EQ(sides.right, ">= " + edge + " or missing") << t;
     // The edge is where a bin of that measure begins.
     bool begins = false;
     for (const std::string& line : dialog->Answers()[tree[t].splitVar]) {
-      begins = begins || AnswerLabel(line).rfind(edge[1].str(), 0) == 0;
+      begins = begins || AnswerLabel(line).rfind(edge, 0) == 0;
     }
-    EXPECT_TRUE(begins) << t << ": " << edge[1].str();
+    EXPECT_TRUE(begins) << t << ": " << edge;
     ++splits;
   }
   EXPECT_GT(splits, 0);

@@ -275,7 +275,7 @@ class Layout {
 void AppendTree(const TreeTable& tree, const TreeDrawingInput& input, const std::string& title,
                 TreeDrawing& drawing) {
   const double top = drawing.height;
-  drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title});
+  drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title, ""});
   if (!TreeGrown(tree)) {
     drawing.height = top + kTitleHeight + kMargin;
     drawing.width = std::max(drawing.width, 400.0);
@@ -311,7 +311,7 @@ TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierNa
     drawing.width = 400;
     drawing.height = kTitleHeight + 2 * kMargin;
     drawing.texts.push_back({kMargin, kMargin + 14, 14, true, kText,
-                             classifierName + ": " + noTreeNote});
+                             classifierName + ": " + noTreeNote, ""});
     return drawing;
   }
   for (size_t t = 0; t < model.trees.size(); ++t) {
