@@ -10,6 +10,8 @@
 
 #include "shared/thread_shares.h"
 #include "zentrel/classifiers/nearest_neighbour_exact_match.h"
+#include "zentrel/classifiers/nearest_neighbour_keys.h"
+#include "zentrel/classifiers/nearest_neighbour_near_match.h"
 #include "zentrel/data/survey_record.h"
 
 // The fast searches give the record that the literal scan of
@@ -35,21 +37,10 @@ constexpr int PARALLEL_SEARCHES = 64;
 // together and that a report or a stop comes soon.
 constexpr int SEARCH_CHUNK = 16;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
-constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
 // codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
-constexpr uint64_t LOW_BITS = 0x0101010101010101u;
-constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
-
-// 0x80 in every byte of x that is zero, 0 in every other byte.
-uint64_t ZeroBytes(uint64_t x) {
-  const uint64_t low7 = (x & ~HIGH_BITS) + ~HIGH_BITS;
-  return ~(low7 | x | ~HIGH_BITS);
-}
-
-// How many bytes of x hold 0x80 (the others holding 0).
-int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+// (LOW_BITS, HIGH_BITS, ZeroBytes, CountMarked: nearest_neighbour_keys.h.)
 
 struct CodeWords {
   uint64_t low;
@@ -193,15 +184,26 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
   // began ends it at once.
   if (progress != nullptr) report();
   if (stop) return std::vector<int>(static_cast<size_t>(std::max(recordCount, 0)), -1);
-  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted, reportWhenDue);
+  const std::vector<DistinctRecord> distinct = DistinctEnabled(records, recordCount);
+  std::vector<int> nearest =
+      FindExactMatches(records, recordCount, wanted, distinct, reportWhenDue);
   if (stop) return nearest;
-  // What the exact matches leave is searched, in small chunks handed out as
+  const auto unanswered = [&] {
+    std::vector<int> left;
+    for (int i = 0; i < recordCount; ++i) {
+      if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) left.push_back(i);
+    }
+    return left;
+  };
+  int64_t enabledCount = 0;
+  for (int i = 0; i < recordCount; ++i) enabledCount += records[i].enabled != 0 ? 1 : 0;
+  FindNearMatches(records, distinct, enabledCount, unanswered(), nearest, {}, reportWhenDue,
+                  &stop);
+  if (stop) return nearest;
+  // What the lookups leave is searched, in small chunks handed out as
   // threads become free: the records a split holds out need not be spread
   // evenly over the table, so equal shares would leave threads idle.
-  std::vector<int> searched;
-  for (int i = 0; i < recordCount; ++i) {
-    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
-  }
+  const std::vector<int> searched = unanswered();
   const int total = static_cast<int>(searched.size());
   lookedUp = recordCount - total;
   if (progress != nullptr) report();
@@ -219,10 +221,7 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
       if (share == 0) reportWhenDue();
     }
   };
-  const int threads =
-      total < PARALLEL_SEARCHES
-          ? 1
-          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+  const int threads = total < PARALLEL_SEARCHES ? 1 : MachineThreads();
   RunShares(threads, searchChunks);
   return nearest;
 }
