@@ -17,8 +17,8 @@
 // The fast searches give the record that the literal scan of
 // nearest_neighbour_reference.cpp gives. A single query scans the table as
 // the literal scan does, with the score taken eight codes at a time (see
-// ScanForNearest). The index, for many queries, scores sixteen records at once
-// with the same integer score, and goes through them from the end of the
+// ScanForNearest). The index, for many queries, scores 16, 32 or 64 records
+// at once (the processor's widest vectors) with the same integer score, and goes through them from the end of the
 // table: a record then replaces the best only with a strictly higher score,
 // which keeps the later record on a tie as the literal scan does. No record
 // can score more than the number of questions the query answered, so once
@@ -89,6 +89,118 @@ int ScanForNearest(const SurveyRecord* records, int recordCount, const SurveyRec
   return result;
 }
 
+
+using Block = NearestNeighbourIndex::Block;
+constexpr int LANES = NearestNeighbourIndex::LANES;
+
+// What a scan of the index reads.
+struct ScannedBlocks {
+  const Block* blocks;
+  int blockCount;
+  const int* tableIndex;
+  const signed char* lastBlockStart;
+};
+
+// One score or code per record: a byte lane each.
+template <int WIDTH>
+struct LanesOf;
+template <>
+struct LanesOf<16> {
+  using Type = signed char __attribute__((vector_size(16)));
+};
+template <>
+struct LanesOf<32> {
+  using Type = signed char __attribute__((vector_size(32)));
+};
+template <>
+struct LanesOf<64> {
+  using Type = signed char __attribute__((vector_size(64)));
+};
+
+// The index's scan, `WIDTH` records at once: the blocks from the last to
+// the first, each in parts of WIDTH lanes from its end. Inlined into one
+// function per vector width, each compiled for the instructions of its
+// width.
+template <int WIDTH>
+[[gnu::always_inline]] inline int ScanBlocks(const ScannedBlocks& scanned,
+                                             const SurveyRecord& query) {
+  using Lanes = typename LanesOf<WIDTH>::Type;
+  // Only the questions the query answered add to a score.
+  int answered[ATTRIBUTE_COUNT];
+  Lanes answers[ATTRIBUTE_COUNT];
+  int answeredCount = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    if (query.code[j] == NA_CODE) continue;
+    answers[answeredCount] = Lanes{} + static_cast<signed char>(query.code[j]);
+    answered[answeredCount++] = j;
+  }
+  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
+
+  int bestScore = -14;
+  int result = -1;
+  for (int b = scanned.blockCount - 1; b >= 0; --b) {
+    const Block& block = scanned.blocks[b];
+    const bool last = b + 1 == scanned.blockCount;
+    for (int first = LANES - WIDTH; first >= 0; first -= WIDTH) {
+      Lanes score{};
+      if (last) __builtin_memcpy(&score, scanned.lastBlockStart + first, WIDTH);
+      for (int a = 0; a < answeredCount; ++a) {
+        Lanes codes;
+        __builtin_memcpy(&codes, block.column[answered[a]] + first, WIDTH);
+        // Comparisons give -1 in a lane where they hold. An answered
+        // question adds +1 on a match and -1 on a mismatch: 2 * match -
+        // answered.
+        const Lanes match = codes == answers[a];
+        const Lanes bothAnswered = codes != unanswered;
+        score = score - match - match + bothAnswered;
+      }
+      const Lanes above = score > (Lanes{} + static_cast<signed char>(bestScore));
+      uint64_t words[WIDTH / 8];
+      __builtin_memcpy(words, &above, WIDTH);
+      uint64_t any = 0;
+      for (const uint64_t word : words) any |= word;
+      if (any == 0) continue;
+      // The highest score of the part, the later lane on a tie.
+      for (int lane = WIDTH - 1; lane >= 0; --lane) {
+        if (score[lane] > bestScore) {
+          bestScore = score[lane];
+          result = scanned.tableIndex[b * LANES + first + lane];
+        }
+      }
+      if (bestScore == answeredCount) return result;
+    }
+  }
+  return result;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define WORKBENCH_WIDE_SCANS 1
+[[gnu::target("avx2")]] int ScanThirtyTwoAtOnce(const ScannedBlocks& scanned,
+                                                const SurveyRecord& query) {
+  return ScanBlocks<32>(scanned, query);
+}
+
+[[gnu::target("avx512f,avx512bw")]] int ScanSixtyFourAtOnce(const ScannedBlocks& scanned,
+                                                            const SurveyRecord& query) {
+  return ScanBlocks<64>(scanned, query);
+}
+#endif
+
+int MachineScanWidth() {
+#ifdef WORKBENCH_WIDE_SCANS
+  static const int width = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")
+                               ? 64
+                           : __builtin_cpu_supports("avx2") ? 32
+                                                            : 16;
+  return width;
+#else
+  return 16;
+#endif
+}
+
+// The width the scans take: the machine's widest unless a test forced one.
+std::atomic<int> scanWidth{MachineScanWidth()};
+
 }  // namespace
 
 int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record) {
@@ -107,7 +219,7 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
     if (lane == 0) {
       Block& block = blocks.emplace_back();
       // Lanes past the last record read as unanswered.
-      for (Lanes& column : block.column) column = Lanes{} + static_cast<signed char>(NA_CODE);
+      std::memset(block.column, NA_CODE, sizeof block.column);
     }
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
       blocks.back().column[j][lane] = static_cast<signed char>(records[i].code[j]);
@@ -121,44 +233,27 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
 }
 
 int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
-  // Only the questions the query answered add to a score.
-  int answered[ATTRIBUTE_COUNT];
-  Lanes answers[ATTRIBUTE_COUNT];
-  int answeredCount = 0;
-  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    if (query.code[j] == NA_CODE) continue;
-    answers[answeredCount] = Lanes{} + static_cast<signed char>(query.code[j]);
-    answered[answeredCount++] = j;
+  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data(),
+                              lastBlockStart};
+  switch (scanWidth.load(std::memory_order_relaxed)) {
+#ifdef WORKBENCH_WIDE_SCANS
+    case 64:
+      return ScanSixtyFourAtOnce(scanned, query);
+    case 32:
+      return ScanThirtyTwoAtOnce(scanned, query);
+#endif
+    default:
+      return ScanBlocks<16>(scanned, query);
   }
-  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
+}
 
-  int bestScore = -14;
-  int result = -1;
-  for (int b = static_cast<int>(blocks.size()) - 1; b >= 0; --b) {
-    const Block& block = blocks[b];
-    Lanes score = b + 1 == static_cast<int>(blocks.size()) ? lastBlockStart : Lanes{};
-    for (int a = 0; a < answeredCount; ++a) {
-      const Lanes codes = block.column[answered[a]];
-      // Comparisons give -1 in a lane where they hold. An answered question
-      // adds +1 on a match and -1 on a mismatch: 2 * match - answered.
-      const Lanes match = codes == answers[a];
-      const Lanes bothAnswered = codes != unanswered;
-      score = score - match - match + bothAnswered;
-    }
-    const Lanes above = score > (Lanes{} + static_cast<signed char>(bestScore));
-    uint64_t halves[2];
-    std::memcpy(halves, &above, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) continue;
-    // The highest score of the block, the later lane on a tie.
-    for (int lane = LANES - 1; lane >= 0; --lane) {
-      if (score[lane] > bestScore) {
-        bestScore = score[lane];
-        result = tableIndex[b * LANES + lane];
-      }
-    }
-    if (bestScore == answeredCount) break;
-  }
-  return result;
+int WidestScanWidth() { return MachineScanWidth(); }
+
+bool ForceScanWidth(int width) {
+  if (width == 0) width = MachineScanWidth();
+  if ((width != 16 && width != 32 && width != 64) || width > MachineScanWidth()) return false;
+  scanWidth.store(width, std::memory_order_relaxed);
+  return true;
 }
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,

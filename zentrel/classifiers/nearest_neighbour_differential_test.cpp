@@ -72,4 +72,46 @@ TEST(NearestNeighbourDifferentialTest, AnswersForAWholeRunMatchOneScanPerRecord)
   }
 }
 
+// The index's scan at each width the processor takes, forced one at a time,
+// against the literal scan: tables of every length around the blocks of 64
+// records, many ties, queries of every kind.
+class ScanWidthTest : public testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { ForceScanWidth(0); }
+};
+
+TEST_P(ScanWidthTest, EachWidthGivesTheLiteralAnswer) {
+  const int width = GetParam();
+  if (!ForceScanWidth(width)) {
+    GTEST_SKIP() << "this processor's vectors are narrower than " << width << " bytes (widest "
+                 << WidestScanWidth() << ")";
+  }
+  for (uint32_t seed = 1; seed <= 160; ++seed) {
+    RandomSurvey random(seed);
+    const AnswerLists lists = random.Codebook(seed % 2 == 0 ? 3 : 6);
+    // Lengths on both sides of each multiple of 16, 32 and 64.
+    const int count = static_cast<int>(seed % 80) + (seed % 3 == 0 ? 120 : 0);
+    const std::vector<SurveyRecord> records = random.Records(lists, count, 0.3);
+    std::vector<SurveyRecord> queries = random.Records(lists, 12, 0.0);
+    for (int i = 0; i < count && i < 12; ++i) queries.push_back(records[random.Between(0, count - 1)]);
+    const NearestNeighbourIndex index(records.data(), count);
+    for (const SurveyRecord& query : queries) {
+      EXPECT_EQ(index.FindNearest(query),
+                reference::FindNearest(records.data(), count, query, nullptr))
+          << "width " << width << " seed " << seed;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ScanWidthTest, testing::Values(16, 32, 64));
+
+TEST(ScanWidthTest, TheWidestIsChosenAndNoOtherWidthIsTaken) {
+  const int widest = WidestScanWidth();
+  EXPECT_TRUE(widest == 16 || widest == 32 || widest == 64) << widest;
+  EXPECT_TRUE(ForceScanWidth(16));
+  EXPECT_FALSE(ForceScanWidth(24));
+  EXPECT_FALSE(ForceScanWidth(128));
+  EXPECT_TRUE(ForceScanWidth(0));
+}
+
 }  // namespace

@@ -13,6 +13,8 @@ namespace {
 
 // Fewer queries than this are answered on one thread.
 constexpr int PARALLEL_QUERIES = 4096;
+// A table entry costs about this many records scanned (see below).
+constexpr int64_t TABLE_ENTRY_COST = 64;
 // Each thread holds a table of its own: more threads, more memory.
 constexpr int MAX_THREADS = 8;
 
@@ -66,14 +68,15 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
   step();
   // A pattern's table costs a pass over the distinct records that answer
   // all its questions; a search of one query costs about a pass over the
-  // enabled records, scored sixteen at a time, some sixteen times cheaper a
-  // record than a table entry. Patterns whose table would cost more than
-  // their searches are left to the search.
+  // enabled records, scored 16 to 64 at a time on every core, some
+  // TABLE_ENTRY_COST times cheaper a record than a table entry is on the
+  // table's thread. Patterns whose table would cost more than their
+  // searches are left to the search.
   const std::vector<int64_t> supersets = SupersetCounts(distinct);
   std::vector<Pattern> patterns;
   for (int p = 0; p < PATTERN_COUNT; ++p) {
     const int64_t queryCount = groupStart[p + 1] - groupStart[p];
-    if (queryCount > 0 && 16 * supersets[p] <= queryCount * enabledCount) {
+    if (queryCount > 0 && TABLE_ENTRY_COST * supersets[p] <= queryCount * enabledCount) {
       patterns.push_back(static_cast<Pattern>(p));
     }
   }
@@ -88,7 +91,7 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       if (share == 0) step();
       const Pattern pattern = patterns[t];
       const Key mask = MaskOf(pattern);
-      table.Reset(mask);
+      table.Reset(mask, supersets[pattern]);
       for (size_t d = 0; d < distinct.size(); ++d) {
         if ((distinct[d].pattern & pattern) == pattern) {
           table.Keep(static_cast<int>(d), distinct[d].last);

@@ -2,6 +2,7 @@
 #include "zentrel/classifiers/nearest_neighbour_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 Key KeyOf(const SurveyRecord& record) {
@@ -45,9 +46,9 @@ uint64_t Mixed(uint64_t x) {
 
 uint64_t HashOf(const Key& key) { return Mixed(key.low ^ Mixed(key.high)); }
 
-void LastOfKey::Reset(const Key& keyMask) {
+void LastOfKey::Reset(const Key& keyMask, int64_t expected) {
   mask = keyMask;
-  slots.assign(16, Slot{});
+  slots.assign(std::bit_ceil(static_cast<size_t>(std::max<int64_t>(8, expected)) * 2), Slot{});
   used = 0;
 }
 

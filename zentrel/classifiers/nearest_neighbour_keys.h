@@ -65,7 +65,9 @@ class LastOfKey {
   // `distinct` must outlive the table; records may be appended to it.
   explicit LastOfKey(const std::vector<DistinctRecord>& distinct) : distinct(distinct) {}
 
-  void Reset(const Key& keyMask);
+  // Empties the table for keys under `keyMask`, with room for `expected`
+  // keys before it grows.
+  void Reset(const Key& keyMask, int64_t expected = 0);
 
   // Keeps `last` for the key of distinct record `ref`, when it is later than
   // what that key holds.

@@ -79,7 +79,9 @@ TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
           const std::string where = "seed " + std::to_string(seed) + " blocks " +
                                     std::to_string(blocks) + " differences " +
                                     std::to_string(differences) + " query " + std::to_string(q);
-          if (got >= 0) EXPECT_EQ(got, expected) << where;
+          if (got >= 0) {
+            EXPECT_EQ(got, expected) << where;
+          }
           // With every question answered, every key has questions.
           const int answered = AnsweredCount(query);
           if (answered == ATTRIBUTE_COUNT - 1 && expected >= 0 &&
