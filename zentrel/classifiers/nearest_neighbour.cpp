@@ -30,9 +30,9 @@ namespace {
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
 
-// Fewer searches than this are made on one thread: starting threads would
-// cost more than it saves.
-constexpr int PARALLEL_SEARCHES = 64;
+// Each thread searches at least this many records in all (queries times
+// enabled records): starting a thread costs more than fewer would save.
+constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
 // Searches handed to a thread at a time: small enough that threads finish
 // together and that a report or a stop comes soon.
 constexpr int SEARCH_CHUNK = 16;
@@ -316,7 +316,8 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
       if (share == 0) reportWhenDue();
     }
   };
-  const int threads = total < PARALLEL_SEARCHES ? 1 : MachineThreads();
+  const int threads = static_cast<int>(
+      std::clamp<int64_t>(int64_t{total} * enabledCount / RECORDS_PER_THREAD, 1, MachineThreads()));
   RunShares(threads, searchChunks);
   return nearest;
 }

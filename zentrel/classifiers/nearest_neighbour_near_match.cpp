@@ -26,9 +26,10 @@ constexpr int64_t BUILD_COST = 24;
 // A query is looked up while the records found for it cost less than a
 // scan: a record found costs about this many scanned.
 constexpr int64_t FOUND_COST = 8;
-// Queries handed to a thread at a time, and the fewest worth threads.
+// Queries handed to a thread at a time, and the fewest worth starting
+// threads for: a lookup takes well under a microsecond.
 constexpr int QUERY_CHUNK = 64;
-constexpr int PARALLEL_QUERIES = 512;
+constexpr int PARALLEL_QUERIES = 16384;
 
 uint8_t CodeOf(const Key& key, int question) {
   uint8_t bytes[16];
