@@ -243,6 +243,9 @@ double ProcessSeconds(const std::vector<std::string>& arguments) {
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return -1;
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The child counts the memory of the process it was started from, which
+  // it shared until its exec: rows of whole processes are run from a small
+  // process of their own (see main), on both sides alike.
   lastProcessPeakMB = static_cast<double>(usage.ru_maxrss) / 1e3;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
@@ -507,15 +510,21 @@ int main(int argc, char** argv) {
   for (size_t index = 0; index < Rows().size(); ++index) {
     if (!only.empty() && only.find("," + std::to_string(index) + ",") == std::string::npos) continue;
     const Row& row = Rows()[index];
-    const std::function<void()> run = row.prepare();
+    // A whole process runs from another run of this program, as the
+    // earlier build's do, so that the peaks are alike.
+    const std::function<void()> run =
+        row.inProcess ? row.prepare() : std::function<void()>([] {});
+    const auto runNow = [&] {
+      return row.inProcess ? RunOnce(row, run) : EarlierRun(argv[0], index);
+    };
     // Quick rows run more often, so that their median means something.
-    const Figure first = RunOnce(row, run);
+    const Figure first = runNow();
     const int runs = first.seconds < 0.05 ? 21 : first.seconds < 1 ? 5 : 3;
     std::vector<Figure> now{first};
     std::vector<Figure> before;
     for (int r = 0; r < runs; ++r) {
       if (!earlier.empty() && r < 3) before.push_back(EarlierRun(earlier, index));
-      if (r > 0) now.push_back(RunOnce(row, run));
+      if (r > 0) now.push_back(runNow());
     }
     const Figure medianNow = Median(now);
     const Figure medianBefore = Median(before);

@@ -188,10 +188,13 @@ template <int WIDTH>
 
 int MachineScanWidth() {
 #ifdef WORKBENCH_WIDE_SCANS
-  static const int width = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")
-                               ? 64
-                           : __builtin_cpu_supports("avx2") ? 32
-                                                            : 16;
+  static const int width = [] {
+    // Asked from a static initializer, which may run before the compiler's
+    // own start-up code has read the processor's features.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return 64;
+    return __builtin_cpu_supports("avx2") ? 32 : 16;
+  }();
   return width;
 #else
   return 16;

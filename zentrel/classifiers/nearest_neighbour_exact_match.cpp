@@ -15,6 +15,8 @@ namespace {
 constexpr int PARALLEL_QUERIES = 4096;
 // A table entry costs about this many records scanned (see below).
 constexpr int64_t TABLE_ENTRY_COST = 64;
+// Room for this many keys at most, when a table starts.
+constexpr int64_t FIRST_TABLE_KEYS = 1 << 16;
 // Each thread holds a table of its own: more threads, more memory.
 constexpr int MAX_THREADS = 8;
 
@@ -91,7 +93,9 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       if (share == 0) step();
       const Pattern pattern = patterns[t];
       const Key mask = MaskOf(pattern);
-      table.Reset(mask, supersets[pattern]);
+      // A pattern of few questions has far fewer keys than records: the
+      // table starts small enough for those and grows as it must.
+      table.Reset(mask, std::min<int64_t>(supersets[pattern], FIRST_TABLE_KEYS));
       for (size_t d = 0; d < distinct.size(); ++d) {
         if ((distinct[d].pattern & pattern) == pattern) {
           table.Keep(static_cast<int>(d), distinct[d].last);

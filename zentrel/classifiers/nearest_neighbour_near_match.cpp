@@ -30,6 +30,13 @@ constexpr int64_t FOUND_COST = 8;
 // threads for: a lookup takes well under a microsecond.
 constexpr int QUERY_CHUNK = 64;
 constexpr int PARALLEL_QUERIES = 16384;
+// Tables built at once, each on its thread, from this many distinct records.
+constexpr int TABLES_AT_ONCE = 4;
+constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
+// Once this many queries have all their tables looked up, the lookups go on
+// only while more than one in PILOT_SHARE of them was answered.
+constexpr int64_t PILOT_QUERIES = 1024;
+constexpr int64_t PILOT_SHARE = 8;
 
 uint8_t CodeOf(const Key& key, int question) {
   uint8_t bytes[16];
@@ -228,18 +235,9 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   }
   step();
 
-  for (const KeyUse& key : keys) {
-    if (stopped()) return;
+  // Every query of a key looked up in its table, on threads when many ask.
+  const auto lookUpAll = [&](const KeyUse& key, const KeyTable& table) {
     const int asking = key.before.back();
-    if (!options.whateverItCosts && int64_t{asking} * enabledCount <
-                                        BUILD_COST * machineThreads *
-                                            static_cast<int64_t>(distinct.size())) {
-      for (const Pattern pattern : key.patterns) giveUp(pattern);
-      continue;
-    }
-    KeyTable table(distinct, key.questions);
-    table.Build();
-    step();
     std::atomic<int> nextChunk{0};
     const auto lookUp = [&](int share) {
       while (!stopped()) {
@@ -280,16 +278,76 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
       }
     };
     RunShares(asking < PARALLEL_QUERIES ? 1 : machineThreads, lookUp);
+  };
+
+  // The keys worth a table, whose tables are built a few at a time, each on
+  // a thread of its own when the tables are large.
+  std::vector<const KeyUse*> worthIt;
+  for (const KeyUse& key : keys) {
+    if (options.whateverItCosts || int64_t{key.before.back()} * enabledCount >=
+                                       BUILD_COST * machineThreads *
+                                           static_cast<int64_t>(distinct.size())) {
+      worthIt.push_back(&key);
+    } else {
+      for (const Pattern pattern : key.patterns) giveUp(pattern);
+    }
+  }
+  // The keys most asked first: those of the commonest patterns, whose
+  // queries are then done first and tell whether the lookups pay.
+  std::stable_sort(worthIt.begin(), worthIt.end(), [](const KeyUse* a, const KeyUse* b) {
+    return a->before.back() > b->before.back();
+  });
+  const auto nearEnough = [&](size_t g) {
+    const Found& best = found[g];
+    if (best.givenUp || best.last < 0) return false;
+    const int answered = std::popcount(static_cast<unsigned>(PatternOf(records[grouped[g]])));
+    return answered - best.bestScore <= differences;
+  };
+  // Tables left to look up for each pattern's queries.
+  std::vector<int> keysLeft(PATTERN_COUNT, 0);
+  for (const KeyUse* key : worthIt) {
+    for (const Pattern pattern : key->patterns) ++keysLeft[pattern];
+  }
+  int64_t queriesDone = 0;
+  int64_t queriesAnswered = 0;
+  const int builders =
+      distinct.size() < PARALLEL_TABLE_RECORDS ? 1 : std::min(TABLES_AT_ONCE, machineThreads);
+  for (size_t first = 0; first < worthIt.size(); first += TABLES_AT_ONCE) {
+    if (stopped()) return;
+    // Where few of the queries done were answered (records far from one
+    // another, such as random answers), the rest are left to the search.
+    if (!options.whateverItCosts && queriesDone >= PILOT_QUERIES &&
+        queriesAnswered * PILOT_SHARE < queriesDone) {
+      for (int p = 0; p < PATTERN_COUNT; ++p) {
+        if (keysLeft[p] > 0) giveUp(static_cast<Pattern>(p));
+      }
+      break;
+    }
+    const int count = static_cast<int>(std::min<size_t>(TABLES_AT_ONCE, worthIt.size() - first));
+    std::vector<KeyTable> tables;
+    tables.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) tables.emplace_back(distinct, worthIt[first + k]->questions);
+    RunShares(std::min(builders, count), [&](int share) {
+      for (int k = share; k < count; k += std::min(builders, count)) tables[k].Build();
+    });
+    step();
+    for (int k = 0; k < count; ++k) {
+      const KeyUse& key = *worthIt[first + k];
+      lookUpAll(key, tables[static_cast<size_t>(k)]);
+      for (const Pattern pattern : key.patterns) {
+        if (--keysLeft[pattern] > 0) continue;
+        for (int g = groupStart[pattern]; g < groupStart[pattern + 1]; ++g) {
+          ++queriesDone;
+          if (nearEnough(static_cast<size_t>(g))) ++queriesAnswered;
+        }
+      }
+    }
   }
   if (stopped()) return;
 
   // Every record within `differences` of a query has been found: a best
   // found that near is the answer, with all its ties.
   for (size_t g = 0; g < grouped.size(); ++g) {
-    const Found& best = found[g];
-    if (best.givenUp || best.last < 0) continue;
-    const int i = grouped[g];
-    const int answered = std::popcount(static_cast<unsigned>(PatternOf(records[i])));
-    if (answered - best.bestScore <= differences) nearest[static_cast<size_t>(i)] = best.last;
+    if (nearEnough(g)) nearest[static_cast<size_t>(grouped[g])] = found[g].last;
   }
 }

@@ -125,4 +125,30 @@ TEST(NearMatchTest, AWholeRunOnNearDuplicatesMatchesOneScanPerRecord) {
   }
 }
 
+// Tables where most records are far from one another, all of them or but
+// for a share of near-duplicates: the lookups stop paying and leave the
+// queries to the search, which answers them as the literal scan does.
+TEST(NearMatchTest, TablesOfFarRecordsAreSearchedAsTheLiteralScanDoes) {
+  for (const double nearShare : {0.0, 0.2}) {
+    RandomSurvey random(23);
+    const AnswerLists lists = random.Codebook(6);
+    const int count = 6000;
+    std::vector<SurveyRecord> records = random.Records(lists, count, 0.3);
+    for (int i = 1; i < count; ++i) {
+      if (!random.Chance(nearShare)) continue;
+      const uint8_t enabled = records[i].enabled;
+      records[i] = Changed(random, records[random.Between(0, i - 1)], random.Between(0, 2));
+      records[i].enabled = enabled;
+    }
+    const NearestNeighbourIndex index(records.data(), count);
+    const std::vector<int> nearest = FindNearestOfEach(index, records.data(), count, 0);
+    for (int i = 0; i < count; ++i) {
+      const int expected = records[i].enabled == 0
+                               ? reference::FindNearest(records.data(), count, records[i], nullptr)
+                               : -1;
+      ASSERT_EQ(nearest[i], expected) << "record " << i << " near share " << nearShare;
+    }
+  }
+}
+
 }  // namespace
