@@ -35,7 +35,7 @@ constexpr signed char PAST_THE_END_SCORE = -100;
 constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
 // Searches handed to a thread at a time: small enough that threads finish
 // together and that a report or a stop comes soon.
-constexpr int SEARCH_CHUNK = 16;
+constexpr int SEARCH_CHUNK = 32;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -92,6 +92,7 @@ int ScanForNearest(const SurveyRecord* records, int recordCount, const SurveyRec
 
 using Block = NearestNeighbourIndex::Block;
 constexpr int LANES = NearestNeighbourIndex::LANES;
+constexpr int SCAN_BATCH = NearestNeighbourIndex::SCAN_BATCH;
 
 // What a scan of the index reads.
 struct ScannedBlocks {
@@ -117,72 +118,97 @@ struct LanesOf<64> {
   using Type = signed char __attribute__((vector_size(64)));
 };
 
-// The index's scan, `WIDTH` records at once: the blocks from the last to
-// the first, each in parts of WIDTH lanes from its end. Inlined into one
-// function per vector width, each compiled for the instructions of its
-// width.
+// The index's scan, `WIDTH` records at once, for up to SCAN_BATCH queries
+// in one pass over the blocks, so that each part of a block is read from
+// memory once for all of them: the blocks from the last to the first, each
+// in parts of WIDTH lanes from its end, every query in the same order as
+// if it were alone. Inlined into one function per vector width, each
+// compiled for the instructions of its width.
 template <int WIDTH>
-[[gnu::always_inline]] inline int ScanBlocks(const ScannedBlocks& scanned,
-                                             const SurveyRecord& query) {
+[[gnu::always_inline]] inline void ScanBlocks(const ScannedBlocks& scanned,
+                                              const SurveyRecord* const* queries, int count,
+                                              int* results) {
   using Lanes = typename LanesOf<WIDTH>::Type;
-  // Only the questions the query answered add to a score.
-  int answered[ATTRIBUTE_COUNT];
-  Lanes answers[ATTRIBUTE_COUNT];
-  int answeredCount = 0;
-  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    if (query.code[j] == NA_CODE) continue;
-    answers[answeredCount] = Lanes{} + static_cast<signed char>(query.code[j]);
-    answered[answeredCount++] = j;
+  struct Asked {
+    // Only the questions the query answered add to a score.
+    int answered[ATTRIBUTE_COUNT];
+    Lanes answers[ATTRIBUTE_COUNT];
+    int answeredCount = 0;
+    int bestScore = -14;
+    int result = -1;
+    bool done = false;
+  };
+  Asked asked[SCAN_BATCH];
+  for (int q = 0; q < count; ++q) {
+    Asked& query = asked[q];
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (queries[q]->code[j] == NA_CODE) continue;
+      query.answers[query.answeredCount] = Lanes{} + static_cast<signed char>(queries[q]->code[j]);
+      query.answered[query.answeredCount++] = j;
+    }
   }
   const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
 
-  int bestScore = -14;
-  int result = -1;
-  for (int b = scanned.blockCount - 1; b >= 0; --b) {
+  int open = count;
+  for (int b = scanned.blockCount - 1; b >= 0 && open > 0; --b) {
     const Block& block = scanned.blocks[b];
     const bool last = b + 1 == scanned.blockCount;
-    for (int first = LANES - WIDTH; first >= 0; first -= WIDTH) {
-      Lanes score{};
-      if (last) __builtin_memcpy(&score, scanned.lastBlockStart + first, WIDTH);
-      for (int a = 0; a < answeredCount; ++a) {
-        Lanes codes;
-        __builtin_memcpy(&codes, block.column[answered[a]] + first, WIDTH);
-        // Comparisons give -1 in a lane where they hold. An answered
-        // question adds +1 on a match and -1 on a mismatch: 2 * match -
-        // answered.
-        const Lanes match = codes == answers[a];
-        const Lanes bothAnswered = codes != unanswered;
-        score = score - match - match + bothAnswered;
+    for (int first = LANES - WIDTH; first >= 0 && open > 0; first -= WIDTH) {
+      Lanes start{};
+      if (last) __builtin_memcpy(&start, scanned.lastBlockStart + first, WIDTH);
+      Lanes column[ATTRIBUTE_COUNT];
+      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+        __builtin_memcpy(&column[j], block.column[j] + first, WIDTH);
       }
-      const Lanes above = score > (Lanes{} + static_cast<signed char>(bestScore));
-      uint64_t words[WIDTH / 8];
-      __builtin_memcpy(words, &above, WIDTH);
-      uint64_t any = 0;
-      for (const uint64_t word : words) any |= word;
-      if (any == 0) continue;
-      // The highest score of the part, the later lane on a tie.
-      for (int lane = WIDTH - 1; lane >= 0; --lane) {
-        if (score[lane] > bestScore) {
-          bestScore = score[lane];
-          result = scanned.tableIndex[b * LANES + first + lane];
+      for (int q = 0; q < count; ++q) {
+        Asked& query = asked[q];
+        if (query.done) continue;
+        Lanes score = start;
+        for (int a = 0; a < query.answeredCount; ++a) {
+          const Lanes codes = column[query.answered[a]];
+          // Comparisons give -1 in a lane where they hold. An answered
+          // question adds +1 on a match and -1 on a mismatch: 2 * match -
+          // answered.
+          const Lanes match = codes == query.answers[a];
+          const Lanes bothAnswered = codes != unanswered;
+          score = score - match - match + bothAnswered;
+        }
+        const Lanes above = score > (Lanes{} + static_cast<signed char>(query.bestScore));
+        uint64_t words[WIDTH / 8];
+        __builtin_memcpy(words, &above, WIDTH);
+        uint64_t any = 0;
+        for (const uint64_t word : words) any |= word;
+        if (any == 0) continue;
+        // The highest score of the part, the later lane on a tie.
+        for (int lane = WIDTH - 1; lane >= 0; --lane) {
+          if (score[lane] > query.bestScore) {
+            query.bestScore = score[lane];
+            query.result = scanned.tableIndex[b * LANES + first + lane];
+          }
+        }
+        // No earlier record can score more.
+        if (query.bestScore == query.answeredCount) {
+          query.done = true;
+          --open;
         }
       }
-      if (bestScore == answeredCount) return result;
     }
   }
-  return result;
+  for (int q = 0; q < count; ++q) results[q] = asked[q].result;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define WORKBENCH_WIDE_SCANS 1
-[[gnu::target("avx2")]] int ScanThirtyTwoAtOnce(const ScannedBlocks& scanned,
-                                                const SurveyRecord& query) {
-  return ScanBlocks<32>(scanned, query);
+[[gnu::target("avx2")]] void ScanThirtyTwoAtOnce(const ScannedBlocks& scanned,
+                                                 const SurveyRecord* const* queries, int count,
+                                                 int* results) {
+  ScanBlocks<32>(scanned, queries, count, results);
 }
 
-[[gnu::target("avx512f,avx512bw")]] int ScanSixtyFourAtOnce(const ScannedBlocks& scanned,
-                                                            const SurveyRecord& query) {
-  return ScanBlocks<64>(scanned, query);
+[[gnu::target("avx512f,avx512bw")]] void ScanSixtyFourAtOnce(const ScannedBlocks& scanned,
+                                                             const SurveyRecord* const* queries,
+                                                             int count, int* results) {
+  ScanBlocks<64>(scanned, queries, count, results);
 }
 #endif
 
@@ -236,17 +262,30 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
 }
 
 int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
+  const SurveyRecord* const queries[1] = {&query};
+  int result = -1;
+  FindNearestOfBatch(queries, 1, &result);
+  return result;
+}
+
+void NearestNeighbourIndex::FindNearestOfBatch(const SurveyRecord* const* queries, int count,
+                                               int* results) const {
   const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data(),
                               lastBlockStart};
-  switch (scanWidth.load(std::memory_order_relaxed)) {
+  for (int first = 0; first < count; first += SCAN_BATCH) {
+    const int batch = std::min(SCAN_BATCH, count - first);
+    switch (scanWidth.load(std::memory_order_relaxed)) {
 #ifdef WORKBENCH_WIDE_SCANS
-    case 64:
-      return ScanSixtyFourAtOnce(scanned, query);
-    case 32:
-      return ScanThirtyTwoAtOnce(scanned, query);
+      case 64:
+        ScanSixtyFourAtOnce(scanned, queries + first, batch, results + first);
+        break;
+      case 32:
+        ScanThirtyTwoAtOnce(scanned, queries + first, batch, results + first);
+        break;
 #endif
-    default:
-      return ScanBlocks<16>(scanned, query);
+      default:
+        ScanBlocks<16>(scanned, queries + first, batch, results + first);
+    }
   }
 }
 
@@ -311,9 +350,12 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
       const int first = nextChunk.fetch_add(SEARCH_CHUNK);
       if (first >= total) return;
       const int last = std::min(first + SEARCH_CHUNK, total);
+      const SurveyRecord* queries[SEARCH_CHUNK];
+      int answers[SEARCH_CHUNK];
+      for (int q = first; q < last; ++q) queries[q - first] = &records[searched[static_cast<size_t>(q)]];
+      index.FindNearestOfBatch(queries, last - first, answers);
       for (int q = first; q < last; ++q) {
-        const int i = searched[static_cast<size_t>(q)];
-        nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
+        nearest[static_cast<size_t>(searched[static_cast<size_t>(q)])] = answers[q - first];
       }
       done.fetch_add(last - first, std::memory_order_relaxed);
       if (share == 0) reportWhenDue();

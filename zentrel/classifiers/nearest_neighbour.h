@@ -20,6 +20,10 @@ class NearestNeighbourIndex {
   // Index in the table of the enabled record most similar to the query,
   // the later one on an equal score; -1 when no record is enabled.
   int FindNearest(const SurveyRecord& query) const;
+  // The same for `count` queries, into results[0 .. count - 1]: a pass over
+  // the records serves SCAN_BATCH queries at once.
+  void FindNearestOfBatch(const SurveyRecord* const* queries, int count, int* results) const;
+  static constexpr int SCAN_BATCH = 32;
 
   // Records to a block: the widest scan's lanes.
   static constexpr int LANES = 64;
