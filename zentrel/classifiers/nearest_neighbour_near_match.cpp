@@ -26,6 +26,9 @@ constexpr int64_t BUILD_COST = 24;
 // A query is looked up while the records found for it cost less than a
 // scan: a record found costs about this many scanned.
 constexpr int64_t FOUND_COST = 8;
+// Setting up costs about this many records searched, for each distinct
+// record.
+constexpr int64_t SET_UP_COST = 64;
 // Queries handed to a thread at a time, and the fewest worth starting
 // threads for: a lookup takes well under a microsecond.
 constexpr int QUERY_CHUNK = 64;
@@ -38,22 +41,21 @@ constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
 constexpr int64_t PILOT_QUERIES = 1024;
 constexpr int64_t PILOT_SHARE = 8;
 
-uint8_t CodeOf(const Key& key, int question) {
-  uint8_t bytes[16];
-  std::memcpy(bytes, &key.low, 8);
-  std::memcpy(bytes + 8, &key.high, 8);
-  return bytes[question - 1];
-}
-
 // How much the codes of each question tell records apart: the entropy of
 // its answers among the distinct records, in bits.
 void QuestionEntropies(const std::vector<DistinctRecord>& distinct,
                        double (&entropy)[ATTRIBUTE_COUNT]) {
+  std::vector<int64_t> counts(static_cast<size_t>(ATTRIBUTE_COUNT) * 256, 0);
+  for (const DistinctRecord& record : distinct) {
+    uint8_t bytes[16];
+    std::memcpy(bytes, &record.key.low, 8);
+    std::memcpy(bytes + 8, &record.key.high, 8);
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) ++counts[static_cast<size_t>(j) * 256 + bytes[j - 1]];
+  }
   for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    int64_t counts[256] = {};
-    for (const DistinctRecord& record : distinct) ++counts[CodeOf(record.key, j)];
     entropy[j] = 0;
-    for (const int64_t count : counts) {
+    for (int code = 0; code < 256; ++code) {
+      const int64_t count = counts[static_cast<size_t>(j) * 256 + code];
       if (count == 0) continue;
       const double p = static_cast<double>(count) / static_cast<double>(distinct.size());
       entropy[j] -= p * std::log2(p);
@@ -186,6 +188,12 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
     if (betweenSteps) betweenSteps();
   };
   if (queries.empty() || distinct.empty()) return;
+  // Setting up costs a few passes over the distinct records: a handful of
+  // queries is searched sooner.
+  if (!options.whateverItCosts && static_cast<int64_t>(queries.size()) * enabledCount <
+                                      SET_UP_COST * static_cast<int64_t>(distinct.size())) {
+    return;
+  }
   const int blockCount = std::clamp(options.blocks, 1, ATTRIBUTE_COUNT - 1);
   const int differences = std::clamp(options.differences, 0, blockCount - 1);
   const std::vector<Pattern> blockSets =
