@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "zentrel/data/survey_record.h"
@@ -23,7 +25,14 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-Key KeyOf(const SurveyRecord& record);
+inline Key KeyOf(const SurveyRecord& record) {
+  uint8_t bytes[16] = {};
+  std::memcpy(bytes, record.code + 1, ATTRIBUTE_COUNT - 1);
+  Key key;
+  std::memcpy(&key.low, bytes, 8);
+  std::memcpy(&key.high, bytes + 8, 8);
+  return key;
+}
 
 // Bytes taken eight to a word.
 inline constexpr uint64_t LOW_BITS = 0x0101010101010101u;
@@ -37,13 +46,39 @@ inline uint64_t ZeroBytes(uint64_t x) {
 
 // How many bytes of x hold 0x80 (the others holding 0).
 inline int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+
 // 0xFF in the bytes of the pattern's questions, 0 in the others.
-Key MaskOf(Pattern pattern);
+inline Key MaskOf(Pattern pattern) {
+  uint8_t bytes[16] = {};
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) bytes[j - 1] = (pattern >> j & 1) != 0 ? 0xFF : 0;
+  Key mask;
+  std::memcpy(&mask.low, bytes, 8);
+  std::memcpy(&mask.high, bytes + 8, 8);
+  return mask;
+}
+
 inline Key Masked(const Key& key, const Key& mask) {
   return {key.low & mask.low, key.high & mask.high};
 }
-Pattern PatternOf(const SurveyRecord& record);
-uint64_t HashOf(const Key& key);
+
+inline Pattern PatternOf(const SurveyRecord& record) {
+  Pattern pattern = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    if (record.code[j] != NA_CODE) pattern = static_cast<Pattern>(pattern | 1 << j);
+  }
+  return pattern;
+}
+
+// Every bit of the input reaches the low bits, which pick a key's slot.
+inline uint64_t Mixed(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+inline uint64_t HashOf(const Key& key) { return Mixed(key.low ^ Mixed(key.high)); }
 
 // One enabled record of each distinct set of codes, the last in the table:
 // any pattern's key of it is the key of all its copies.
@@ -71,10 +106,23 @@ class LastOfKey {
 
   // Keeps `last` for the key of distinct record `ref`, when it is later than
   // what that key holds.
-  void Keep(int ref, int last);
+  void Keep(int ref, int last) {
+    if (2 * (used + 1) > slots.size()) Grow();
+    Slot& slot = Find(KeyOfRef(ref));
+    if (slot.ref < 0) {
+      slot.ref = ref;
+      ++used;
+    }
+    slot.last = std::max(slot.last, last);
+  }
 
   // The index kept for the masked key, -1 when it has none.
-  int Last(const Key& key) const;
+  int Last(const Key& key) const {
+    const size_t wrap = slots.size() - 1;
+    for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
+      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s].last;
+    }
+  }
 
  private:
   struct Slot {
@@ -83,7 +131,12 @@ class LastOfKey {
   };
 
   Key KeyOfRef(int ref) const { return Masked(distinct[static_cast<size_t>(ref)].key, mask); }
-  Slot& Find(const Key& key);
+  Slot& Find(const Key& key) {
+    const size_t wrap = slots.size() - 1;
+    for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
+      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s];
+    }
+  }
   void Grow();
 
   const std::vector<DistinctRecord>& distinct;
