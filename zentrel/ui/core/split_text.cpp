@@ -2,11 +2,12 @@
 #include "zentrel/ui/core/split_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
+#include "shared/tables/table.h"
 #include "zentrel/classifiers/tree_growth_rules.h"
 #include "zentrel/classifiers/tree_node_counts.h"
+#include "zentrel/tables/column_coding.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ bool EmptyBin(const std::string& label) {
 }
 
 std::optional<double> WholeNumber(std::string_view text) {
+  // Read as the import read the table's numbers.
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!ReadNumber(text, &value)) return std::nullopt;
   return value;
 }
 
@@ -81,9 +82,8 @@ SplitSides SplitText(const TreeTable& tree, int t, const AnswerLists& answerList
     for (int c = point; c < hi && c < static_cast<int>(answers.size()); ++c) {
       const std::optional<double> low = BinLow(AnswerLabel(answers[c]));
       if (!low) continue;
-      char text[64];
-      const auto end = std::to_chars(text, text + sizeof text, *low).ptr;
-      const std::string edge(text, end);
+      // Written as the import writes its bins' numbers.
+      const std::string edge = ShortestNumberText(*low);
       return {"< " + edge, ">= " + edge + missing};
     }
   }
