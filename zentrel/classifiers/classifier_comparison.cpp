@@ -43,7 +43,7 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
     workspace.progress = &progress;
     workspace.feedback = &feedback;
     const auto start = std::chrono::steady_clock::now();
-    const std::unique_ptr<SurveyClassifier> classifier = FactoryOf(row, version)(workspace);
+    const std::unique_ptr<SurveyClassifier> classifier = MakeClassifier(row, version, workspace);
     classifier->ResetIfStale();
     ComparisonRow figures;
     figures.name = row.name;

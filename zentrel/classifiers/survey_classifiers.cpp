@@ -11,8 +11,11 @@ std::unique_ptr<SurveyClassifier> MakeLiteralTreeClassifier(ClassifierWorkspace&
 std::unique_ptr<SurveyClassifier> MakeBoostingClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeLiteralBoostingClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeMajorityClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakeNeighboursClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakeImpurityTreeClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakeMultiClassBoostingClassifier(ClassifierWorkspace& workspace);
 
-const ClassifierTable& SurveyClassifiers() {
+const ClassifierTable& AllSurveyClassifiers() {
   static const ClassifierTable table = {
       {1013, "One-neighbour", "nn",
        "One nearest neigbour classifier test error calculation finished\r\n"
@@ -39,8 +42,52 @@ const ClassifierTable& SurveyClassifiers() {
        "Majority class classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
        MakeMajorityClassifier, MakeMajorityClassifier},
+      // For tables of any origin: any number of classes, and settings.
+      {0, "k nearest neighbours", "knn",
+       "k nearest neighbours classifier test error calculation finished\r\n"
+       "\t%.3f percent test error\r\n%s\r\n",
+       "k nearest neighbours classifier training error calculation finished\r\n"
+       "\t%.3f percent training error\r\n%s\r\n",
+       MakeNeighboursClassifier, MakeNeighboursClassifier, 256,
+       {{"k", 5, 1, 1000, "the number of neighbours that vote"}}, true},
+      {0, "Impurity tree", "cart",
+       "Impurity tree classifier test error calculation finished\r\n"
+       "\t%.3f percent test error\r\n%s\r\n",
+       "Impurity tree classifier training error calculation finished\r\n"
+       "\t%.3f percent training error\r\n%s\r\n",
+       MakeImpurityTreeClassifier, MakeImpurityTreeClassifier, 256,
+       {{"depth", 8, 1, 30, "the greatest depth of a leaf (the root is at 0)"},
+        {"leaf", 2, 1, 100000, "the fewest training records a leaf holds"}},
+       true},
+      {0, "Multi-class boosting", "adaboost",
+       "Multi-class boosting classifier test error calculation finished\r\n"
+       "\t%.3f percent test error\r\n%s\r\n",
+       "Multi-class boosting classifier training error calculation finished\r\n"
+       "\t%.3f percent training error\r\n%s\r\n",
+       MakeMultiClassBoostingClassifier, MakeMultiClassBoostingClassifier, 256,
+       {{"rounds", 50, 1, 1000, "the number of boosting rounds"},
+        {"depth", 2, 1, 10, "the greatest depth of each round's tree"}},
+       true},
   };
   return table;
+}
+
+const ClassifierTable& SurveyClassifiers() {
+  static const ClassifierTable table = [] {
+    ClassifierTable own;
+    for (const ClassifierRow& row : AllSurveyClassifiers()) {
+      if (!row.onRequest) own.push_back(row);
+    }
+    return own;
+  }();
+  return table;
+}
+
+std::unique_ptr<SurveyClassifier> MakeClassifier(const ClassifierRow& row,
+                                                 ClassifierVersion version,
+                                                 ClassifierWorkspace& workspace) {
+  workspace.parameters = &row.parameters;
+  return FactoryOf(row, version)(workspace);
 }
 
 ClassifierRow::Factory FactoryOf(const ClassifierRow& row, ClassifierVersion version) {
