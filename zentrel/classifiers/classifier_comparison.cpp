@@ -46,7 +46,7 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
     const std::unique_ptr<SurveyClassifier> classifier = MakeClassifier(row, version, workspace);
     classifier->ResetIfStale();
     ComparisonRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     figures.hasTraining = training > 0;
     figures.hasTest = test > 0;
     figures.trainingError = ErrorOf(*classifier, records, recordCount, 1, progress);

@@ -124,7 +124,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
   result.recordCount = static_cast<int>(records.size());
   for (const ClassifierRow& row : table) {
     CrossValidationRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     result.rows.push_back(figures);
   }
   const std::vector<std::vector<int>> folds =

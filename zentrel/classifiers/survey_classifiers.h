@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "zentrel/classifiers/classifier_parameters.h"
@@ -34,6 +35,9 @@ struct ClassifierRow {
   // Rows beyond the workbench's own: listed only where a session asks for
   // them, so that a session naming none of them sees the table it always did.
   bool onRequest = false;
+  // What choosing it does, as the batch tool's help says it: one sentence
+  // that the help wraps to its width.
+  const char* helpText = "";
 };
 
 using ClassifierTable = std::vector<ClassifierRow>;
@@ -52,6 +56,13 @@ const ClassifierTable& AllSurveyClassifiers();
 std::unique_ptr<SurveyClassifier> MakeClassifier(const ClassifierRow& row,
                                                  ClassifierVersion version,
                                                  ClassifierWorkspace& workspace);
+
+// The row's name with its parameter values, "k nearest neighbours (k=7)";
+// the name alone for a row without parameters.
+std::string TitleOf(const ClassifierRow& row);
+
+// One of the row's report formats with the name at its head made the title.
+std::string FormatWithTitle(const ClassifierRow& row, const char* format);
 
 // The factory of `version` in the row.
 ClassifierRow::Factory FactoryOf(const ClassifierRow& row, ClassifierVersion version);
