@@ -52,7 +52,7 @@ void FitPanels(int count, int along, int across, int64_t planeAlong, int64_t pla
 
 SideBySide::SideBySide(const PlaneClassifierTable& classifiers)
     : classifiers(classifiers), panels(classifiers.size()) {
-  for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
+  for (const PlaneClassifierRow& row : classifiers) runners.push_back(MakePlaneClassifier(row));
 }
 
 bool SideBySide::SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight,
