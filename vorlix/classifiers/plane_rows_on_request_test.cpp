@@ -194,4 +194,19 @@ TEST(PlaneRowsOnRequestTest, TheRunsTableHoldsThemOnlyWhenTheCommandLineNamesOne
   }
 }
 
+TEST(PlaneRowsOnRequestTest, TheManualPageNamesEveryRowAndParameter) {
+  const std::string manual = ReadFileBytes(VORLIX_SAMPLES_DIR "/../../packaging/man/vorlix-batch.1");
+  ASSERT_FALSE(manual.empty());
+  for (const PlaneClassifierRow& row : AllPlaneClassifiers()) {
+    const std::string word = row.batchWord;
+    EXPECT_TRUE(manual.find(".B " + word + "\n") != std::string::npos ||
+                manual.find(" " + word + " ") != std::string::npos)
+        << word;
+    for (const PlaneParameter& parameter : row.parameters) {
+      EXPECT_NE(manual.find(word + "." + parameter.key), std::string::npos)
+          << word << "." << parameter.key;
+    }
+  }
+}
+
 }  // namespace
