@@ -43,10 +43,10 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
     workspace.progress = &progress;
     workspace.feedback = &feedback;
     const auto start = std::chrono::steady_clock::now();
-    const std::unique_ptr<SurveyClassifier> classifier = FactoryOf(row, version)(workspace);
+    const std::unique_ptr<SurveyClassifier> classifier = MakeClassifier(row, version, workspace);
     classifier->ResetIfStale();
     ComparisonRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     figures.hasTraining = training > 0;
     figures.hasTest = test > 0;
     figures.trainingError = ErrorOf(*classifier, records, recordCount, 1, progress);

@@ -124,7 +124,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
   result.recordCount = static_cast<int>(records.size());
   for (const ClassifierRow& row : table) {
     CrossValidationRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     result.rows.push_back(figures);
   }
   const std::vector<std::vector<int>> folds =
@@ -153,7 +153,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
           workspace.feedback = &feedback;
           const auto start = std::chrono::steady_clock::now();
           const std::unique_ptr<SurveyClassifier> classifier =
-              FactoryOf(table[kind], version)(workspace);
+              MakeClassifier(table[kind], version, workspace);
           classifier->ResetIfStale();
           float error = 0.0f;
           if (!FoldError(*classifier, records, training, &error)) {

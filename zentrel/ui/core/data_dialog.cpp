@@ -27,7 +27,7 @@ CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVe
   workspace.progress = &progress;
   workspace.feedback = this;
   for (const ClassifierRow& row : classifierTable) {
-    classifiers.push_back(FactoryOf(row, version)(workspace));
+    classifiers.push_back(MakeClassifier(row, version, workspace));
   }
 }
 
