@@ -415,55 +415,52 @@ class SurveyPageTest(unittest.TestCase):
                       self.js("return document.getElementById('message-text').textContent;"))
 
 
+ZENTREL_READY = "return window.zentrelPage && window.zentrelPage.ready"
+VORLIX_READY = "return window.vorlixPage && window.vorlixPage.ready"
+
+
 class OfflineTest(unittest.TestCase):
-    def test_the_plane_page_alone_keeps_the_site_for_offline_use(self):
-        server = page_driver.PageServer(SETTINGS.web_dir)
-        browser = page_driver.Browser()
-        try:
-            browser.driver.get(server.url)
-            browser.wait_for("return window.vorlixPage && window.vorlixPage.ready")
-            browser.wait_for("return navigator.serviceWorker.controller !== null || "
-                             "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
-                             timeout=20)
-            browser.wait_for("return window.vorlixPage && window.vorlixPage.ready")
-            self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
-                             {"installabilityErrors": []})
-            browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
-                             ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
-                             timeout=20)
-            server.close()
-            browser.driver.get(server.url)
-            browser.wait_for("return window.vorlixPage && window.vorlixPage.ready")
-            browser.driver.get(server.root + "zentrel.html")
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
-        finally:
-            browser.close()
+    def keep_site(self, server, browser, page, ready):
+        """Opens `page` alone in a fresh browser and waits until its service
+        worker controls it and has kept every file of the site."""
+        browser.driver.get(server.root + page)
+        browser.wait_for(ready)
+        browser.wait_for("return navigator.serviceWorker.controller !== null || "
+                         "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
+                         timeout=20)
+        browser.wait_for(ready)
+        # The browser would offer to install the site.
+        self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+        browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
+                         ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
+                         timeout=20)
+        server.close()
 
     def test_the_site_can_be_installed_and_reloads_with_the_server_stopped(self):
         server = page_driver.PageServer(SETTINGS.web_dir)
         browser = page_driver.Browser()
         try:
-            browser.driver.get(server.root + "zentrel.html")
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
-            browser.wait_for("return navigator.serviceWorker.controller !== null || "
-                             "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
-                             timeout=20)
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
-            # The browser would offer to install the site.
-            self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
-                             {"installabilityErrors": []})
-            # Every file is kept once the worker has installed.
-            browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
-                             ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
-                             timeout=20)
-            server.close()
+            self.keep_site(server, browser, "zentrel.html", ZENTREL_READY)
             for page in ("zentrel.html", "index.html", "vorlix.html"):
                 browser.driver.get(server.root + page)
                 browser.wait_for("return document.readyState === 'complete'")
             browser.driver.get(server.root + "zentrel.html")
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
+            browser.wait_for(ZENTREL_READY)
             browser.driver.find_element("id", "classify").click()
             browser.wait_for("return window.zentrelPage.outputText().startsWith('One nearest')")
+        finally:
+            browser.close()
+
+    def test_the_plane_page_alone_keeps_the_site_for_offline_use(self):
+        server = page_driver.PageServer(SETTINGS.web_dir)
+        browser = page_driver.Browser()
+        try:
+            self.keep_site(server, browser, "vorlix.html", VORLIX_READY)
+            browser.driver.get(server.root + "vorlix.html")
+            browser.wait_for(VORLIX_READY)
+            browser.driver.get(server.root + "zentrel.html")
+            browser.wait_for(ZENTREL_READY)
         finally:
             browser.close()
 
