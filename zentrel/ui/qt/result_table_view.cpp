@@ -17,9 +17,9 @@ CResultTable::CResultTable(const QString& fileName, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   buttons = new QWidget(parent);
-  copyButton = new QPushButton(QStringLiteral("&Copy"), buttons);
+  copyButton = new QPushButton(QStringLiteral("Copy"), buttons);
   copyButton->setToolTip(QStringLiteral("Put the table on the clipboard as tab-separated text (Ctrl+C)"));
-  saveButton = new QPushButton(QStringLiteral("&Save as CSV..."), buttons);
+  saveButton = new QPushButton(QStringLiteral("Save as CSV..."), buttons);
   saveButton->setToolTip(QStringLiteral("Write the table into a CSV file"));
   for (QPushButton* button : {copyButton, saveButton}) {
     button->setAutoDefault(false);
