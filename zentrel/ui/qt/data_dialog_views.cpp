@@ -79,6 +79,8 @@ void CDataDlgWindow::RefreshViews() {
     scoresTitle += core.LastConfusion().measured ? "Per-class scores of the matrix above" : "";
     confusionView->ShowLowerTable(scoresTitle,
                                   ScoresResultTable(core.LastConfusion(), core.Answers()));
+    // Labels head the matrix's columns: it may need more room than it had.
+    confusionView->FitTablesWidth();
   }
 }
 

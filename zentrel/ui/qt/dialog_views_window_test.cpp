@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -304,6 +306,9 @@ TEST_F(DialogViewsTest, ConfusionMatrixShowsWhatZentrelBatchConfusionPrints) {
     labels.push_back(label);
   }
   EXPECT_EQ(matrix->horizontalHeaderItem(0)->text(), matrix->verticalHeaderItem(0)->text());
+  // The window grew to show every labelled column, within the screen.
+  EXPECT_TRUE(QTest::qWaitFor([matrix] { return matrix->horizontalScrollBar()->maximum() == 0; }));
+  EXPECT_TRUE(view->screen()->availableGeometry().contains(view->frameGeometry()));
   ASSERT_EQ(matrix->rowCount() + 2, static_cast<int>(lines.size()));
   for (int r = 0; r < matrix->rowCount(); ++r) {
     const std::vector<std::string> fields = Fields(lines[r + 2]);
@@ -388,7 +393,7 @@ TEST_F(DialogViewsTest, CrossValidateShowsWhatZentrelBatchCvPrints) {
   panel->RepeatsField()->setValue(2);
   panel->SeedField()->setText(QStringLiteral("5"));
   QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 120000);
+  ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->Running(); }, 120000));
   EXPECT_EQ(panel->Progress()->value(), panel->Progress()->maximum());
 
   const std::string printed = Batch({"--seed", "5", "cv", "4", "2"});
@@ -435,7 +440,7 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   });
   panel->SeedField()->setText(QStringLiteral("9"));
   QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(held.load(), 60000);
+  ASSERT_TRUE(QTest::qWaitFor([&held] { return held.load(); }, 60000));
   EXPECT_TRUE(panel->Running());
   EXPECT_TRUE(panel->StopButton()->isEnabled());
   EXPECT_FALSE(panel->StartButton()->isEnabled());
@@ -444,7 +449,7 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   EXPECT_NE(dialog->Core().OutputText(), before);
   QTest::mouseClick(panel->StopButton(), Qt::LeftButton);
   releaser.Release();
-  QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 60000);
+  ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->Running(); }, 60000));
   EXPECT_EQ(panel->Title()->text(),
             QStringLiteral("Cross-validation stopped before it finished; its results were thrown away"));
   EXPECT_EQ(panel->Table()->rowCount(), 0);

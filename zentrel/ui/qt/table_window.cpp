@@ -2,7 +2,12 @@
 #include "zentrel/ui/qt/table_window.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,4 +60,33 @@ QPushButton* CTableWindow::AddButton(const QString& text) {
 void CTableWindow::ShowTable(const std::string& titleText, const ResultTable& cells) {
   title->setText(ToQt(titleText));
   table->ShowResult(cells);
+}
+
+namespace {
+
+// The width that shows every column of `table` without scrolling.
+int WholeWidth(const CResultTable& table) {
+  const int rowHeaders = table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0;
+  return rowHeaders + table.horizontalHeader()->length() + 2 * table.frameWidth() +
+         table.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+}  // namespace
+
+void CTableWindow::FitTablesWidth() {
+  int needed = WholeWidth(*table);
+  if (lowerTable != nullptr) needed = std::max(needed, WholeWidth(*lowerTable));
+  const QMargins margins = layout()->contentsMargins();
+  needed += margins.left() + margins.right();
+  if (needed == fittedWidth) return;
+  fittedWidth = needed;
+  const QScreen* place = screen();
+  if (place == nullptr || width() >= needed) return;
+  const QRect room = place->availableGeometry();
+  resize(std::min(needed, room.width() - (frameGeometry().width() - width())), height());
+  // Still within the screen: moved left where it grew past the edge.
+  const QRect frame = frameGeometry();
+  if (isVisible() && frame.right() > room.right()) {
+    move(std::max(room.left(), room.right() - frame.width() + 1), frame.top());
+  }
 }

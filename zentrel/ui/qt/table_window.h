@@ -31,6 +31,11 @@ class CTableWindow final : public QWidget {
   // A button of the window's own, left of the first table's Copy and Save.
   QPushButton* AddButton(const QString& text);
 
+  // Widens the window to show every column of its tables, within the
+  // screen; only when what they need has changed since, so a width the
+  // user gave stays until the tables change shape.
+  void FitTablesWidth();
+
   QLabel* Title() const { return title; }
   CResultTable* Table() const { return table; }
   QLabel* LowerTitle() const { return lowerTitle; }
@@ -42,4 +47,5 @@ class CTableWindow final : public QWidget {
   CResultTable* table = nullptr;
   QLabel* lowerTitle = nullptr;
   CResultTable* lowerTable = nullptr;
+  int fittedWidth = 0;
 };
