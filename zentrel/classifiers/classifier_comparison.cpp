@@ -64,7 +64,8 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
   return rows;
 }
 
-std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows) {
+std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows,
+                                                      TimeUnit timeUnit) {
   std::vector<std::vector<std::string>> cells = {
       {"Classifier", "Training error", "Test error", "Time"}};
   for (const ComparisonRow& row : rows) {
@@ -72,7 +73,7 @@ std::vector<std::vector<std::string>> ComparisonCells(const std::vector<Comparis
         (row.best ? "* " : "") + row.name,
         row.hasTraining ? CFormat("%.3f %%", static_cast<double>(row.trainingError)) : "-",
         row.hasTest ? CFormat("%.3f %%", static_cast<double>(row.testError)) : "-",
-        CFormat("%.3f s", row.seconds),
+        TimeCell(row.seconds, timeUnit),
     });
   }
   return cells;

@@ -200,7 +200,8 @@ std::string CrossValidationTitle(const CrossValidationResult& result) {
                  s.folds, s.repeats, s.repeats == 1 ? "repeat" : "repeats", s.seed);
 }
 
-std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result) {
+std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result,
+                                                           TimeUnit timeUnit) {
   std::vector<std::vector<std::string>> cells = {
       {"Classifier", "Mean test error", "SD", "Min", "Max", "Time"}};
   for (const CrossValidationRow& row : result.rows) {
@@ -211,7 +212,7 @@ std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidation
         measured ? Percent(row.sd) : "-",
         measured ? Percent(row.min) : "-",
         measured ? Percent(row.max) : "-",
-        CFormat("%.3f s", row.seconds),
+        TimeCell(row.seconds, timeUnit),
     });
   }
   return cells;

@@ -10,13 +10,13 @@
 #include "zentrel/classifiers/cross_validation.h"
 
 class CDataDlg;
+class CResultTable;
 class CTableWindow;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
 
 // The Cross-validate part of the Compare All window: folds, repeats and
 // seed, a progress bar and Stop, and the result's table. The run works on
@@ -46,7 +46,7 @@ class CCrossValidatePanel final : public QWidget {
   QPushButton* StopButton() const { return stopButton; }
   QProgressBar* Progress() const { return progress; }
   QLabel* Title() const { return title; }
-  QTableWidget* Table() const { return table; }
+  CResultTable* Table() const { return table; }
 
  private:
   class Watcher;
@@ -62,7 +62,7 @@ class CCrossValidatePanel final : public QWidget {
   QPushButton* stopButton = nullptr;
   QProgressBar* progress = nullptr;
   QLabel* title = nullptr;
-  QTableWidget* table = nullptr;
+  CResultTable* table = nullptr;
   std::function<void(int)> stepHook;
   std::atomic<bool> stop{false};
   std::thread worker;

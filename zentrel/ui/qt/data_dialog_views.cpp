@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's views beyond its template: the tree view, the
-// confusion matrix and the comparison of the classifiers.
+// confusion matrix with the predictions file, and the comparison of the
+// classifiers.
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
-#include <set>
+#include <cerrno>
 
-#include "zentrel/classifiers/class_scores.h"
+#include "zentrel/tables/predictions_file.h"
+#include "zentrel/ui/core/result_table.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
+#include "zentrel/ui/qt/save_file_choice.h"
 #include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/tree_view_window.h"
 
@@ -108,14 +112,15 @@ void CDataDlgWindow::RefreshViews() {
   if (treeView != nullptr && treeView->isVisible()) treeView->Refresh();
   if (confusionView != nullptr && confusionView->isVisible()) {
     const ConfusionTable table = MakeConfusionTable(core.LastConfusion(), core.Answers());
-    confusionView->ShowTable(table.title, table.columnHeaders, table.rowLabels, table.cells);
+    confusionView->ShowTable(table.title, ConfusionResultTable(core.LastConfusion(), core.Answers()));
     // The scores of the matrix above them, under the note on the classes
     // the classifier cannot predict.
-    const std::vector<std::vector<std::string>> scores =
-        ScoreCells(ScoresOf(core.LastConfusion().matrix), core.Answers());
     std::string scoresTitle = table.note.empty() ? "" : table.note + "\n";
     scoresTitle += core.LastConfusion().measured ? "Per-class scores of the matrix above" : "";
-    confusionView->ShowLowerTable(scoresTitle, scores.front(), {scores.begin() + 1, scores.end()});
+    confusionView->ShowLowerTable(scoresTitle,
+                                  ScoresResultTable(core.LastConfusion(), core.Answers()));
+    // Labels head the matrix's columns: it may need more room than it had.
+    confusionView->FitTablesWidth();
   }
 }
 
@@ -131,7 +136,14 @@ void CDataDlgWindow::OnTreeView() {
 
 void CDataDlgWindow::OnConfusionMatrix() {
   if (confusionView == nullptr) {
-    confusionView = new CTableWindow(QStringLiteral("Confusion Matrix"), this);
+    confusionView = new CTableWindow(QStringLiteral("Confusion Matrix"),
+                                     QStringLiteral("confusion.csv"), QStringLiteral("scores.csv"),
+                                     this);
+    QPushButton* predictions = confusionView->AddButton(QStringLiteral("Save &Predictions..."));
+    predictions->setObjectName(QStringLiteral("savePredictions"));
+    predictions->setToolTip(QStringLiteral(
+        "Write every record's true and predicted class, by the chosen classifier, into a CSV file"));
+    connect(predictions, &QPushButton::clicked, this, &CDataDlgWindow::OnSavePredictions);
     PlaceBeside(*confusionView, *this);
   }
   confusionView->show();
@@ -144,19 +156,34 @@ void CDataDlgWindow::OnCompareAll() {
   core.OnCompare();
   QApplication::restoreOverrideCursor();
   if (comparisonView == nullptr) {
-    comparisonView = new CTableWindow(QStringLiteral("Compare All"), this);
+    comparisonView = new CTableWindow(QStringLiteral("Compare All"), QStringLiteral("compare.csv"),
+                                      QString(), this);
     crossValidatePanel = new CCrossValidatePanel(core, clock, comparisonView);
     comparisonView->AddPart(crossValidatePanel);
     PlaceBeside(*comparisonView, *this);
   }
-  const std::vector<std::vector<std::string>> cells = ComparisonCells(core.LastComparison());
-  std::set<int> best;
-  for (size_t r = 0; r < core.LastComparison().size(); ++r) {
-    if (core.LastComparison()[r].best) best.insert(static_cast<int>(r));
-  }
   comparisonView->ShowTable("Every classifier trained afresh on the current split; * marks the "
                             "lowest test error.",
-                            cells.front(), {}, {cells.begin() + 1, cells.end()}, best);
+                            ComparisonResultTable(core.LastComparison(), TimeUnit::Milliseconds));
   comparisonView->show();
   comparisonView->raise();
+}
+
+void CDataDlgWindow::OnSavePredictions() {
+  QWidget* parent = confusionView != nullptr ? static_cast<QWidget*>(confusionView) : this;
+  const QString chosen = ChooseSavePath(parent, QStringLiteral("Save Predictions"),
+                                        QStringLiteral("predictions.csv"),
+                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (chosen.isEmpty()) return;
+  const QByteArray name = QFile::encodeName(chosen);
+  const std::string path(name.constData(), static_cast<size_t>(name.size()));
+  // What zentrel-batch predictions writes, byte for byte; the models it
+  // trains first run as any command does, with the bar and Stop.
+  runGate->Open();
+  errno = 0;
+  const bool written = WritePredictions(path, core);
+  const int error = errno;
+  runGate->Close();
+  RefreshViews();
+  if (!written) TellSaveFailed(parent, path, error);
 }

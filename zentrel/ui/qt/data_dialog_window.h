@@ -91,6 +91,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void OnTreeView();
   void OnConfusionMatrix();
   void OnCompareAll();
+  // Asks where, then writes the chosen classifier's predictions of every
+  // record there, as zentrel-batch predictions does.
+  void OnSavePredictions();
   // Null until first opened.
   CTreeViewWindow* TreeView() const { return treeView; }
   CTableWindow* ConfusionView() const { return confusionView; }
