@@ -34,6 +34,7 @@
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/result_table_view.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
 #include "zentrel/ui/qt/records_model.h"
