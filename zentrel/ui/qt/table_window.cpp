@@ -40,6 +40,7 @@ void CTableWindow::ShowLowerTable(const std::string& titleText, const ResultTabl
     layout->insertWidget(at + 1, lowerTable, 1);
     layout->insertWidget(at + 2, lowerTable->Buttons());
     resize(width(), height() + 270);
+    KeepOnScreen();
   }
   lowerTitle->setText(ToQt(titleText));
   lowerTable->ShowResult(cells);
@@ -48,6 +49,7 @@ void CTableWindow::ShowLowerTable(const std::string& titleText, const ResultTabl
 void CTableWindow::AddPart(QWidget* part) {
   static_cast<QVBoxLayout*>(layout())->addWidget(part);
   resize(width(), height() + 320);
+  KeepOnScreen();
 }
 
 QPushButton* CTableWindow::AddButton(const QString& text) {
@@ -84,9 +86,19 @@ void CTableWindow::FitTablesWidth() {
   if (place == nullptr || width() >= needed) return;
   const QRect room = place->availableGeometry();
   resize(std::min(needed, room.width() - (frameGeometry().width() - width())), height());
-  // Still within the screen: moved left where it grew past the edge.
+  KeepOnScreen();
+}
+
+void CTableWindow::KeepOnScreen() {
+  const QScreen* place = screen();
+  if (place == nullptr) return;
+  const QRect room = place->availableGeometry();
+  resize(size().boundedTo(room.size() - (frameGeometry().size() - size())));
+  // Moved back in where it grew past an edge.
   const QRect frame = frameGeometry();
-  if (isVisible() && frame.right() > room.right()) {
-    move(std::max(room.left(), room.right() - frame.width() + 1), frame.top());
-  }
+  const int x = std::clamp(frame.left(), room.left(),
+                           std::max(room.left(), room.right() - frame.width() + 1));
+  const int y = std::clamp(frame.top(), room.top(),
+                           std::max(room.top(), room.bottom() - frame.height() + 1));
+  if (x != frame.left() || y != frame.top()) move(x, y);
 }

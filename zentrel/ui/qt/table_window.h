@@ -35,6 +35,8 @@ class CTableWindow final : public QWidget {
   // screen; only when what they need has changed since, so a width the
   // user gave stays until the tables change shape.
   void FitTablesWidth();
+  // Bounds the window to its screen's free room and moves it back within it.
+  void KeepOnScreen();
 
   QLabel* Title() const { return title; }
   CResultTable* Table() const { return table; }
