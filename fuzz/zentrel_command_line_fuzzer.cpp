@@ -60,6 +60,10 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
         columns += (columns.empty() ? "" : ",") + name;
       }
       if (!columns.empty()) args.insert(args.end(), {"--columns", columns});
+      if (options.separator == '\t') args.insert(args.end(), {"--separator", "tab"});
+      if (options.separator != 0 && options.separator != '\t') {
+        args.insert(args.end(), {"--separator", std::string(1, options.separator)});
+      }
     }
     if (command.kind != BatchCommand::Kind::Query) continue;
     for (const int code : command.answerCodes) {
