@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -48,9 +49,9 @@ struct Piece {
   bool read = false;
 };
 
-void ReadPiece(int fd, int maxRows, Piece* piece) {
+bool ReadPieceRows(int fd, int maxRows, Piece* piece, const std::atomic<bool>& gaveUp) {
   CsvReader reader;
-  if (!reader.OpenPiece(fd, piece->begin, piece->end, true)) return;
+  if (!reader.OpenPiece(fd, piece->begin, piece->end, true)) return false;
   Table& table = piece->table;
   const uint64_t end = std::min(piece->end, reader.FileSize());
   const uint64_t bytes = end > piece->begin ? end - piece->begin : 0;
@@ -58,7 +59,10 @@ void ReadPiece(int fd, int maxRows, Piece* piece) {
   std::string problem;
   CsvReader::Outcome outcome;
   while ((outcome = reader.ReadRecord(&fields)) == CsvReader::Outcome::Record) {
-    if (table.rowCount == maxRows || fields.size() != table.columns.size()) return;
+    if (table.rowCount == maxRows || fields.size() != table.columns.size() ||
+        gaveUp.load(std::memory_order_relaxed)) {
+      return false;
+    }
     // As TableMemory::ExpectRows guesses for the whole file.
     const uint64_t taken = reader.BytesRead() - piece->begin;
     if (table.rowCount >= 1000 && bytes > taken) {
@@ -70,12 +74,18 @@ void ReadPiece(int fd, int maxRows, Piece* piece) {
     for (size_t i = 0; i < fields.size(); ++i) {
       if (!AddColumnValue(table.columns[i], fields[i], IsMissingCsvValue(fields[i]),
                           table.memory, &problem)) {
-        return;
+        return false;
       }
     }
     ++table.rowCount;
   }
   piece->read = outcome == CsvReader::Outcome::End && reader.ReadError() == 0;
+  return piece->read;
+}
+
+// Once one piece has given up the others need not go on.
+void ReadPiece(int fd, int maxRows, Piece* piece, std::atomic<bool>& gaveUp) {
+  if (!ReadPieceRows(fd, maxRows, piece, gaveUp)) gaveUp.store(true, std::memory_order_relaxed);
 }
 
 // Room for exactly `count` items, counted.
@@ -86,12 +96,8 @@ bool ReserveExactly(std::vector<T>& items, size_t count, TableMemory& memory) {
   return true;
 }
 
-// Frees a piece's rows, counted as no longer held both by the table, which
-// holds the pieces while they are joined, and by the piece.
 template <typename T>
-void FreeRows(std::vector<T>& items, TableMemory& memory, TableMemory& pieceMemory) {
-  memory.Give(TableMemory::Held(items.capacity() * sizeof(T)));
-  pieceMemory.Give(TableMemory::Held(items.capacity() * sizeof(T)));
+void FreeRows(std::vector<T>& items) {
   std::vector<T>().swap(items);
 }
 
@@ -143,42 +149,45 @@ bool JoinValues(const TableColumn& from, bool first, TableColumn& to, std::vecto
   return true;
 }
 
-// Column `c` of every piece joined into table->columns[c], each piece's
-// rows freed once taken.
-bool JoinColumn(std::vector<Piece>& pieces, size_t c, Table* table) {
+// The values of column `c` of every piece joined into table->columns[c],
+// with room for its rows; `maps` gets each piece's index of each value.
+bool JoinColumnValues(const std::vector<Piece>& pieces, size_t c, Table* table,
+                      std::vector<std::vector<uint8_t>>& maps) {
   TableMemory& memory = table->memory;
   TableColumn& to = table->columns[c];
-  std::vector<std::vector<uint8_t>> maps(pieces.size());
+  maps.resize(pieces.size());
   for (size_t k = 0; k < pieces.size(); ++k) {
     const TableColumn& from = pieces[k].table.columns[c];
     to.allNumbers = to.allNumbers && from.allNumbers;
     if (!to.manyValues && !JoinValues(from, k == 0, to, maps[k], memory)) return false;
   }
   const auto rows = static_cast<size_t>(table->rowCount);
-  if (!to.manyValues) {
-    if (!ReserveExactly(to.valueIndex, rows, memory)) return false;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      TableColumn& from = pieces[k].table.columns[c];
-      for (const uint8_t index : from.valueIndex) {
-        to.valueIndex.push_back(index == MISSING_VALUE ? MISSING_VALUE : maps[k][index]);
-      }
-      FreeRows(from.valueIndex, memory, pieces[k].table.memory);
-    }
-    return true;
-  }
+  if (!to.manyValues) return ReserveExactly(to.valueIndex, rows, memory);
   if (!to.lookupSlots.empty()) {
     memory.Give(TableMemory::Held(to.lookupSlots.capacity()));
     std::vector<uint8_t>().swap(to.lookupSlots);
   }
-  if (!to.allNumbers) return true;
-  if (!ReserveExactly(to.numbers, rows, memory)) return false;
-  for (Piece& piece : pieces) {
-    TableColumn& from = piece.table.columns[c];
-    for (int r = 0; r < piece.table.rowCount; ++r) to.numbers.push_back(from.NumberAt(r));
-    FreeRows(from.valueIndex, memory, piece.table.memory);
-    FreeRows(from.numbers, memory, piece.table.memory);
+  return !to.allNumbers || ReserveExactly(to.numbers, rows, memory);
+}
+
+// The rows of column `c` of every piece, in order, into table->columns[c],
+// each piece's freed once taken. Touches nothing of the other columns.
+void JoinColumnRows(std::vector<Piece>& pieces, size_t c, Table* table,
+                    const std::vector<std::vector<uint8_t>>& maps) {
+  TableColumn& to = table->columns[c];
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    TableColumn& from = pieces[k].table.columns[c];
+    if (!to.manyValues) {
+      const std::vector<uint8_t>& map = maps[k];
+      for (const uint8_t index : from.valueIndex) {
+        to.valueIndex.push_back(index == MISSING_VALUE ? MISSING_VALUE : map[index]);
+      }
+    } else if (to.allNumbers) {
+      for (int r = 0; r < pieces[k].table.rowCount; ++r) to.numbers.push_back(from.NumberAt(r));
+    }
+    FreeRows(from.valueIndex);
+    FreeRows(from.numbers);
   }
-  return true;
 }
 
 }  // namespace
@@ -207,8 +216,9 @@ bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows, Tab
     piece.table.memory.allowance = share;
     piece.table.columns.resize(table->columns.size());
   }
+  std::atomic<bool> gaveUp{false};
   RunShares(static_cast<int>(pieces.size()),
-            [&](int k) { ReadPiece(fd, maxRows, &pieces[static_cast<size_t>(k)]); });
+            [&](int k) { ReadPiece(fd, maxRows, &pieces[static_cast<size_t>(k)], gaveUp); });
   uint64_t rows = 0;
   size_t held = 0;
   for (const Piece& piece : pieces) {
@@ -226,13 +236,22 @@ bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows, Tab
     *table = before;
     return false;
   }
-  for (size_t c = 0; c < table->columns.size(); ++c) {
-    if (!JoinColumn(pieces, c, table)) {
+  const size_t columnCount = table->columns.size();
+  std::vector<std::vector<std::vector<uint8_t>>> maps(columnCount);
+  for (size_t c = 0; c < columnCount; ++c) {
+    if (!JoinColumnValues(pieces, c, table, maps[c])) {
       *table = before;
       return false;
     }
   }
-  // What the pieces hold beside their rows goes with them.
-  for (const Piece& piece : pieces) table->memory.Give(piece.table.memory.used);
+  // The rows a share of the columns per thread; each share writes only its
+  // own columns.
+  const int shares = static_cast<int>(std::min<size_t>(pieces.size(), columnCount));
+  RunShares(shares, [&](int share) {
+    for (size_t c = static_cast<size_t>(share); c < columnCount; c += static_cast<size_t>(shares)) {
+      JoinColumnRows(pieces, c, table, maps[c]);
+    }
+  });
+  table->memory.Give(held);
   return true;
 }
