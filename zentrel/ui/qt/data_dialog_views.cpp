@@ -3,6 +3,7 @@
 // confusion matrix and the comparison of the classifiers.
 #include <QApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "zentrel/classifiers/class_scores.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
@@ -100,15 +102,42 @@ void CDataDlgWindow::OnConfusionMatrix() {
 }
 
 void CDataDlgWindow::OnCompareAll() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  core.OnCompare();
-  QApplication::restoreOverrideCursor();
   if (comparisonView == nullptr) {
     comparisonView = new CTableWindow(QStringLiteral("Compare All"), this);
+    compareRunBar = new CCompareRunBar(comparisonView);
+    comparisonView->AddBar(compareRunBar);
     crossValidatePanel = new CCrossValidatePanel(core, clock, comparisonView);
     comparisonView->AddPart(crossValidatePanel);
     PlaceBeside(*comparisonView, *this);
   }
+  comparisonView->show();
+  comparisonView->raise();
+  if (compareRunBar->Running()) return;
+  comparisonView->Title()->setText(QStringLiteral("Comparing every classifier on the current split..."));
+  // The run's own copies: the dialog may change its split meanwhile.
+  std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
+  AnswerLists answers = core.Answers();
+  const ClassifierTable* classifiers = &core.Classifiers();
+  const ClassifierVersion version = core.Version();
+  compareRunBar->Start([this, classifiers, records = std::move(records), answers = std::move(answers),
+                        version](CrossValidationWatcher& watcher) {
+    bool stopped = false;
+    std::vector<ComparisonRow> rows =
+        CompareClassifiers(*classifiers, records.data(), static_cast<int>(records.size()), answers,
+                           watcher, &stopped, version);
+    return std::function<void()>([this, stopped, rows = std::move(rows)]() mutable {
+      if (stopped) {
+        comparisonView->Title()->setText(
+            QStringLiteral("Compare All stopped before it finished; its results were thrown away"));
+        return;
+      }
+      core.SetLastComparison(std::move(rows));
+      ShowComparison();
+    });
+  });
+}
+
+void CDataDlgWindow::ShowComparison() {
   const std::vector<std::vector<std::string>> cells = ComparisonCells(core.LastComparison());
   std::set<int> best;
   for (size_t r = 0; r < core.LastComparison().size(); ++r) {
@@ -117,6 +146,4 @@ void CDataDlgWindow::OnCompareAll() {
   comparisonView->ShowTable("Every classifier trained afresh on the current split; * marks the "
                             "lowest test error.",
                             cells.front(), {}, {cells.begin() + 1, cells.end()}, best);
-  comparisonView->show();
-  comparisonView->raise();
 }

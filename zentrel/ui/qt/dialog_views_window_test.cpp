@@ -22,6 +22,7 @@
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/core/tree_svg.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
@@ -270,6 +271,9 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
   CTableWindow* view = dialog->ComparisonView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog->CompareRunBar()->Running(), 120000);
+  EXPECT_EQ(dialog->CompareRunBar()->Progress()->value(),
+            dialog->CompareRunBar()->Progress()->maximum());
   EXPECT_EQ(dialog->Core().OutputText(), output);
   const std::string printed = Batch({"split", "50", "compare"});
   const std::vector<std::string> lines = Lines(printed.substr(printed.find("Classifier\t")));
@@ -281,6 +285,51 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(rows->item(r, c)->text(), ToQt(fields[c])) << r;
     EXPECT_EQ(rows->item(r, 0)->font().bold(), fields[0].rfind("* ", 0) == 0);
   }
+}
+
+// The comparison is held from inside it, after its first classifier: the
+// dialog takes a command meanwhile, and Stop ends the run with the table
+// of the one before left as it was.
+TEST_F(DialogViewsTest, CompareAllLeavesTheDialogWorkingAndStops) {
+  Press(IDC_COMPARE);
+  CCompareRunBar* bar = dialog->CompareRunBar();
+  ASSERT_NE(bar, nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(!bar->Running(), 120000);
+  QTableWidget* rows = dialog->ComparisonView()->Table();
+  const int rowCount = rows->rowCount();
+  const QString firstName = rows->item(0, 0)->text();
+  // Released in any case before the window goes, whose thread waits for it.
+  struct Releaser {
+    std::promise<void> promise;
+    bool done = false;
+    void Release() {
+      if (!done) promise.set_value();
+      done = true;
+    }
+    ~Releaser() { Release(); }
+  } releaser;
+  std::shared_future<void> released = releaser.promise.get_future().share();
+  std::atomic<bool> held{false};
+  bar->SetStepHook([&held, released](int done) {
+    if (done != 1) return;
+    held = true;
+    released.wait();
+  });
+  Press(IDC_COMPARE);
+  QTRY_VERIFY_WITH_TIMEOUT(held.load(), 60000);
+  EXPECT_TRUE(bar->Running());
+  EXPECT_TRUE(bar->StopButton()->isEnabled());
+  const std::string before = dialog->Core().OutputText();
+  Press(IDC_MAKE_TEST_DATA);
+  EXPECT_NE(dialog->Core().OutputText(), before);
+  QTest::mouseClick(bar->StopButton(), Qt::LeftButton);
+  releaser.Release();
+  QTRY_VERIFY_WITH_TIMEOUT(!bar->Running(), 60000);
+  EXPECT_EQ(dialog->ComparisonView()->Title()->text(),
+            QStringLiteral("Compare All stopped before it finished; its results were thrown away"));
+  EXPECT_FALSE(bar->StopButton()->isEnabled());
+  EXPECT_EQ(rows->rowCount(), rowCount);
+  EXPECT_EQ(rows->item(0, 0)->text(), firstName);
 }
 
 TEST_F(DialogViewsTest, CrossValidateShowsWhatZentrelBatchCvPrints) {

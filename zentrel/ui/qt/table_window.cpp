@@ -73,6 +73,10 @@ void CTableWindow::AddPart(QWidget* part) {
   resize(width(), height() + 320);
 }
 
+void CTableWindow::AddBar(QWidget* bar) {
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(title) + 1, bar);
+}
+
 void CTableWindow::ShowTable(const std::string& titleText,
                              const std::vector<std::string>& columnHeaders,
                              const std::vector<std::string>& rowLabels,

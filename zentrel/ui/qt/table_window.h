@@ -37,6 +37,8 @@ class CTableWindow final : public QWidget {
                       const std::vector<std::vector<std::string>>& cells);
   // A part of the window's own under the tables (cross-validation).
   void AddPart(QWidget* part);
+  // A line of the window's own under the title (the comparison's progress).
+  void AddBar(QWidget* bar);
 
   QLabel* Title() const { return title; }
   QTableWidget* Table() const { return table; }
