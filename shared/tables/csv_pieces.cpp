@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -50,7 +51,9 @@ struct Piece {
 };
 
 bool ReadPieceRows(int fd, int maxRows, Piece* piece, const std::atomic<bool>& gaveUp) {
-  CsvReader reader;
+  // On the heap: its buffer is more than some threads' whole stack.
+  const auto own = std::make_unique<CsvReader>();
+  CsvReader& reader = *own;
   if (!reader.OpenPiece(fd, piece->begin, piece->end, true)) return false;
   Table& table = piece->table;
   const uint64_t end = std::min(piece->end, reader.FileSize());

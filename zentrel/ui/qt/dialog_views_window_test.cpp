@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -287,6 +288,28 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
   }
 }
 
+// A run held from inside it, at its step hook, until released; released in
+// any case before the window goes, whose thread waits for it.
+struct HeldRun {
+  std::promise<void> promise;
+  std::shared_future<void> released = promise.get_future().share();
+  std::atomic<bool> held{false};
+  bool done = false;
+  // The hook that holds the run once `step` trainings are done.
+  std::function<void(int)> After(int step) {
+    return [this, step](int done) {
+      if (done != step) return;
+      held = true;
+      released.wait();
+    };
+  }
+  void Release() {
+    if (!done) promise.set_value();
+    done = true;
+  }
+  ~HeldRun() { Release(); }
+};
+
 // The comparison is held from inside it, after its first classifier: the
 // dialog takes a command meanwhile, and Stop ends the run with the table
 // of the one before left as it was.
@@ -298,32 +321,17 @@ TEST_F(DialogViewsTest, CompareAllLeavesTheDialogWorkingAndStops) {
   QTableWidget* rows = dialog->ComparisonView()->Table();
   const int rowCount = rows->rowCount();
   const QString firstName = rows->item(0, 0)->text();
-  // Released in any case before the window goes, whose thread waits for it.
-  struct Releaser {
-    std::promise<void> promise;
-    bool done = false;
-    void Release() {
-      if (!done) promise.set_value();
-      done = true;
-    }
-    ~Releaser() { Release(); }
-  } releaser;
-  std::shared_future<void> released = releaser.promise.get_future().share();
-  std::atomic<bool> held{false};
-  bar->SetStepHook([&held, released](int done) {
-    if (done != 1) return;
-    held = true;
-    released.wait();
-  });
+  HeldRun hold;
+  bar->SetStepHook(hold.After(1));
   Press(IDC_COMPARE);
-  QTRY_VERIFY_WITH_TIMEOUT(held.load(), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(hold.held.load(), 60000);
   EXPECT_TRUE(bar->Running());
   EXPECT_TRUE(bar->StopButton()->isEnabled());
   const std::string before = dialog->Core().OutputText();
   Press(IDC_MAKE_TEST_DATA);
   EXPECT_NE(dialog->Core().OutputText(), before);
   QTest::mouseClick(bar->StopButton(), Qt::LeftButton);
-  releaser.Release();
+  hold.Release();
   QTRY_VERIFY_WITH_TIMEOUT(!bar->Running(), 60000);
   EXPECT_EQ(dialog->ComparisonView()->Title()->text(),
             QStringLiteral("Compare All stopped before it finished; its results were thrown away"));
@@ -365,26 +373,11 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   Press(IDC_COMPARE);
   CCrossValidatePanel* panel = dialog->CrossValidatePanel();
   ASSERT_NE(panel, nullptr);
-  // Released in any case before the panel goes, whose thread waits for it.
-  struct Releaser {
-    std::promise<void> promise;
-    bool done = false;
-    void Release() {
-      if (!done) promise.set_value();
-      done = true;
-    }
-    ~Releaser() { Release(); }
-  } releaser;
-  std::shared_future<void> released = releaser.promise.get_future().share();
-  std::atomic<bool> held{false};
-  panel->SetStepHook([&held, released](int done) {
-    if (done != 1) return;
-    held = true;
-    released.wait();
-  });
+  HeldRun hold;
+  panel->SetStepHook(hold.After(1));
   panel->SeedField()->setText(QStringLiteral("9"));
   QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(held.load(), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(hold.held.load(), 60000);
   EXPECT_TRUE(panel->Running());
   EXPECT_TRUE(panel->StopButton()->isEnabled());
   EXPECT_FALSE(panel->StartButton()->isEnabled());
@@ -392,7 +385,7 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   Press(IDC_MAKE_TEST_DATA);
   EXPECT_NE(dialog->Core().OutputText(), before);
   QTest::mouseClick(panel->StopButton(), Qt::LeftButton);
-  releaser.Release();
+  hold.Release();
   QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 60000);
   EXPECT_EQ(panel->Title()->text(),
             QStringLiteral("Cross-validation stopped before it finished; its results were thrown away"));
