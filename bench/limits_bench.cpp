@@ -7,12 +7,15 @@
 //   limits_bench                      now, with the limit and the goal
 //   limits_bench --earlier PROGRAM    now against PROGRAM, runs interleaved
 //   limits_bench --row N              one run of row N: "seconds peak-MB"
+//   ... --only N,M                    rows N and M alone
 //
-// Each figure is the median of the runs (three, or more for quick rows);
+// The peak is the heap's in process, the resident memory's for a whole
+// process. Each figure is the median of the runs (three, or more for quick rows);
 // with --earlier the earlier build's runs and this one's alternate, so that
 // a change in the machine's load falls on both alike.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +86,22 @@ Survey Drawn(int count) {
   for (int i = 0; i < count; ++i) {
     state = state * 1103515245u + 12345u;
     table.records.push_back(real.records[(state & 0x7fffffff) % real.records.size()]);
+  }
+  return table;
+}
+
+// `count` records drawn as Drawn draws them, with 15 percent of their
+// answers swapped for those of another record of the real survey: most
+// records have an exact twin, most others a nearest record one or two
+// answers away.
+Survey NearDuplicates(int count) {
+  Survey table = Drawn(count);
+  const std::vector<SurveyRecord>& real = RealSurvey().records;
+  std::mt19937 rng(15);
+  for (SurveyRecord& record : table.records) {
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (rng() % 100 < 15) record.code[j] = real[rng() % real.size()].code[j];
+    }
   }
   return table;
 }
@@ -201,6 +220,9 @@ void BoostAsTheBatchToolDoes(const Points& points, ClassGrid& grid, BoostingOutc
   }
 }
 
+// The peak resident memory of the last process ProcessSeconds ran, in MB.
+double lastProcessPeakMB = -1;
+
 // Wall time of one run of the program with these arguments in the survey
 // folder, its output thrown away; negative when it could not be run or failed.
 double ProcessSeconds(const std::vector<std::string>& arguments) {
@@ -218,8 +240,13 @@ double ProcessSeconds(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return -1;
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The child counts the memory of the process it was started from, which
+  // it shared until its exec: rows of whole processes are run from a small
+  // process of their own (see main), on both sides alike.
+  lastProcessPeakMB = static_cast<double>(usage.ru_maxrss) / 1e3;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
@@ -287,7 +314,29 @@ const std::vector<Row>& Rows() {
          SplitThirty(*survey);
          return [survey] { OneNeighbourError(*survey, 0); };
        }},
-      {"boosting, 1,000,000 records", "~0.3-1 s", 1.5,
+      {"one-neighbour training error, 1,000,000 near-duplicate records", "~0.1 s", 0.3,
+       [] {
+         auto survey = std::make_shared<Survey>(NearDuplicates(1000000));
+         return [survey] { OneNeighbourError(*survey, 1); };
+       }},
+      {"one-neighbour test error after split 30, the same records", "~0.1 s", 0.3,
+       [] {
+         auto survey = std::make_shared<Survey>(NearDuplicates(1000000));
+         SplitThirty(*survey);
+         return [survey] { OneNeighbourError(*survey, 0); };
+       }},
+      {"one-neighbour training error, 1,000,000 records of random answers", "~3.5 s", 5.0,
+       [] {
+         auto survey = std::make_shared<Survey>(RandomAnswers(1000000));
+         return [survey] { OneNeighbourError(*survey, 1); };
+       }},
+      {"one-neighbour test error after split 30, the same records", "~3.5 s", 6.0,
+       [] {
+         auto survey = std::make_shared<Survey>(RandomAnswers(1000000));
+         SplitThirty(*survey);
+         return [survey] { OneNeighbourError(*survey, 0); };
+       }},
+      {"boosting, 1,000,000 records", "~0.2 s", 0.35,
        [] {
          auto survey = std::make_shared<Survey>(Drawn(1000000));
          return [survey] {
@@ -299,7 +348,7 @@ const std::vector<Row>& Rows() {
                          feedback);
          };
        }},
-      {"tree, 1,000,000 records", "-", 0.3,
+      {"tree, 1,000,000 records", "~20 ms", 0.040,
        [] {
          auto survey = std::make_shared<Survey>(Drawn(1000000));
          return [survey] {
@@ -348,6 +397,17 @@ const std::vector<Row>& Rows() {
            Boost(*points, *grid, *outcome, [] {});
          };
        }},
+      {"vorlix-batch compare at 4096 x 4096, 10,000 points, whole process", "~0.15 s", 0.300,
+       [] {
+         const std::unique_ptr<PointStore> points = Checkerboard(4096, 4096, 10000);
+         const std::string picture = SurveyFolder() + "/compare.png";
+         const std::vector<std::string> command = {VORLIX_BATCH, "--size", "4096x4096", "load",
+                                                   PointsFile(*points), "compare", picture};
+         return [command] {
+           if (ProcessSeconds(command) < 0) std::abort();
+         };
+       },
+       false},
   };
   return rows;
 }
@@ -360,7 +420,7 @@ Figure RunOnce(const Row& row, const std::function<void()>& run) {
     run();
     figure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   });
-  if (row.inProcess) figure.peakMB = static_cast<double>(peak) / 1e6;
+  figure.peakMB = row.inProcess ? static_cast<double>(peak) / 1e6 : lastProcessPeakMB;
   return figure;
 }
 
@@ -406,6 +466,16 @@ std::string Megabytes(double mb) {
   return text;
 }
 
+// The machine's load average over 1, 5 and 15 minutes, as a line of text.
+std::string LoadAverage() {
+  char text[128] = "unknown\n";
+  if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fgets(text, sizeof text, file) == nullptr) std::snprintf(text, sizeof text, "unknown\n");
+    std::fclose(file);
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -417,6 +487,7 @@ int main(int argc, char** argv) {
   // part of a task's heap.
   Tables();
   std::string earlier;
+  std::string only;  // ",N,M," when only rows N and M are to run
   for (int a = 1; a + 1 < argc; a += 2) {
     const std::string option = argv[a];
     if (option == "--row") {
@@ -431,20 +502,29 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (option == "--earlier") earlier = argv[a + 1];
+    if (option == "--only") only.append(",").append(argv[a + 1]).append(",");
   }
+  std::printf("load before: %s", LoadAverage().c_str());
   std::printf("%-66s %10s %10s %7s %9s %8s %4s %13s\n", "task", "earlier", "now", "ratio",
-              "limit", "goal", "met", "peak heap MB");
+              "limit", "goal", "met", "peak MB");
   for (size_t index = 0; index < Rows().size(); ++index) {
+    if (!only.empty() && only.find("," + std::to_string(index) + ",") == std::string::npos) continue;
     const Row& row = Rows()[index];
-    const std::function<void()> run = row.prepare();
+    // A whole process runs from another run of this program, as the
+    // earlier build's do, so that the peaks are alike.
+    const std::function<void()> run =
+        row.inProcess ? row.prepare() : std::function<void()>([] {});
+    const auto runNow = [&] {
+      return row.inProcess ? RunOnce(row, run) : EarlierRun(argv[0], index);
+    };
     // Quick rows run more often, so that their median means something.
-    const Figure first = RunOnce(row, run);
+    const Figure first = runNow();
     const int runs = first.seconds < 0.05 ? 21 : first.seconds < 1 ? 5 : 3;
     std::vector<Figure> now{first};
     std::vector<Figure> before;
     for (int r = 0; r < runs; ++r) {
       if (!earlier.empty() && r < 3) before.push_back(EarlierRun(earlier, index));
-      if (r > 0) now.push_back(RunOnce(row, run));
+      if (r > 0) now.push_back(runNow());
     }
     const Figure medianNow = Median(now);
     const Figure medianBefore = Median(before);
@@ -462,5 +542,6 @@ int main(int argc, char** argv) {
                 heap.c_str());
     std::fflush(stdout);
   }
+  std::printf("load after: %s", LoadAverage().c_str());
   return 0;
 }

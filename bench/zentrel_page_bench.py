@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: BSD-3-Clause
 """The survey's web page in headless Chromium: how soon it is usable, how
-much the browser fetches, what Classify and an error run cost, and how
-smoothly the records list scrolls.
+much the browser fetches, what Classify, an error run and a cross-validation
+cost, and how smoothly the records list scrolls.
 
     bench/zentrel_page_bench.py [WEB_DIR]     # default build-web (scripts/web)
 
@@ -23,6 +23,9 @@ import page_driver  # noqa: E402
 LOADS = 7
 CLASSIFIES = 15
 SAMPLE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "samples", "survey"))
+# The real survey, where the machine has it.
+MARKETING = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "shared", "data",
+                                         "marketing"))
 PAGE_FILES = ("zentrel.html", "zentrel.js", "zentrel-worker.js", "zentrel-worker.wasm")
 
 # Scrolls the records list a screenful a frame (or not at all, for the
@@ -64,9 +67,19 @@ def press(browser, button):
     return browser.run("return performance.getEntriesByName('zentrel command')[0].duration;")
 
 
+def cross_validate(browser):
+    """Compare All, then a 10-fold cross-validation of every row, seed 1."""
+    press(browser, "compare")
+    browser.run("document.getElementById('cv-seed').value = '1';")
+    taken = press(browser, "cv-start")
+    browser.run("document.getElementById('compare-dialog').close();")
+    return taken
+
+
 def load_pair(browser, data, info):
     browser.driver.find_element("id", "file-picker").send_keys(data + "\n" + info)
-    count = sum(1 for _ in open(data, "rb"))
+    # A blank line at the end is no record.
+    count = sum(1 for line in open(data, "rb") if line.strip())
     browser.wait_for(f"return document.getElementById('records').getAttribute('aria-rowcount')"
                      f" === '{count}' && !window.zentrelPage.busy()", timeout=120)
 
@@ -111,6 +124,13 @@ def main():
             first = press(browser, "classify")
             again = [press(browser, "classify") for _ in range(5)]
             print(f"  {name:19} first {first:8.2f} ms, then {figures(again)}")
+
+        print("10-fold cross-validation of every row, press to table shown:")
+        print(f"  the sample survey (3000 records)   {cross_validate(browser):8.1f} ms")
+        if os.path.exists(os.path.join(MARKETING, "marketing.txt")):
+            load_pair(browser, os.path.join(MARKETING, "marketing.txt"),
+                      os.path.join(MARKETING, "info.txt"))
+            print(f"  the real survey (8,993 records)    {cross_validate(browser):8.1f} ms")
 
         data = os.path.join(folder, "data.txt")
         info = os.path.join(SAMPLE, "info.txt")

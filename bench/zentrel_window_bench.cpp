@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QWindow>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,19 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The most resident memory the process has held, in megabytes.
-double PeakResidentMegabytes() {
+// A memory figure of /proc/self/status ("VmHWM:", the most resident
+// memory the process has held; "VmRSS:", what it holds now), in megabytes.
+double StatusMegabytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
   }
   return -1.0;
 }
+
+double PeakResidentMegabytes() { return StatusMegabytes("VmHWM:"); }
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
 
 class NoProgress final : public ProgressBar {
  public:
@@ -156,6 +162,42 @@ void ReportTreeView(OpenDialog& open) {
   view->close();
 }
 
+// The gaps between the progress bar's paints while a one-neighbour error
+// run goes on, pressed as a user presses it.
+class PaintGaps final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const auto now = Clock::now();
+      if (paints > 0) {
+        const double gap = std::chrono::duration<double>(now - last).count();
+        longest = std::max(longest, gap);
+      }
+      last = now;
+      ++paints;
+    }
+    return false;
+  }
+  Clock::time_point last;
+  double longest = 0;
+  long paints = 0;
+};
+
+void ReportErrorRunProgress(OpenDialog& open, int button, const char* what) {
+  auto* bar = open.dialog->findChild<QProgressBar*>();
+  PaintGaps gaps;
+  bar->installEventFilter(&gaps);
+  const auto start = Clock::now();
+  static_cast<QAbstractButton*>(open.dialog->Control(button))->click();
+  QCoreApplication::processEvents();
+  const double seconds = SecondsSince(start);
+  bar->removeEventFilter(&gaps);
+  std::printf("  %s: %.3f s, the bar painted %ld times,\n", what, seconds, gaps.paints);
+  std::printf("    at most %.3f s apart (%.3f s on average)\n", gaps.longest,
+              gaps.paints > 1 ? seconds / gaps.paints : seconds);
+  std::printf("  resident memory after the run:         %.0f MB\n", ResidentMegabytes());
+}
+
 // Compare All in the window after a 30 percent split.
 void ReportCompare(OpenDialog& open) {
   static_cast<QLineEdit*>(open.dialog->Control(IDC_TEST_PERCENT))->setText(QStringLiteral("30"));
@@ -167,6 +209,34 @@ void ReportCompare(OpenDialog& open) {
   for (const ComparisonRow& row : open.dialog->Core().LastComparison()) {
     std::printf("    %-20s %.3f s\n", row.name.c_str(), row.seconds);
   }
+}
+
+// A million records of random answers, which seldom match one another
+// exactly: the one-neighbour test error after a 1 percent split searches
+// every training record for each test record, on every thread.
+void ReportRandomMillion(const std::string& codebook, const LocalClock& clock) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / "zentrel_window_bench_random").string();
+  std::filesystem::create_directories(dir + "/data");
+  std::filesystem::copy_file(codebook, dir + "/data/info.txt",
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    std::mt19937 random(26);
+    std::ofstream out(dir + "/data/data.txt", std::ios::binary);
+    for (int r = 0; r < MAX_RECORDS; ++r) {
+      for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+        out << (k > 0 ? " " : "") << 1 + static_cast<int>(random() % (k == 0 ? 9 : 5));
+      }
+      out << '\n';
+    }
+  }
+  OpenDialog open = Open(dir, clock);
+  std::printf("1,000,000 records of random answers:\n");
+  static_cast<QLineEdit*>(open.dialog->Control(IDC_TEST_PERCENT))->setText(QStringLiteral("1"));
+  static_cast<QAbstractButton*>(open.dialog->Control(IDC_MAKE_TEST_DATA))->click();
+  ReportErrorRunProgress(open, IDC_TEST_ERROR, "one-neighbour test error after split 1");
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
 }
 
 void ReportMillionRecords(const std::string& dir, const LocalClock& clock) {
@@ -192,7 +262,9 @@ void ReportMillionRecords(const std::string& dir, const LocalClock& clock) {
   list->viewport()->repaint();
   std::printf("  redrawing every check box:             %.4f s (goal 0.5 s)\n", SecondsSince(step));
 
+  std::printf("  resident memory with the dialog open:  %.0f MB\n", ResidentMegabytes());
   ReportClassifyCost(open);
+  ReportErrorRunProgress(open, IDC_TRAINING_ERROR, "one-neighbour training error run     ");
   ReportTreeView(open);
 }
 
@@ -222,6 +294,7 @@ int main(int argc, char** argv) {
   const std::string millionDir =
       MakeSurveyFolder("zentrel_window_bench_million", source, codebook, MAX_RECORDS);
   ReportMillionRecords(millionDir, clock);
+  ReportRandomMillion(codebook, clock);
   std::printf("peak resident memory of the process:     %.0f MB (goal 300 MB)\n",
               PeakResidentMegabytes());
 

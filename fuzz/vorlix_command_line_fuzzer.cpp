@@ -21,7 +21,7 @@ const char* Word(const BatchCommand& command) {
     case BatchCommandKind::Test: return "test";
     case BatchCommandKind::Clear: return "clear";
     case BatchCommandKind::Run:
-      return StandardClassifiers()[static_cast<size_t>(command.first)].batchWord;
+      return AllPlaneClassifiers()[static_cast<size_t>(command.first)].batchWord;
     case BatchCommandKind::Resize: return "resize";
     case BatchCommandKind::Grid: return "grid";
     case BatchCommandKind::Picture: return "picture";
@@ -39,6 +39,11 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
   if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
   if (arguments.shade) args.push_back("--shade");
+  for (const PlaneParameterSetting& parameter : arguments.parameters) {
+    const std::string word = AllPlaneClassifiers()[static_cast<size_t>(parameter.row)].batchWord;
+    args.insert(args.end(),
+                {"--param", word + "." + parameter.key + "=" + std::to_string(parameter.value)});
+  }
   for (const BatchCommand& command : arguments.commands) {
     args.push_back(Word(command));
     switch (command.kind) {
@@ -86,9 +91,18 @@ bool Parse(const std::vector<std::string>& words, BatchArguments* arguments,
   return ParseBatchArguments(static_cast<int>(words.size()), argv.data(), arguments, problem);
 }
 
+bool SameParameters(const std::vector<PlaneParameterSetting>& a,
+                    const std::vector<PlaneParameterSetting>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].row != b[i].row || a[i].key != b[i].key || a[i].value != b[i].value) return false;
+  }
+  return true;
+}
+
 bool Same(const BatchArguments& a, const BatchArguments& b) {
   return a.width == b.width && a.height == b.height && SameClock(a, b) && a.shade == b.shade &&
-         a.commands == b.commands;
+         SameParameters(a.parameters, b.parameters) && a.commands == b.commands;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 const char* Word(const BatchCommand& command) {
   switch (command.kind) {
     case BatchCommand::Kind::ChooseClassifier:
-      return SurveyClassifiers()[command.classifierKind].batchWord;
+      return AllSurveyClassifiers()[command.classifierKind].batchWord;
     case BatchCommand::Kind::Split: return "split";
     case BatchCommand::Kind::Query: return "query";
     case BatchCommand::Kind::Classify: return "classify";
@@ -38,6 +38,11 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
   if (!line.directory.empty()) args.insert(args.end(), {"--dir", line.directory});
   if (line.clockFrozen) args.insert(args.end(), {"--clock", ClockText(line.frozenTime)});
   if (line.seedGiven) args.insert(args.end(), {"--seed", std::to_string(line.seed)});
+  for (const ParameterSetting& parameter : line.parameters) {
+    const std::string word = AllSurveyClassifiers()[parameter.kind].batchWord;
+    args.insert(args.end(),
+                {"--param", word + "." + parameter.key + "=" + std::to_string(parameter.value)});
+  }
   for (const BatchCommand& command : line.commands) {
     args.push_back(Word(command));
     if (command.kind == BatchCommand::Kind::Split) args.push_back(command.percentText);
@@ -66,7 +71,7 @@ std::vector<std::string> WrittenOut(const BatchCommandLine& line) {
 
 bool SameCommands(const BatchCommandLine& a, const BatchCommandLine& b) {
   return a.directory == b.directory && SameClock(a, b) && a.seedGiven == b.seedGiven &&
-         a.seed == b.seed && a.commands == b.commands;
+         a.seed == b.seed && a.parameters == b.parameters && a.commands == b.commands;
 }
 
 // Question j offers codes 1 to j (code 0 is the placeholder) except that

@@ -15,8 +15,19 @@ std::vector<std::string> taken;  // told once, never again
 }  // namespace
 
 void NoteFileProblem(const std::string& path, FileAccess access, int error) {
-  const std::string line = std::string(access == FileAccess::Read ? "cannot read " : "cannot write ") +
-                           path + ": " + FileErrorText(error);
+  std::string line;
+  switch (access) {
+    case FileAccess::Read:
+      line = "cannot read " + path;
+      break;
+    case FileAccess::Write:
+      line = "cannot write " + path;
+      break;
+    case FileAccess::CloseAfterWrite:
+      line = "cannot close " + path + " after writing all of it";
+      break;
+  }
+  line += ": " + FileErrorText(error);
   const std::lock_guard<std::mutex> hold(problemsLock);
   const auto known = [&line](const std::vector<std::string>& lines) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -81,9 +81,13 @@ bool TakeOverAttributes(int fd, const struct stat* old) {
     umask(mask);
     return fchmod(fd, 0666 & ~mask) == 0;
   }
+  // Refused (EPERM), or an owner this user namespace cannot name (EINVAL):
+  // the new file stays ours, in the old one's group if we may. Any other
+  // failure is the file's, and the replacement fails.
+  const auto notAllowed = [] { return errno == EPERM || errno == EINVAL; };
   if (fchown(fd, old->st_uid, old->st_gid) != 0) {
-    // Not allowed: the new file stays ours, in the old one's group if we may.
-    (void)fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    if (!notAllowed()) return false;
+    if (fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0 && !notAllowed()) return false;
   }
   return fchmod(fd, old->st_mode & 07777) == 0;
 }
@@ -210,7 +214,7 @@ bool ReplaceFileContents(const std::string& path, std::initializer_list<std::str
   return true;
 }
 
-bool AppendFileContents(const std::string& path, std::string_view bytes) {
+AppendOutcome AppendFileContents(const std::string& path, std::string_view bytes) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
   // A file made here and left empty by a failure is removed again.
   bool created = true;
@@ -220,7 +224,7 @@ bool AppendFileContents(const std::string& path, std::string_view bytes) {
     created = false;
     fd = OpenFile(path.c_str(), kFlags | O_CREAT, 0666);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return AppendOutcome::NotAppended;
   struct stat status;
   const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   // A pipe with no reader was refused by the open; one with a reader may
@@ -240,7 +244,10 @@ bool AppendFileContents(const std::string& path, std::string_view bytes) {
       if (end >= written) (void)TruncateFile(fd, end - written);
     }
     if (created && regular) unlink(path.c_str());
+    CloseFile(fd);
     errno = error;
+    return AppendOutcome::NotAppended;
   }
-  return CloseKeepingError(fd, done);
+  // The entry is in the file whatever the close says.
+  return CloseFile(fd) == 0 ? AppendOutcome::Appended : AppendOutcome::AppendedButNotClosed;
 }

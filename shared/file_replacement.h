@@ -31,9 +31,19 @@ bool ReplaceFileContents(const std::string& path, std::initializer_list<std::str
 // What a temporary name holds between the target's name and its process.
 inline constexpr const char* TEMPORARY_INFIX = ".tmp-";
 
+// What became of an append.
+enum class AppendOutcome {
+  Appended,
+  // All the bytes are in the file, but closing it then failed (errno says
+  // why): they are not lost, yet a file system that reports a failed write
+  // only at the close (a network one) may not keep them.
+  AppendedButNotClosed,
+  // None of the bytes are in the file (errno says why).
+  NotAppended,
+};
+
 // Appends `bytes` to the file at `path`, creating it when missing, whole or
 // not at all: in one write on a descriptor opened for appending, so that the
 // entries of processes appending at once never mix, and a write that took
-// only part (a full disk) is cut back off the file. False, with errno saying
-// why, when the bytes are not in the file.
-bool AppendFileContents(const std::string& path, std::string_view bytes);
+// only part (a full disk) is cut back off the file.
+[[nodiscard]] AppendOutcome AppendFileContents(const std::string& path, std::string_view bytes);

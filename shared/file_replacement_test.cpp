@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "shared/file_calls.h"
+#include "shared/test_support/fault_sweep.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
 
 // The test binary is linked with --wrap=fsync: every fsync of the library
@@ -222,10 +224,12 @@ TEST(ReplaceFileContentsTest, AKillAtAnyStepLeavesTheOldOrTheNewFileAndNothingEl
 }
 
 // The seam's faults at every call of a replacement and of an append: the
-// old bytes or the new ones, never a part, and false exactly when the new
-// bytes are not there (or, for a failed close, may not be).
+// old bytes or the new ones, never a part, and a failure said exactly when
+// the new bytes are not there; an append whose close failed after the
+// whole entry went in says that instead.
 TEST(FileFaultTest, EveryFailedCallLeavesTheOldBytesOrTheNewOnes) {
   int struck = 0;
+  int closedAfterAppend = 0;
   for (int kind = 0; kind < FILE_CALL_KINDS; ++kind) {
     for (const int error : {ENOSPC, EIO, EINTR}) {
       for (long n = 1;; ++n) {
@@ -236,20 +240,21 @@ TEST(FileFaultTest, EveryFailedCallLeavesTheOldBytesOrTheNewOnes) {
         WriteFileBytes(log, "entry 1\r\n");
         InjectFileFault(static_cast<FileCall>(kind), n, error);
         const bool replaced = ReplaceFileContents(set, {"new ", "set"});
-        const bool appended = AppendFileContents(log, "entry 2\r\n");
+        const AppendOutcome appended = AppendFileContents(log, "entry 2\r\n");
         const bool hit = FileFaultStruck();
         InjectFileFault(FileCall::Open, 0, 0);
         const std::string context = std::string(FileCallName(static_cast<FileCall>(kind))) +
                                     " " + std::to_string(n) + " " + std::strerror(error);
         EXPECT_EQ(ReadFileBytes(set), replaced ? "new set" : "old") << context;
-        // A close that fails after the whole entry went in cannot take it
-        // back: the append says it failed, and the entry is whole.
         const std::string logBytes = ReadFileBytes(log);
-        if (appended || static_cast<FileCall>(kind) == FileCall::Close) {
-          EXPECT_TRUE(logBytes == "entry 1\r\nentry 2\r\n" || (!appended && logBytes == "entry 1\r\n"))
-              << context << ": " << logBytes;
-        } else {
-          EXPECT_EQ(logBytes, "entry 1\r\n") << context;
+        EXPECT_EQ(logBytes, appended == AppendOutcome::NotAppended ? "entry 1\r\n"
+                                                                   : "entry 1\r\nentry 2\r\n")
+            << context;
+        // Only a close can fail once the whole entry is in.
+        if (appended == AppendOutcome::AppendedButNotClosed) {
+          EXPECT_EQ(static_cast<FileCall>(kind), FileCall::Close) << context;
+          EXPECT_EQ(errno, error) << context;
+          ++closedAfterAppend;
         }
         EXPECT_TRUE(OtherFiles(folder.Path(), "set.txt").size() == 1) << context;
         if (!hit) break;
@@ -259,6 +264,8 @@ TEST(FileFaultTest, EveryFailedCallLeavesTheOldBytesOrTheNewOnes) {
   }
   std::printf("file faults injected into a replacement and an append: %d\n", struck);
   EXPECT_GT(struck, 20);
+  // The append's close failed once for each error.
+  EXPECT_EQ(closedAfterAppend, 3);
 }
 
 TEST(AppendFileContentsTest, AShortWriteIsCutBackAndAFileItMadeIsRemoved) {
@@ -271,9 +278,9 @@ TEST(AppendFileContentsTest, AShortWriteIsCutBackAndAFileItMadeIsRemoved) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool appended = AppendFileContents(log, std::string(200, 'y'));
-    const bool made = AppendFileContents(folder.File("report.txt"), std::string(5000, 'z'));
-    _exit(!appended && !made ? 0 : 1);
+    const AppendOutcome appended = AppendFileContents(log, std::string(200, 'y'));
+    const AppendOutcome made = AppendFileContents(folder.File("report.txt"), std::string(5000, 'z'));
+    _exit(appended == AppendOutcome::NotAppended && made == AppendOutcome::NotAppended ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -283,13 +290,28 @@ TEST(AppendFileContentsTest, AShortWriteIsCutBackAndAFileItMadeIsRemoved) {
   EXPECT_FALSE(FileExists(folder.File("report.txt")));
 }
 
+// A device is written to where it is, directly or through a link, and
+// stays the device it was.
 TEST(AppendFileContentsTest, ADeviceThatRefusesWritesFailsAndAPipeWithNoReaderIsNoWait) {
-  EXPECT_FALSE(AppendFileContents("/dev/full", "entry"));
-  EXPECT_EQ(errno, ENOSPC);
   const TempFolder folder;
+  const std::string device = folder.File("full");
+  if (!MakeOwnDevice(OwnDevice::Full, device)) GTEST_SKIP() << "no device of the test's own here";
+  ASSERT_EQ(symlink("full", folder.File("link").c_str()), 0);
+  for (const std::string& path : {device, folder.File("link")}) {
+    EXPECT_EQ(AppendFileContents(path, "entry"), AppendOutcome::NotAppended) << path;
+    EXPECT_EQ(errno, ENOSPC) << path;
+    EXPECT_FALSE(ReplaceFileContents(path, {"entry"})) << path;
+    EXPECT_EQ(errno, ENOSPC) << path;
+  }
+  struct stat status;
+  ASSERT_EQ(stat(device.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_FALSE(HasTemporaryFile(folder.Path()));
+
   const std::string fifo = folder.File("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(AppendFileContents(fifo, "entry"));
+  EXPECT_EQ(AppendFileContents(fifo, "entry"), AppendOutcome::NotAppended);
   EXPECT_EQ(errno, ENXIO);
   EXPECT_FALSE(ReplaceFileContents(fifo, {"entry"}));
 }

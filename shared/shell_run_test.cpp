@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shared/test_support/test_files.h"
 
 namespace {
 
-TEST(ShellRunTest, CapturesOutsideTheFolderTheCommandWorksIn) {
-  // /proc takes no new file, not even from root.
-  const ShellRun run = RunTool("/proc", "sh", {"-c", "echo out; echo err >&2; exit 3"});
+TEST(ShellRunTest, CapturesOutsideTheFolderTheCommandWorksInAndGivesNoInput) {
+  const TempFolder folder;
+  const ShellRun run =
+      RunTool(folder.Path(), "sh", {"-c", "echo out; echo err >&2; cat; ls -A; exit 3"});
   EXPECT_EQ(run.status, 3);
+  // cat met the end of its input at once, and ls found the folder empty.
   EXPECT_EQ(run.out, "out\n");
   EXPECT_EQ(run.err, "err\n");
-  EXPECT_FALSE(FileExists("/proc/shell-stdout"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 }  // namespace

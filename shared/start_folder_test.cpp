@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shared/file_calls.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -230,9 +232,13 @@ TEST_F(StartFolderTest, AUsersFolderOrSamplesThatCannotBeHadSayWhy) {
 }
 
 TEST_F(StartFolderTest, ASampleThatFailsHalfWayLeavesNoSampleBehind) {
-  // Reading the process's own memory from offset 0 fails, even for root.
-  fs::create_symlink("/proc/self/mem", folder.File("share/zentrel/z.txt"));
+  // The third sample's copy fails at its write, after data.txt and info.txt.
+  WriteFileBytes(folder.File("share/zentrel/z.txt"), "z\r\n");
+  InjectFileFault(FileCall::Write, 3, EIO);
   const StartFolder started = Enter(Workbench::Zentrel, {USER_FOLDER_ARGUMENT});
+  const bool struck = FileFaultStruck();
+  InjectFileFault(FileCall::Write, 0, 0);
+  EXPECT_TRUE(struck);
   EXPECT_FALSE(started.ok);
   EXPECT_EQ(started.message.rfind("zentrel: cannot copy the sample " +
                                       folder.File("share/zentrel/z.txt"), 0),

@@ -13,6 +13,16 @@
 #include <vector>
 #endif
 
+// How many threads the machine runs at once, at least 1.
+inline int MachineThreads() {
+#ifdef WORKBENCH_NO_THREADS
+  return 1;
+#else
+  const unsigned count = std::thread::hardware_concurrency();
+  return count == 0 ? 1 : static_cast<int>(count);
+#endif
+}
+
 // Runs work(0) .. work(shareCount - 1) and returns when all are done: share
 // 0 on the calling thread, each other share on a thread of its own, or on
 // the calling thread too when the system has no thread to give (creating

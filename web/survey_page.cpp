@@ -20,10 +20,13 @@
 #include "shared/zeroed_block.h"
 #include "web/browser_clock.h"
 #include "web/survey_page_surface.h"
+#include "zentrel/classifiers/class_scores.h"
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/confusion_matrix.h"
+#include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/data/code_labels.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/data/stratified_folds.h"
 #include "zentrel/tables/predictions_file.h"
 #include "zentrel/tables/survey_import.h"
 #include "zentrel/ui/core/data_dialog.h"
@@ -64,7 +67,32 @@ struct OpenSurvey {
   std::unique_ptr<CDataDlg> dialog;
 };
 
+// The bar of a cross-validation in thousandths, posted when it moves; the
+// stop asked from the start, as a stopped run is run again.
+EM_JS(void, PostCrossValidationProgress, (int permille), {
+  postMessage({kind: 'progress', permille: permille});
+});
+
+class PageCrossValidationWatcher final : public CrossValidationWatcher {
+ public:
+  explicit PageCrossValidationWatcher(bool stopped) : stopped(stopped) {
+    PostCrossValidationProgress(0);
+  }
+  void Progress(int done, int total) override {
+    const int permille = static_cast<int>(static_cast<long long>(done) * 1000 / total);
+    if (permille != posted) PostCrossValidationProgress(posted = permille);
+  }
+  bool StopRequested() override { return stopped; }
+
+ private:
+  bool stopped;
+  int posted = 0;
+};
+
 PageClock pageClock;
+// The seed of a cross-validation given none: a reading of its own, which
+// the commands' readings given again after a stop leave out.
+BrowserClock seedClock;
 std::unique_ptr<FrozenClock> frozenClock;
 const LocalClock* surveyClock = &pageClock;
 std::unique_ptr<OpenSurvey> survey;
@@ -264,6 +292,42 @@ EMSCRIPTEN_KEEPALIVE const char* zentrel_confusion_text() {
 }
 EMSCRIPTEN_KEEPALIVE const char* zentrel_comparison_text() {
   return Hand(ComparisonText(survey->dialog->LastComparison()));
+}
+
+// zentrel-batch's scores, of the matrix that zentrel_confusion_text shows.
+EMSCRIPTEN_KEEPALIVE const char* zentrel_scores_text() {
+  return Hand(ScoresText(survey->dialog->LastConfusion(), survey->dialog->Answers()));
+}
+
+// The seed zentrel-batch cv takes without --seed: the frozen clock's, or
+// the browser's clock now.
+EMSCRIPTEN_KEEPALIVE uint32_t zentrel_clock_seed() {
+  return SeedFromClock(frozenClock ? frozenClock->Now() : seedClock.Now());
+}
+
+// zentrel-batch --seed SEED cv FOLDS REPEATS: the title alone after a
+// stop; empty for settings outside the bounds, which the page checks first.
+EMSCRIPTEN_KEEPALIVE const char* zentrel_cross_validate(int folds, int repeats, uint32_t seed,
+                                                        int stopped) {
+  if (folds < MIN_FOLDS || folds > MAX_FOLDS || repeats < MIN_REPEATS || repeats > MAX_REPEATS) {
+    return Hand("");
+  }
+  CrossValidationSettings settings;
+  settings.folds = folds;
+  settings.repeats = repeats;
+  settings.seed = seed;
+  PageCrossValidationWatcher watcher(stopped != 0);
+  const CDataDlg& dialog = *survey->dialog;
+  return Hand(CrossValidationText(CrossValidate(
+      dialog.Classifiers(),
+      std::vector<SurveyRecord>(dialog.Records(), dialog.Records() + dialog.RecordCount()),
+      dialog.Answers(), settings, watcher)));
+}
+
+// Whether row `kind` of the classifier table has a radio button.
+EMSCRIPTEN_KEEPALIVE int zentrel_classifier_has_radio(int kind) {
+  const ClassifierTable& table = survey->dialog->Classifiers();
+  return kind >= 0 && static_cast<size_t>(kind) < table.size() && table[kind].radioButtonId != 0;
 }
 
 // zentrel-batch's predictions FILE.csv; empty after a stop.

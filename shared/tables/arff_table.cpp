@@ -363,12 +363,14 @@ bool ReadArffTable(const std::string& path, int maxRows, Table* table, std::stri
   }
   return true;
 }
-bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error) {
+
+bool ReadTableFile(const std::string& path, int maxRows, Table* table, std::string* error,
+                   char csvSeparator) {
   const std::string base = path.size() >= 5 ? path.substr(path.size() - 5) : "";
   std::string lower = base;
   for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (lower == ".arff") return ReadArffTable(path, maxRows, table, error);
-  return ReadCsvTable(path, maxRows, table, error);
+  return ReadCsvTable(path, maxRows, table, error, csvSeparator);
 }
 
 std::string TableBaseName(const std::string& path) {

@@ -50,10 +50,12 @@ struct Piece {
   bool read = false;
 };
 
-bool ReadPieceRows(int fd, int maxRows, Piece* piece, const std::atomic<bool>& gaveUp) {
+bool ReadPieceRows(int fd, int maxRows, const CsvLayout& layout, Piece* piece,
+                   const std::atomic<bool>& gaveUp) {
   // On the heap: its buffer is more than some threads' whole stack.
   const auto own = std::make_unique<CsvReader>();
   CsvReader& reader = *own;
+  reader.SetSeparator(layout.separator);
   if (!reader.OpenPiece(fd, piece->begin, piece->end, true)) return false;
   Table& table = piece->table;
   const uint64_t end = std::min(piece->end, reader.FileSize());
@@ -75,6 +77,7 @@ bool ReadPieceRows(int fd, int maxRows, Piece* piece, const std::atomic<bool>& g
           static_cast<double>(maxRows)));
     }
     for (size_t i = 0; i < fields.size(); ++i) {
+      if (layout.decimalComma) fields[i] = WithDecimalPoint(fields[i]);
       if (!AddColumnValue(table.columns[i], fields[i], IsMissingCsvValue(fields[i]),
                           table.memory, &problem)) {
         return false;
@@ -87,8 +90,9 @@ bool ReadPieceRows(int fd, int maxRows, Piece* piece, const std::atomic<bool>& g
 }
 
 // Once one piece has given up the others need not go on.
-void ReadPiece(int fd, int maxRows, Piece* piece, std::atomic<bool>& gaveUp) {
-  if (!ReadPieceRows(fd, maxRows, piece, gaveUp)) gaveUp.store(true, std::memory_order_relaxed);
+void ReadPiece(int fd, int maxRows, const CsvLayout& layout, Piece* piece,
+               std::atomic<bool>& gaveUp) {
+  if (!ReadPieceRows(fd, maxRows, layout, piece, gaveUp)) gaveUp.store(true, std::memory_order_relaxed);
 }
 
 // Room for exactly `count` items, counted.
@@ -197,7 +201,8 @@ void JoinColumnRows(std::vector<Piece>& pieces, size_t c, Table* table,
 
 void SetCsvCutPlanner(CsvCutPlanner planner) { cutPlanner = planner; }
 
-bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows, Table* table) {
+bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows,
+                         const CsvLayout& layout, Table* table) {
   const int fd = reader.Descriptor();
   if (fd < 0 || table->rowCount != 0) return false;
   const std::vector<uint64_t> cuts =
@@ -221,7 +226,7 @@ bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows, Tab
   }
   std::atomic<bool> gaveUp{false};
   RunShares(static_cast<int>(pieces.size()),
-            [&](int k) { ReadPiece(fd, maxRows, &pieces[static_cast<size_t>(k)], gaveUp); });
+            [&](int k) { ReadPiece(fd, maxRows, layout, &pieces[static_cast<size_t>(k)], gaveUp); });
   uint64_t rows = 0;
   size_t held = 0;
   for (const Piece& piece : pieces) {

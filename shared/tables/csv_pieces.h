@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/tables/csv_layout.h"
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table.h"
 
@@ -26,10 +27,12 @@ using CsvCutPlanner = std::vector<uint64_t> (*)(uint64_t dataStart, uint64_t fil
 void SetCsvCutPlanner(CsvCutPlanner planner);
 
 // Reads every data row of the file `reader` has open, its header read and
-// `table` holding its columns, cut where the planner says. True with the
-// rows in `table`; false with `table` as it was when the rows should be
-// read one by one (no cut, or a piece gave up).
-bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows, Table* table);
+// `table` holding its columns, cut where the planner says; each piece with
+// the separator and decimal mark of `layout`, as the rows one by one are.
+// True with the rows in `table`; false with `table` as it was when the rows
+// should be read one by one (no cut, or a piece gave up).
+bool ReadCsvRowsInPieces(CsvReader& reader, uint64_t dataStart, int maxRows,
+                         const CsvLayout& layout, Table* table);
 
 // A CSV value that stands for a missing one: empty, "?" or "NA".
 bool IsMissingCsvValue(std::string_view text);

@@ -58,18 +58,20 @@ std::string ReadShown(const std::string& path, int maxRows) {
   return Shown(table);
 }
 
-// The rows read in pieces straight after the header, or "" when the
-// pieces give up.
+// The rows read in pieces straight after the header, with the layout the
+// table's head shows, or "" when the pieces give up.
 std::string PiecesShown(const std::string& path, int maxRows) {
+  const CsvLayout layout = DetectCsvLayout(CsvHead(path));
   CsvReader reader;
   EXPECT_TRUE(reader.Open(path));
+  reader.SetSeparator(layout.separator);
   std::vector<std::string> fields;
   EXPECT_EQ(reader.ReadRecord(&fields), CsvReader::Outcome::Record);
   Table table;
   for (const std::string& name : fields) table.columns.emplace_back().name = name;
   table.memory.fileSize = reader.FileSize();
   table.memory.fileBytes = reader.BytesRead();
-  if (!ReadCsvRowsInPieces(reader, reader.BytesRead(), maxRows, &table)) return "";
+  if (!ReadCsvRowsInPieces(reader, reader.BytesRead(), maxRows, layout, &table)) return "";
   return Shown(table);
 }
 
@@ -106,6 +108,10 @@ TEST_F(CsvPiecesTest, EveryCutReadsWhatOneThreadReads) {
       {"plain", "a,b,c\n1,x,2.5\n2,y,\n,z,NA\n3,x,?\n", 10, Case::Every},
       {"crlf and bom", "\xEF\xBB\xBF" "a,b\r\n1,x\r\n\r\n2,y\r\n3\t, z \r\n", 10, Case::Every},
       {"lone returns", "a,b\r1,2\r\r\n3,4\n\n\n5,6", 10, Case::Every},
+      // Read with the separator and decimal mark the one-thread read takes.
+      {"semicolons, decimal comma", "a;b;c\n1,5;x, y;2\n-2,25;y ;\n;z;NA\n3;x, y;?\n", 10,
+       Case::Every},
+      {"tabs, decimal comma", "a\tb\tc\n1,5\t x \t2\n-0,5\ty\t\n\tz\tNA\n", 10, Case::Every},
       {"quotes", "a,b\n1,\"x\ny\"\n2,\"q,\"\"r\"\n3,z\n", 10, Case::None},
       {"bad count", "a,b\n1,2\n3\n4,5\n6,7,8\n", 10, Case::None},
       {"bad quote", "a,b\n1,2\n3,x\"y\n4,5\n", 10, Case::None},

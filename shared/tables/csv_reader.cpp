@@ -15,15 +15,6 @@ namespace {
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
-// What ends a run of an unquoted field's bytes (a quote there is an error).
-bool IsFieldEnd(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
-
-void TrimTrailingBlanks(std::string* field) {
-  size_t end = field->size();
-  while (end > 0 && IsBlank((*field)[end - 1])) --end;
-  field->resize(end);
-}
-
 }  // namespace
 
 CsvReader::~CsvReader() {
@@ -116,10 +107,10 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
       }
       c = Next();
       while (IsBlank(c)) c = Next();
-      if (c != ',' && c != '\n' && c != '\r' && c != -1) {
+      if (c != separator && c != '\n' && c != '\r' && c != -1) {
         return Fail("text follows the closing quote of a field");
       }
-    } else if (c != ',' && c != '\n' && c != '\r' && c != -1) {
+    } else if (c != separator && c != '\n' && c != '\r' && c != -1) {
       // The field up to its end, taken from the buffer a run at a time.
       field.push_back(static_cast<char>(c));
       for (;;) {
@@ -138,9 +129,11 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
       if (c == '"') {
         return Fail("a quote inside a field that does not begin with one");
       }
-      TrimTrailingBlanks(&field);
+      size_t end = field.size();
+      while (end > 0 && IsBlank(field[end - 1])) --end;
+      field.resize(end);
     }
-    if (c == ',') {
+    if (c == separator) {
       if (tooLong()) return Fail("the record is longer than 65536 bytes");
       c = Next();
       continue;

@@ -9,7 +9,8 @@
 // double quotes may hold commas, line ends and doubled quotes; records end
 // with "\r\n" or "\n"; a UTF-8 byte-order mark at the start is skipped.
 // Spaces and tabs around a field outside quotes are dropped, and blank lines
-// are passed over.
+// are passed over. The separator may be another than the comma (a tab is
+// then no blank).
 class CsvReader {
  public:
   enum class Outcome { Record, End, Error };
@@ -25,6 +26,8 @@ class CsvReader {
   CsvReader& operator=(const CsvReader&) = delete;
   ~CsvReader();
 
+  // The byte between fields; a comma unless set before the first record.
+  void SetSeparator(char newSeparator) { separator = newSeparator; }
   // False when the path names no readable regular file (OpenRegularFile);
   // errno tells why.
   bool Open(const std::string& path);
@@ -65,6 +68,11 @@ class CsvReader {
   bool Refill();
   Outcome Fail(const std::string& what);
 
+  bool IsBlank(int c) const { return c == ' ' || (c == '\t' && separator != '\t'); }
+  // What ends a run of an unquoted field's bytes (a quote there is an error).
+  bool IsFieldEnd(char c) const { return c == separator || c == '\n' || c == '\r' || c == '"'; }
+
+  char separator = ',';
   int fd = -1;
   int readError = 0;
   // A piece's end, read with pread from its own offset.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "shared/file_calls.h"
+#include "shared/tables/csv_layout.h"
 #include "shared/tables/csv_pieces.h"
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table_file.h"
@@ -23,12 +24,28 @@ std::string FieldCountProblem(size_t got, size_t wanted) {
          std::to_string(got) + " where the header names " + std::to_string(wanted);
 }
 
+// A header of one column that holds another separator than the one read
+// with names it.
+std::string SeparatorHint(const std::vector<TableColumn>& header, char separator) {
+  if (header.size() != 1) return "";
+  for (const char other : {',', ';', '\t'}) {
+    if (other != separator && header[0].name.find(other) != std::string::npos) {
+      return other == '\t' ? " (is the table separated by tabs?)"
+                            : std::string(" (is the table separated by \"") + other + "\"?)";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
-bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error) {
+bool ReadCsvTable(const std::string& path, int maxRows, Table* table, std::string* error,
+                  char separator) {
   CsvReader reader;
-  return reader.Open(path) ? ReadCsvRecords(reader, path, maxRows, table, error)
-                           : CannotReadTable(path, errno, error);
+  if (!reader.Open(path)) return CannotReadTable(path, errno, error);
+  const CsvLayout layout = DetectCsvLayout(CsvHead(path), separator);
+  reader.SetSeparator(layout.separator);
+  return ReadCsvRecords(reader, path, maxRows, table, error, layout);
 }
 
 bool CannotReadTable(const std::string& path, int errorNumber, std::string* error) {
@@ -37,7 +54,7 @@ bool CannotReadTable(const std::string& path, int errorNumber, std::string* erro
 }
 
 bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Table* table,
-                    std::string* error) {
+                    std::string* error, const CsvLayout& layout) {
   const auto fail = [&](const std::string& what) {
     *error = path + ":" + std::to_string(reader.RecordLine()) + ": " + what;
     return false;
@@ -62,7 +79,7 @@ bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Tab
     column.name = fields[i].empty() ? "column " + std::to_string(i + 1) : fields[i];
     if (!AddTableColumn(table, std::move(column))) return fail(TABLE_TOO_LARGE_PROBLEM);
   }
-  if (ReadCsvRowsInPieces(reader, dataStart, maxRows, table)) return true;
+  if (ReadCsvRowsInPieces(reader, dataStart, maxRows, layout, table)) return true;
   std::string problem;
   while ((outcome = reader.ReadRecord(&fields)) == CsvReader::Outcome::Record) {
     if (table->rowCount == maxRows) {
@@ -72,9 +89,11 @@ bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Tab
     table->memory.fileBytes = reader.BytesRead();
     table->memory.ExpectRows(table->rowCount + 1, dataStart, maxRows);
     if (fields.size() != table->columns.size()) {
-      return fail(FieldCountProblem(fields.size(), table->columns.size()));
+      return fail(FieldCountProblem(fields.size(), table->columns.size()) +
+                  SeparatorHint(table->columns, layout.separator));
     }
     for (size_t i = 0; i < fields.size(); ++i) {
+      if (layout.decimalComma) fields[i] = WithDecimalPoint(fields[i]);
       if (!AddColumnValue(table->columns[i], fields[i], IsMissingCsvValue(fields[i]),
                           table->memory, &problem)) {
         return fail(problem);

@@ -7,12 +7,35 @@
 
 #include <filesystem>
 
+#include <cstdio>
+
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
 
+namespace {
+
+// Whether this process may make devices of its own (see own_devices.h).
+bool CanMakeOwnDevices() {
+  static const bool can = [] {
+    const TempFolder probe;
+    const bool made = MakeOwnDevice(OwnDevice::Null, probe.File("null"));
+    if (!made) {
+      std::fprintf(stderr, "note: no device of the test's own can be made here, so the inputs "
+                           "dev-zero and dev-full are left out\n");
+    }
+    return made;
+  }();
+  return can;
+}
+
+}  // namespace
+
 std::vector<InputKind> InputKinds() {
-  return {{"regular", true},   {"empty", true},      {"folder", false},
-          {"fifo", false},     {"dev-zero", false},  {"dev-full", false},
-          {"link-loop", false}, {"sparse-2g", true}};
+  std::vector<InputKind> kinds = {{"regular", true}, {"empty", true}, {"folder", false},
+                                  {"fifo", false}};
+  if (CanMakeOwnDevices()) kinds.insert(kinds.end(), {{"dev-zero", false}, {"dev-full", false}});
+  kinds.insert(kinds.end(), {{"link-loop", false}, {"sparse-2g", true}});
+  return kinds;
 }
 
 bool MakeInput(const std::string& name, const std::string& path, const std::string& regularBytes) {
@@ -28,8 +51,8 @@ bool MakeInput(const std::string& name, const std::string& path, const std::stri
   }
   if (name == "folder") return std::filesystem::create_directory(path, ignored);
   if (name == "fifo") return mkfifo(path.c_str(), 0600) == 0;
-  if (name == "dev-zero") return symlink("/dev/zero", path.c_str()) == 0;
-  if (name == "dev-full") return symlink("/dev/full", path.c_str()) == 0;
+  if (name == "dev-zero") return MakeOwnDevice(OwnDevice::Zero, path);
+  if (name == "dev-full") return MakeOwnDevice(OwnDevice::Full, path);
   if (name == "link-loop") {
     return symlink((path + ".other").c_str(), path.c_str()) == 0 &&
            (std::filesystem::remove(path + ".other", ignored), true) &&

@@ -13,8 +13,10 @@ struct InputKind {
   bool isFile;
 };
 
-// Regular, empty, folder, FIFO with no writer, /dev/zero, /dev/full, a
-// symbolic link loop, and a sparse file of 2 GiB with no line feed.
+// Regular, empty, folder, FIFO with no writer, a twin of /dev/zero and of
+// /dev/full of the test's own (own_devices.h; left out, with a note, where
+// none can be made), a symbolic link loop, and a sparse file of 2 GiB with
+// no line feed.
 std::vector<InputKind> InputKinds();
 
 // Makes the input of kind `name` at `path` (its folder must exist); false

@@ -19,8 +19,12 @@ ShellRun RunShell(const std::string& command, const std::string&) {
   const TempFolder captures;
   const std::string outPath = captures.File("shell-stdout");
   const std::string errPath = captures.File("shell-stderr");
-  const std::string line = "(" + command + ") </dev/null >" + ShellQuoted(outPath) + " 2>" +
-                           ShellQuoted(errPath);
+  // No standard input: an empty file of the run's own rather than the
+  // machine's /dev/null, which a faulty program run as root could damage.
+  const std::string inPath = captures.File("shell-stdin");
+  WriteFileBytes(inPath, "");
+  const std::string line = "(" + command + ") <" + ShellQuoted(inPath) + " >" +
+                           ShellQuoted(outPath) + " 2>" + ShellQuoted(errPath);
   ShellRun run;
   const int raw = std::system(line.c_str());
   run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -121,7 +121,56 @@ bool ParseCommandArguments(const CommandWord& word, const char* const* args,
   }
 }
 
+// "WORD.KEY=VALUE" naming a parameter of a row, the value in its bounds.
+bool ParseParameterSetting(const PlaneClassifierTable& classifiers, std::string_view text,
+                           PlaneParameterSetting* setting, std::string* problem) {
+  const size_t dot = text.find('.');
+  const size_t equals = text.find('=');
+  if (dot == std::string_view::npos || equals == std::string_view::npos || equals < dot) {
+    *problem = "malformed parameter (WORD.KEY=VALUE): " + PrintableText(std::string(text));
+    return false;
+  }
+  const std::string word(text.substr(0, dot));
+  setting->key = std::string(text.substr(dot + 1, equals - dot - 1));
+  const PlaneClassifierRow* row = FindClassifier(classifiers, word);
+  if (row == nullptr) {
+    *problem = "no classifier is called " + PrintableText(word);
+    return false;
+  }
+  setting->row = static_cast<int>(row - classifiers.data());
+  for (const PlaneParameter& parameter : row->parameters) {
+    if (setting->key != parameter.key) continue;
+    if (!ParseNumber(text.substr(equals + 1), parameter.least, parameter.most, &setting->value)) {
+      *problem = CFormat("%s.%s needs a number from %d to %d: ", word.c_str(), parameter.key,
+                         parameter.least, parameter.most) +
+                 PrintableText(std::string(text.substr(equals + 1)));
+      return false;
+    }
+    return true;
+  }
+  *problem = PrintableText(word) + " has no parameter " + PrintableText(setting->key);
+  return false;
+}
+
 }  // namespace
+
+PlaneClassifierTable ClassifiersOfRun(const BatchArguments& arguments,
+                                      const PlaneClassifierTable& all) {
+  const size_t standard = StandardClassifiers().size();
+  bool beyond = !arguments.parameters.empty();
+  for (const BatchCommand& command : arguments.commands) {
+    if (command.kind == BatchCommandKind::Run && static_cast<size_t>(command.first) >= standard) {
+      beyond = true;
+    }
+  }
+  PlaneClassifierTable table(all.begin(), beyond ? all.end() : all.begin() + standard);
+  for (const PlaneParameterSetting& setting : arguments.parameters) {
+    for (PlaneParameter& parameter : table[static_cast<size_t>(setting.row)].parameters) {
+      if (setting.key == parameter.key) parameter.value = setting.value;
+    }
+  }
+  return table;
+}
 
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
                          std::string* problem, const PlaneClassifierTable& classifiers) {
@@ -133,10 +182,16 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
       --i;  // no value
       continue;
     }
-    if (option != "--size" && option != "--clock") break;
+    if (option != "--size" && option != "--clock" && option != "--param") break;
     if (i + 1 >= argc) {
       *problem = std::string(option) + " needs a value";
       return false;
+    }
+    if (option == "--param") {
+      PlaneParameterSetting setting;
+      if (!ParseParameterSetting(classifiers, argv[i + 1], &setting, problem)) return false;
+      arguments->parameters.push_back(setting);
+      continue;
     }
     const bool read = option == "--size"
                           ? ParseSize(argv[i + 1], &arguments->width, &arguments->height)

@@ -24,21 +24,35 @@ struct BatchCommand {
   bool operator==(const BatchCommand&) const = default;
 };
 
+// "--param WORD.KEY=VALUE": parameter `key` of the classifier in row `row`.
+struct PlaneParameterSetting {
+  int row = 0;
+  std::string key;
+  int value = 0;
+};
+
 struct BatchArguments {
   int width = 584;
   int height = 243;
   bool clockFrozen = false;
   bool shade = false;  // pictures shade each cell by the classifier's margin
   LocalTime frozenTime;
+  std::vector<PlaneParameterSetting> parameters;
   std::vector<BatchCommand> commands;
 };
+
+// The classifiers of the run: the standard rows while the command line names
+// no other row of `all` (so that the panels and the tool's output stay what
+// they always were), every row otherwise; the parameters set.
+PlaneClassifierTable ClassifiersOfRun(const BatchArguments& arguments,
+                                      const PlaneClassifierTable& all = AllPlaneClassifiers());
 
 // Reads the whole command line before anything runs. False, with the reason
 // in *problem, for an unknown command or a missing or malformed argument.
 // Each row of the classifier table is a command of its batch word.
 bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* arguments,
                          std::string* problem,
-                         const PlaneClassifierTable& classifiers = StandardClassifiers());
+                         const PlaneClassifierTable& classifiers = AllPlaneClassifiers());
 
 // The short usage text for standard error.
 const char* BatchUsage();

@@ -3,13 +3,30 @@
 
 #include <string>
 
+#include "shared/c_format.h"
 #include "vorlix/batch/batch_arguments.h"
+
+namespace {
+
+// One line per parameter of the table's rows.
+std::string ParameterLines() {
+  std::string lines;
+  for (const PlaneClassifierRow& row : AllPlaneClassifiers()) {
+    for (const PlaneParameter& parameter : row.parameters) {
+      lines += CFormat("                 %s.%s: %d to %d (default %d)\n", row.batchWord,
+                       parameter.key, parameter.least, parameter.most, parameter.value);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
 
 const char* BatchHelpText() {
   // The usage and the commands are the short usage text's own, so that the
   // two never tell of different commands.
   static const std::string text =
-      std::string(BatchUsage()) +
+      BatchUsage(AllPlaneClassifiers()) +
       "\n"
       "Runs the commands on vorlix's plane, left to right, in the current folder,\n"
       "and prints the log pane, newest entry first. Each run appends its entry to\n"
@@ -22,6 +39,9 @@ const char* BatchHelpText() {
       "                 so that a run can be repeated exactly\n"
       "  --shade        pictures shade each cell by how sure the classifier of the\n"
       "                 last run is of it\n"
+      "  --param WORD.KEY=VALUE\n"
+      "                 a parameter of the classifier WORD, repeatable:\n" +
+      ParameterLines() +
       "  --help         print this help and exit\n"
       "  --version      print the version and the package version, and exit\n"
       "\n"

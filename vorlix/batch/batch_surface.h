@@ -33,7 +33,7 @@ class BatchSurface final : public PlaneSurface {
   // The log view keeps the text; the tool prints it once at the end.
   void ShowLogText(const std::string&) override { progress.RunLogged(); }
   // Ctrl+C stops a run.
-  bool StopRequested() override { return InterruptRequested(); }
+  bool StopRequested() override { return RunAsksToStop(); }
 
  private:
   std::string TakeFileName();

@@ -161,7 +161,8 @@ void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
 int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
-          AnswerLeadingStandardOptions(argc, argv, "vorlix-batch", BatchHelpText(), {"--size", "--clock"})) {
+          AnswerLeadingStandardOptions(argc, argv, "vorlix-batch", BatchHelpText(),
+                                       {"--size", "--clock", "--param"})) {
     return *status;
   }
   BatchArguments arguments;
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
   BoostingProgressLine progress(statusLine);
   BatchSurface surface(progress);
   CLogView logView(surface);
-  const auto view = std::make_unique<PlaneWorkbench>(surface, clock);
+  const PlaneClassifierTable classifiers = ClassifiersOfRun(arguments);
+  const auto view = std::make_unique<PlaneWorkbench>(surface, clock, classifiers);
   surface.AttachView(view.get());
   view->OnSize(arguments.width, arguments.height);
 

@@ -2,6 +2,8 @@
 #include "vorlix/batch/picture_image.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <png.h>
 
 #include <string_view>
@@ -19,7 +21,6 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
   // The picture's opaque fourth bytes stay out of the file.
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   const uint8_t* in = pixels.data();
@@ -28,18 +29,18 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     rgb[i + 1] = in[1];
     rgb[i + 2] = in[2];
   }
-  const void* rgbPixels = rgb.data();
-  // The first call measures, the second writes.
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgbPixels, 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  std::vector<uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgbPixels, 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  bytes.resize(size);
+  // One encoding, into a memory stream that grows as libpng writes; the
+  // compressed bytes are small beside the pixels.
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) return {};
+  const bool written = png_image_write_to_stdio(&image, stream, 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  const bool closed = std::fclose(stream) == 0;
+  std::vector<uint8_t> bytes;
+  if (written && closed) bytes.assign(buffer, buffer + size);
+  std::free(buffer);
   return bytes;
 }
 

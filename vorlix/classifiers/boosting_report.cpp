@@ -42,7 +42,12 @@ std::string BoostingReportPath(const std::string& fileStamp) {
 }
 
 bool AppendBoostingReport(const std::string& path, const std::string& report) {
-  if (AppendFileContents(path, ToTextModeBytes(report))) return true;
+  const AppendOutcome outcome = AppendFileContents(path, ToTextModeBytes(report));
+  if (outcome == AppendOutcome::Appended) return true;
+  if (outcome == AppendOutcome::AppendedButNotClosed) {
+    NoteFileProblem(path, FileAccess::CloseAfterWrite, errno);
+    return true;
+  }
   // With no "data" folder there is no report to keep, as ever.
   if (errno != ENOENT) NoteFileProblem(path, FileAccess::Write, errno);
   return false;

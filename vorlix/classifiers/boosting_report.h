@@ -19,5 +19,6 @@ std::string BoostingReportPath(const std::string& fileStamp);
 // Appends the report in text mode, creating the file when missing, whole or
 // not at all (AppendFileContents). A report that cannot be written is
 // dropped: false; unless there is no "data" folder, it is noted as a file
-// problem.
+// problem, as is a close that failed after the whole report went in (true
+// then: it is there).
 bool AppendBoostingReport(const std::string& path, const std::string& report);

@@ -5,10 +5,32 @@
 PlaneClassifierRow NearestNeighbourRow();
 PlaneClassifierRow TreeRow();
 PlaneClassifierRow BoostingRow();
+PlaneClassifierRow PlaneNeighboursRow();
+PlaneClassifierRow PlaneImpurityTreeRow();
+PlaneClassifierRow PlaneMultiClassBoostingRow();
 
 const PlaneClassifierTable& StandardClassifiers() {
   static const PlaneClassifierTable table = {NearestNeighbourRow(), TreeRow(), BoostingRow()};
   return table;
+}
+
+const PlaneClassifierTable& AllPlaneClassifiers() {
+  static const PlaneClassifierTable table = [] {
+    PlaneClassifierTable all = StandardClassifiers();
+    all.push_back(PlaneNeighboursRow());
+    all.push_back(PlaneImpurityTreeRow());
+    all.push_back(PlaneMultiClassBoostingRow());
+    return all;
+  }();
+  return table;
+}
+
+std::unique_ptr<PlaneClassifier> MakePlaneClassifier(const PlaneClassifierRow& row) {
+  std::unique_ptr<PlaneClassifier> classifier = row.makeFast();
+  std::vector<int> values;
+  for (const PlaneParameter& parameter : row.parameters) values.push_back(parameter.value);
+  classifier->SetParameters(values);
+  return classifier;
 }
 
 const PlaneClassifierRow* FindClassifier(const PlaneClassifierTable& table,

@@ -57,6 +57,16 @@ class PlaneClassifier {
   // there. False, and classGrid untouched, for a classifier of one step, an
   // iteration the curve does not hold or a grid of another size.
   virtual bool PaintVoteAfter(int /*iteration*/, ClassGrid& /*classGrid*/) const { return false; }
+  // The values of the row's parameters, in the row's order, before a run.
+  virtual void SetParameters(const std::vector<int>& /*values*/) {}
+};
+
+// A whole-number setting of a classifier, "--param knn.k=7".
+struct PlaneParameter {
+  const char* key;
+  int value;
+  int least;
+  int most;
 };
 
 // One row of the classifier table: all that the workbench, its window and the
@@ -81,6 +91,8 @@ struct PlaneClassifierRow {
   // What the tool-bar button says it does: its tool tip and status-bar text.
   const char* buttonTip = nullptr;
   const char* buttonPrompt = nullptr;
+  // Its settings; the rows of the workbench's own have none.
+  std::vector<PlaneParameter> parameters = {};
 };
 
 using PlaneClassifierTable = std::vector<PlaneClassifierRow>;
@@ -88,6 +100,14 @@ using PlaneClassifierTable = std::vector<PlaneClassifierRow>;
 // nearest neighbour, the tree and boosting, in the order of the batch tool's
 // usage and of the side-by-side panels.
 const PlaneClassifierTable& StandardClassifiers();
+
+// Every row: the standard ones, then those for tables of any origin (k
+// nearest neighbours, the impurity tree, multi-class boosting), which the
+// batch tool takes when its command line names them.
+const PlaneClassifierTable& AllPlaneClassifiers();
+
+// The row's fast classifier with the row's parameter values.
+std::unique_ptr<PlaneClassifier> MakePlaneClassifier(const PlaneClassifierRow& row);
 
 // The row whose batch word this is, or nullptr.
 const PlaneClassifierRow* FindClassifier(const PlaneClassifierTable& table, const std::string& word);

@@ -19,7 +19,12 @@ std::string RunFinishedText(const PlaneClassifierRow& classifier, const std::str
 }
 
 bool AppendRunLog(const std::string& entry) {
-  if (AppendFileContents(RUN_LOG_PATH, ToTextModeBytes(entry))) return true;
+  const AppendOutcome outcome = AppendFileContents(RUN_LOG_PATH, ToTextModeBytes(entry));
+  if (outcome == AppendOutcome::Appended) return true;
+  if (outcome == AppendOutcome::AppendedButNotClosed) {
+    NoteFileProblem(RUN_LOG_PATH, FileAccess::CloseAfterWrite, errno);
+    return true;
+  }
   // With no "data" folder there is no run log to keep, as ever.
   if (errno != ENOENT) NoteFileProblem(RUN_LOG_PATH, FileAccess::Write, errno);
   return false;

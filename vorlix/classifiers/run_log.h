@@ -17,7 +17,8 @@ std::string RunFinishedText(const PlaneClassifierRow& classifier, const std::str
 // on the same line. The entry goes in whole or not at all
 // (AppendFileContents); a run log that cannot be written is skipped: false.
 // Where there is no "data" folder that is all; any other failure (a full
-// disk, a device that refuses writes) is noted as a file problem.
+// disk, a device that refuses writes) is noted as a file problem, as is a
+// close that failed after the whole entry went in (true then: it is there).
 bool AppendRunLog(const std::string& entry);
 
 // Where the run log lies, below the working directory.

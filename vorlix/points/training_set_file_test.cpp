@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shared/file_calls.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
 
 namespace {
@@ -82,9 +83,13 @@ TEST(TrainingSetFileTest, HeaderIsReadWithEitherLineEndOrAtTheEndOfTheFile) {
 }
 
 TEST(TrainingSetFileTest, ADeviceIsRefusedAsAFileThatCannotBeOpened) {
-  // Read, /dev/zero would give a first line that never ends.
+  // Read, a zero device would give a first line that never ends.
+  const TempFolder folder;
+  if (!MakeOwnDevice(OwnDevice::Zero, folder.File("zero"))) {
+    GTEST_SKIP() << "no device of the test's own here";
+  }
   TrainingSetReader reader;
-  EXPECT_FALSE(reader.Open("/dev/zero"));
+  EXPECT_FALSE(reader.Open(folder.File("zero")));
   EXPECT_EQ(errno, NOT_A_REGULAR_FILE);
 }
 

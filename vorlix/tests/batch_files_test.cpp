@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
@@ -105,8 +106,11 @@ TEST_F(VorlixBatchFilesTest, ASaveOverAFileTheUserMayNotWriteSaysSoAndKeepsIt) {
 }
 
 TEST_F(VorlixBatchFilesTest, ALogThatCannotReachStandardOutputFailsTheRun) {
+  if (!MakeOwnDevice(OwnDevice::Full, folder.File("full"))) {
+    GTEST_SKIP() << "no device of the test's own here";
+  }
   const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " +
-                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 nn >/dev/full",
+                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 nn >full",
                                 folder.Path());
   EXPECT_EQ(run.status, 1) << run.err;
 }

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "shared/test_support/fault_sweep.h"
 #include "shared/test_support/input_kinds.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 
@@ -48,10 +50,29 @@ TEST(VorlixBatchFullDiskTest, ARunLogEntryThatDoesNotFitIsLeftOutWholeAndFailsTh
   }
 }
 
+// The log file's close fails once the whole entry is in (its only close):
+// the entry is kept, and the run says the close failed, not the entry.
+TEST(VorlixBatchFullDiskTest, AFailedCloseAfterAWholeEntryKeepsItAndSaysSo) {
+  const TempFolder folder;
+  std::filesystem::create_directories(folder.File("data"));
+  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) +
+                                    " && WORKBENCH_FILE_FAULT='close 1 EIO' " +
+                                    ShellQuoted(VORLIX_BATCH_PATH) + " add 1 5 5 add 2 50 50 nn",
+                                folder.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "vorlix-batch: cannot close data/log.txt after writing all of it: Input/output error\n");
+  const std::string log = ReadFileBytes(folder.File("data/log.txt"));
+  EXPECT_NE(log.find("1-nearest neighbour algorithm --> finished"), std::string::npos) << log;
+}
+
 TEST(VorlixBatchFullDiskTest, ADeviceThatRefusesWritesIsSaidOnceAndFailsTheRun) {
   const TempFolder folder;
   std::filesystem::create_directories(folder.File("data"));
-  ASSERT_EQ(symlink("/dev/full", folder.File("data/log.txt").c_str()), 0);
+  if (!MakeOwnDevice(OwnDevice::Full, folder.File("full"))) {
+    GTEST_SKIP() << "no device of the test's own here";
+  }
+  ASSERT_EQ(symlink("../full", folder.File("data/log.txt").c_str()), 0);
   const ShellRun run = RunLimited(folder.Path(), {"load", kSample, "nn", "tree", "nn"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "vorlix-batch: cannot write data/log.txt: No space left on device\n");
@@ -66,11 +87,16 @@ TEST(VorlixBatchFullDiskTest, ASaveThatFailsSaysWhyAndFailsTheRun) {
     int limitBytes;
     std::string reason;
   } cases[] = {
-      {"/dev/full", 0, "No space left on device"},
+      {"full", 0, "No space left on device"},
       {"in-the-way", 0, "Is a directory"},
       {"old.txt", 1024, "File too large"},
   };
+  const bool haveDevice = MakeOwnDevice(OwnDevice::Full, folder.File("full"));
   for (const auto& c : cases) {
+    if (c.target == "full" && !haveDevice) {
+      std::printf("note: no device of the test's own here, a save to one is not tried\n");
+      continue;
+    }
     const ShellRun run = RunLimited(folder.Path(), {"load", kSample, "save", c.target}, c.limitBytes);
     EXPECT_EQ(run.status, 1) << c.target;
     EXPECT_EQ(run.err, "training set could not be saved\nvorlix-batch: cannot write " + c.target +
@@ -78,6 +104,10 @@ TEST(VorlixBatchFullDiskTest, ASaveThatFailsSaysWhyAndFailsTheRun) {
   }
   EXPECT_EQ(ReadFileBytes(folder.File("old.txt")), "old");
   EXPECT_FALSE(HasTemporaryFile(folder.Path()));
+  // The device was written to, not replaced.
+  struct stat device;
+  EXPECT_TRUE(!haveDevice || (stat(folder.File("full").c_str(), &device) == 0 &&
+                              S_ISCHR(device.st_mode)));
 
   // Root may write in any folder; the suite runs this once more as a user.
   if (geteuid() == 0) return;

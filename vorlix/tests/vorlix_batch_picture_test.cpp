@@ -120,4 +120,42 @@ TEST(VorlixBatchPictureTest, CompareWritesThePanelsAndNoRunLogEntry) {
   EXPECT_EQ(ReadFileBytes(folder.File("old.png")), "old");
 }
 
+// The pixels as libpng's in-memory writer encodes them, measuring first.
+std::string EncodedInMemory(const DecodedPng& decoded) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(decoded.width);
+  image.height = static_cast<png_uint_32>(decoded.height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, decoded.pixels.data(), 0, nullptr)) {
+    return {};
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, decoded.pixels.data(), 0,
+                                 nullptr)) {
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+// The file holds the bytes of one in-memory encoding, on a picture large
+// enough that libpng writes many data chunks.
+TEST(VorlixBatchPictureTest, ThePicturesBytesAreThoseOfTheInMemoryEncoding) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("data"));
+  ASSERT_EQ(RunBatch(folder.Path(), "--size 700x500 add 1 40 40 add 2 500 200 add 1 650 450 "
+                                    "tree picture tree.png compare both.png")
+                .status,
+            0);
+  for (const char* name : {"tree.png", "both.png"}) {
+    const DecodedPng decoded = ReadPng(folder.File(name));
+    ASSERT_TRUE(decoded.read) << name;
+    const std::string expected = EncodedInMemory(decoded);
+    ASSERT_FALSE(expected.empty()) << name;
+    EXPECT_TRUE(ReadFileBytes(folder.File(name)) == expected) << name;
+  }
+}
+
 }  // namespace

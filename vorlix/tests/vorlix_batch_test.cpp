@@ -147,7 +147,9 @@ TEST_F(VorlixBatchTest, SampleSetsLoadAndSaveBackUnchanged) {
 }
 
 // Ctrl+C during a long series of boosting runs: the tool ends with the
-// shell's status for an interrupt and prints no log pane.
+// shell's status for an interrupt and prints no log pane. The tool
+// interrupts itself at the third check of the first run, inside its third
+// iteration (WORKBENCH_INTERRUPT_AT), however fast the machine is.
 TEST_F(VorlixBatchTest, SigintStopsTheRunsWithStatus130) {
   std::string set = HEADER + "\r\n";
   unsigned seed = 7;
@@ -163,12 +165,15 @@ TEST_F(VorlixBatchTest, SigintStopsTheRunsWithStatus130) {
   WriteFileBytes(folder.File("wave.txt"), set);
   std::string runs;
   for (int i = 0; i < 400; ++i) runs += " boost";
-  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " + ShellQuoted(VORLIX_BATCH_PATH) +
-                                    " --size 1920x1080 load wave.txt" +
-                                    runs + " & tool=$!; sleep 0.5; kill -INT $tool; wait $tool",
-                                folder.Path());
+  const std::string tool = "cd " + ShellQuoted(folder.Path()) + " && " +
+                           ShellQuoted(VORLIX_BATCH_PATH) + " --size 1920x1080 load wave.txt";
+  const ShellRun run = RunShell("export WORKBENCH_INTERRUPT_AT=3; " + tool + runs, folder.Path());
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_EQ(run.out, "");
+  // Uninterrupted, one run prints the log pane.
+  const ShellRun whole = RunShell(tool + " boost", folder.Path());
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_NE(whole.out, "");
 }
 
 }  // namespace

@@ -82,9 +82,11 @@
     const questions = lines(text('zentrel_questions'));
     const choices = questions.map((_, row) => lines(text('zentrel_choices', row)));
     const labels = questions.map((_, column) => text('zentrel_code_labels', column).split('\n'));
+    const classifiers = lines(text('zentrel_classifier_names'));
     return {
       count: count, recordSize: size, codes: codes, questions: questions, choices: choices,
-      labels: labels, classifiers: lines(text('zentrel_classifier_names')),
+      labels: labels, classifiers: classifiers,
+      radios: classifiers.map((_, kind) => Module._zentrel_classifier_has_radio(kind) === 1),
     };
   }
 
@@ -162,7 +164,14 @@
     },
     // The views and the downloads change nothing of the survey.
     treeSvg() { return {svg: text('zentrel_tree_svg')}; },
-    confusion() { return {confusion: text('zentrel_confusion_text')}; },
+    confusion() {
+      return {confusion: text('zentrel_confusion_text'), scores: text('zentrel_scores_text')};
+    },
+    clockSeed() { return {seed: Module._zentrel_clock_seed() >>> 0}; },
+    crossValidate(request) {
+      return {text: text('zentrel_cross_validate', request.folds, request.repeats, request.seed,
+                         request.stopped ? 1 : 0)};
+    },
     predictions(request) {
       const csv = text('zentrel_predictions_csv', request.stopped ? 1 : 0);
       return {csv: csv, state: dialogState()};

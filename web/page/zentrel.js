@@ -26,8 +26,12 @@
   const progressBar = element('progress');
   const messageBox = element('message');
   const commandButtons = ['classify', 'make-test-data', 'test-error', 'training-error',
-    'tree-view', 'confusion', 'compare', 'load', 'download-data', 'download-predictions']
-    .map(element);
+    'tree-view', 'confusion', 'compare', 'load', 'download-data', 'download-predictions',
+    'cv-start'].map(element);
+  const stopButtons = ['stop', 'cv-stop'].map(element);
+  const enableStop = (enabled) => {
+    for (const button of stopButtons) button.disabled = !enabled;
+  };
 
   // The worker, the requests it has not answered yet, and every request
   // that changed the survey, which a new worker runs again after a stop.
@@ -62,6 +66,7 @@
       if (message.kind === 'progress') {
         progressBar.value = message.permille >= 0 ? message.permille
           : Math.round(message.searchDone * 1000 / Math.max(message.searchTotal, 1));
+        element('cv-progress').value = progressBar.value;
       } else if (message.kind === 'clock') {
         readings.push(message.values);
       } else if (message.kind === 'answer' && waiting.has(message.id)) {
@@ -91,18 +96,22 @@
 
   // A run the user may stop: Esc or Stop ends the worker, and a new one runs
   // every earlier request again, this one with the stop asked at its start.
-  function stoppable(request) {
+  // A run that changes nothing of the survey (a cross-validation) is not
+  // kept among them.
+  function stoppable(request, changesSurvey = true) {
     const readingsBefore = readings.length;
     return new Promise((resolve) => {
-      run = {request: request, readingsBefore: readingsBefore, resolve: resolve};
-      element('stop').disabled = false;
-      change(request).then((answer) => runGate.then(() => answer)).then((answer) => {
-        if (run && run.request === request) {
-          run = null;
-          element('stop').disabled = true;
-          resolve(answer);
-        }
-      });
+      run = {request: request, readingsBefore: readingsBefore, resolve: resolve,
+             changesSurvey: changesSurvey};
+      enableStop(true);
+      (changesSurvey ? change(request) : post(request))
+        .then((answer) => runGate.then(() => answer)).then((answer) => {
+          if (run && run.request === request) {
+            run = null;
+            enableStop(false);
+            resolve(answer);
+          }
+        });
     });
   }
 
@@ -122,17 +131,17 @@
     if (!run) return;
     const stopped = run;
     run = null;
-    element('stop').disabled = true;
+    enableStop(false);
     worker.terminate();
     waiting.clear();
     readings = readings.slice(0, stopped.readingsBefore);
     startWorker();
-    history.pop();
+    if (stopped.changesSurvey) history.pop();
     const replayed = history.map((request) =>
       request.op === 'start' ? Object.assign({}, request, {readings: readings.slice()}) : request);
     for (const request of replayed) post(request);
     const again = Object.assign({}, stopped.request, {stopped: true});
-    history.push(again);
+    if (stopped.changesSurvey) history.push(again);
     post(again).then(stopped.resolve);
   }
 
@@ -190,6 +199,8 @@
     const classifiers = element('classifiers');
     for (const old of classifiers.querySelectorAll('label')) old.remove();
     opened.classifiers.forEach((name, kind) => {
+      // The baseline is a row of the table without a radio button.
+      if (!opened.radios[kind]) return;
       const label = document.createElement('label');
       const radio = document.createElement('input');
       radio.type = 'radio';
@@ -381,9 +392,53 @@
   element('confusion').addEventListener('click', () => command(async () => {
     const answer = await post({op: 'confusion'});
     zentrelPage.confusionText = answer.confusion;
+    zentrelPage.scoresText = answer.scores;
     element('confusion-text').textContent = answer.confusion.replace(/\r\n/g, '\n');
+    element('scores-text').textContent = answer.scores.replace(/\r\n/g, '\n');
     element('confusion-dialog').showModal();
   }));
+
+  // Cross-validation over all records, as zentrel-batch --seed N cv FOLDS
+  // REPEATS: the settings checked as the window checks them, the seed from
+  // the clock when the field is empty.
+  const cvTitle = element('cv-title');
+  function wholeNumber(text, lowest, highest) {
+    const trimmed = text.trim();
+    if (!/^[0-9]+$/.test(trimmed)) return null;
+    const value = Number(trimmed);
+    return value >= lowest && value <= highest ? value : null;
+  }
+  element('cv-start').addEventListener('click', () => command(async () => {
+    const folds = wholeNumber(element('cv-folds').value, 2, 1000);
+    const repeats = wholeNumber(element('cv-repeats').value, 1, 1000);
+    const seedText = element('cv-seed').value;
+    let seed = seedText.trim() === '' ? -1 : wholeNumber(seedText, 0, 4294967295);
+    const problem = folds === null ? 'The folds must be a number from 2 to 1000'
+      : repeats === null ? 'The repeats must be a number from 1 to 1000'
+      : seed === null ? 'The seed must be a number from 0 to 4294967295' : '';
+    if (problem !== '') {
+      cvTitle.textContent = problem;
+      return;
+    }
+    if (seed < 0) seed = (await post({op: 'clockSeed'})).seed;
+    element('cv-progress').value = 0;
+    cvTitle.textContent = 'Cross-validating: ' + folds + ' folds, ' + repeats +
+      (repeats === 1 ? ' repeat' : ' repeats') + ', seed ' + seed;
+    element('cv-text').textContent = '';
+    const answer = await stoppable(
+      {op: 'crossValidate', folds: folds, repeats: repeats, seed: seed}, false);
+    zentrelPage.crossValidationText = answer.text;
+    const [title, ...table] = answer.text.replace(/\r\n$/, '').split('\r\n');
+    cvTitle.textContent = title;
+    element('cv-text').textContent = table.join('\n');
+  }));
+  // Esc stops the cross-validation and leaves the window open.
+  element('compare-dialog').addEventListener('cancel', (event) => {
+    if (!busy) return;
+    event.preventDefault();
+    stopRun();
+  });
+  element('cv-stop').addEventListener('click', stopRun);
 
   // Downloads: a file of the bytes the core made.
   function download(name, bytes, type) {

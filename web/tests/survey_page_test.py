@@ -12,6 +12,7 @@ Exits with 77 (skipped) when the page is not built or no browser can drive it.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,6 +29,11 @@ STOPPED_REPORT = "Run stopped before it finished; its results were thrown away\r
 # The window's order of the Tab key, from Stop to the ticked classifier.
 TAB_ORDER = ["stop", "records", "classify", "answer-0", "make-test-data", "test-error", "output",
              "percent", "training-error", "classifier-0"]
+
+
+def without_times(text):
+    """The tables' Time column, which no two runs share, as "T"."""
+    return re.sub(rb"[0-9]+\.[0-9]{3} s(\r\n)", rb"T\1", text)
 
 
 def batch(folder, *commands):
@@ -137,6 +143,11 @@ class SurveyPageTest(unittest.TestCase):
         with_matrix, _ = self.expected("confusion")
         self.assertEqual(self.js("return window.zentrelPage.confusionText;").encode("latin-1"),
                          with_matrix[len(output):])
+        with_scores, _ = self.expected("confusion", "scores")
+        self.assertEqual(self.js("return window.zentrelPage.scoresText;").encode("latin-1"),
+                         with_scores[len(with_matrix):])
+        self.assertEqual(self.js("return document.getElementById('scores-text').textContent;"),
+                         with_scores[len(with_matrix):].decode("latin-1").replace("\r\n", "\n"))
         self.js("document.getElementById('confusion-dialog').close();")
 
         svg_path = os.path.join(self.folder, "tree.svg")
@@ -151,6 +162,95 @@ class SurveyPageTest(unittest.TestCase):
         self.click("download-predictions")
         with open(csv_path, "rb") as file:
             self.assertEqual(self.download("predictions.csv"), file.read())
+
+    def type_into(self, element_id, text):
+        from selenium.webdriver.common.keys import Keys
+        field = self.browser.driver.find_element("id", element_id)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(Keys.DELETE)
+        if text:
+            field.send_keys(text)
+
+    def cross_validate(self, folds, repeats, seed):
+        self.type_into("cv-folds", folds)
+        self.type_into("cv-repeats", repeats)
+        self.type_into("cv-seed", seed)
+        self.click("cv-start")
+        return self.js("return window.zentrelPage.crossValidationText;").encode("latin-1")
+
+    def test_compare_all_lists_the_baseline_and_cross_validates_as_zentrel_batch(self):
+        self.open()
+        # The baseline has no radio button.
+        self.assertEqual(self.js("return [...document.querySelectorAll('#classifiers label')]"
+                                 ".map((label) => label.textContent.trim());"),
+                         ["One-neighbour", "Classification Tree", "Vorlix"])
+        self.split("30")
+        # Compare All leaves the output field as it is.
+        output, _ = self.expected()
+        self.click("compare")
+        compared, _ = self.expected("compare")
+        self.assertEqual(self.output(), output)
+        table = self.js("return window.zentrelPage.comparisonText;").encode("latin-1")
+        self.assertEqual(without_times(table), without_times(compared[len(output):]))
+        self.assertIn(b"\r\nMajority class\t", table)
+
+        # Every record, in folds of the seed typed, or of the clock's seed.
+        for folds, repeats, seed in (("5", "2", "7"), ("3", "1", "4294967295"), ("4", "1", "")):
+            with self.subTest(folds=folds, repeats=repeats, seed=seed):
+                shown = self.cross_validate(folds, repeats, seed)
+                seeded = ("--seed", seed) if seed else ()
+                expected, _ = batch(self.survey, *seeded, *self.commands, "cv", folds, repeats)
+                self.assertEqual(without_times(shown), without_times(expected[len(output):]))
+                self.assertIn(b"\r\nMajority class\t", shown)
+                lines = shown.decode("latin-1").split("\r\n")
+                self.assertEqual(self.js("return document.getElementById('cv-title').textContent;"),
+                                 lines[0])
+                self.assertEqual(self.js("return document.getElementById('cv-text').textContent;"),
+                                 "\n".join(lines[1:-1]))
+        # The output field is the compare's alone.
+        self.assertEqual(self.output(), output)
+
+        for folds, repeats, seed, problem in (
+                ("1", "1", "", "The folds must be a number from 2 to 1000"),
+                ("10", "0", "", "The repeats must be a number from 1 to 1000"),
+                ("10", "1", "4294967296", "The seed must be a number from 0 to 4294967295"),
+                ("10", "1", "-3", "The seed must be a number from 0 to 4294967295")):
+            with self.subTest(problem=problem, folds=folds, repeats=repeats, seed=seed):
+                self.type_into("cv-folds", folds)
+                self.type_into("cv-repeats", repeats)
+                self.type_into("cv-seed", seed)
+                self.click("cv-start")
+                self.assertEqual(self.js("return document.getElementById('cv-title').textContent;"),
+                                 problem)
+
+    def test_esc_stops_a_cross_validation_and_leaves_compare_all_open(self):
+        self.open()
+        before, _ = self.expected()
+        self.click("compare")
+        self.js("window.zentrelPage.holdRuns();")
+        self.type_into("cv-seed", "3")
+        self.browser.driver.find_element("id", "cv-start").click()
+        self.browser.wait_for("return !document.getElementById('cv-stop').disabled")
+        self.browser.wait_for("return document.getElementById('cv-progress').value > 0")
+        self.browser.press_keys("\ue00c")  # Esc
+        self.wait_idle()
+        self.assertTrue(self.js("return document.getElementById('compare-dialog').open;"))
+        stopped = "Cross-validation stopped before it finished; its results were thrown away"
+        self.assertEqual(self.js("return window.zentrelPage.crossValidationText;"), stopped + "\r\n")
+        self.assertEqual(self.js("return document.getElementById('cv-title').textContent;"), stopped)
+        self.assertEqual(self.output(), before)
+        # Stop ends it too; the run again is whole.
+        self.browser.driver.find_element("id", "cv-start").click()
+        self.browser.wait_for("return !document.getElementById('cv-stop').disabled")
+        self.browser.driver.find_element("id", "cv-stop").click()
+        self.wait_idle()
+        self.assertEqual(self.js("return window.zentrelPage.crossValidationText;"), stopped + "\r\n")
+        self.js("window.zentrelPage.releaseRuns();")
+        shown = self.cross_validate("10", "1", "3")
+        expected, _ = batch(self.survey, "--seed", "3", *self.commands, "cv", "10")
+        self.assertEqual(without_times(shown), without_times(expected[len(before):]))
+        self.assertEqual(self.output(), before)
 
     def test_esc_stops_a_run_and_nothing_of_it_is_kept(self):
         self.open()
@@ -315,32 +415,52 @@ class SurveyPageTest(unittest.TestCase):
                       self.js("return document.getElementById('message-text').textContent;"))
 
 
+ZENTREL_READY = "return window.zentrelPage && window.zentrelPage.ready"
+VORLIX_READY = "return window.vorlixPage && window.vorlixPage.ready"
+
+
 class OfflineTest(unittest.TestCase):
+    def keep_site(self, server, browser, page, ready):
+        """Opens `page` alone in a fresh browser and waits until its service
+        worker controls it and has kept every file of the site."""
+        browser.driver.get(server.root + page)
+        browser.wait_for(ready)
+        browser.wait_for("return navigator.serviceWorker.controller !== null || "
+                         "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
+                         timeout=20)
+        browser.wait_for(ready)
+        # The browser would offer to install the site.
+        self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+        browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
+                         ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
+                         timeout=20)
+        server.close()
+
     def test_the_site_can_be_installed_and_reloads_with_the_server_stopped(self):
         server = page_driver.PageServer(SETTINGS.web_dir)
         browser = page_driver.Browser()
         try:
-            browser.driver.get(server.root + "zentrel.html")
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
-            browser.wait_for("return navigator.serviceWorker.controller !== null || "
-                             "(navigator.serviceWorker.ready.then(() => location.reload()), false)",
-                             timeout=20)
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
-            # The browser would offer to install the site.
-            self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
-                             {"installabilityErrors": []})
-            # Every file is kept once the worker has installed.
-            browser.wait_for("return window.__kept === true || (caches.open('workbenches-v1')"
-                             ".then((c) => c.keys()).then((k) => { window.__kept = k.length >= 13; }), false)",
-                             timeout=20)
-            server.close()
+            self.keep_site(server, browser, "zentrel.html", ZENTREL_READY)
             for page in ("zentrel.html", "index.html", "vorlix.html"):
                 browser.driver.get(server.root + page)
                 browser.wait_for("return document.readyState === 'complete'")
             browser.driver.get(server.root + "zentrel.html")
-            browser.wait_for("return window.zentrelPage && window.zentrelPage.ready")
+            browser.wait_for(ZENTREL_READY)
             browser.driver.find_element("id", "classify").click()
             browser.wait_for("return window.zentrelPage.outputText().startsWith('One nearest')")
+        finally:
+            browser.close()
+
+    def test_the_plane_page_alone_keeps_the_site_for_offline_use(self):
+        server = page_driver.PageServer(SETTINGS.web_dir)
+        browser = page_driver.Browser()
+        try:
+            self.keep_site(server, browser, "vorlix.html", VORLIX_READY)
+            browser.driver.get(server.root + "vorlix.html")
+            browser.wait_for(VORLIX_READY)
+            browser.driver.get(server.root + "zentrel.html")
+            browser.wait_for(ZENTREL_READY)
         finally:
             browser.close()
 

@@ -96,7 +96,65 @@ bool ParseCrossValidation(const std::vector<std::string>& args, size_t* i, Batch
   return true;
 }
 
+// "WORD.KEY=VALUE" of a row of the table with that parameter, the value
+// within the parameter's bounds.
+bool ParseParameterSetting(const ClassifierTable& classifiers, const std::string& text,
+                           ParameterSetting* setting, std::string* error) {
+  const size_t dot = text.find('.');
+  const size_t equals = text.find('=');
+  if (dot == std::string::npos || equals == std::string::npos || equals < dot) {
+    *error = "malformed parameter (WORD.KEY=VALUE): " + PrintableText(text);
+    return false;
+  }
+  const std::string word = text.substr(0, dot);
+  setting->key = text.substr(dot + 1, equals - dot - 1);
+  setting->kind = ClassifierOfWord(classifiers, word);
+  if (setting->kind < 0) {
+    *error = "no classifier is called " + PrintableText(word);
+    return false;
+  }
+  for (const ClassifierParameter& parameter : classifiers[setting->kind].parameters) {
+    if (setting->key != parameter.key) continue;
+    long long value = 0;
+    if (!ParseBoundedNumber(text.substr(equals + 1), parameter.least, parameter.most, &value)) {
+      *error = CFormat("%s.%s needs a number from %d to %d: ", word.c_str(), parameter.key,
+                       parameter.least, parameter.most) +
+               PrintableText(text.substr(equals + 1));
+      return false;
+    }
+    setting->value = static_cast<int>(value);
+    return true;
+  }
+  *error = PrintableText(word) + " has no parameter " + PrintableText(setting->key);
+  return false;
+}
+
 }  // namespace
+
+ClassifierTable ClassifiersOfRun(const BatchCommandLine& commandLine,
+                                 const ClassifierTable& all) {
+  bool onRequest = false;
+  for (const BatchCommand& command : commandLine.commands) {
+    if (command.kind == BatchCommand::Kind::ChooseClassifier &&
+        all[command.classifierKind].onRequest) {
+      onRequest = true;
+    }
+  }
+  for (const ParameterSetting& setting : commandLine.parameters) {
+    onRequest = onRequest || all[setting.kind].onRequest;
+  }
+  ClassifierTable table;
+  for (const ClassifierRow& row : all) {
+    if (onRequest || !row.onRequest) table.push_back(row);
+  }
+  for (const ParameterSetting& setting : commandLine.parameters) {
+    if (static_cast<size_t>(setting.kind) >= table.size()) continue;
+    for (ClassifierParameter& parameter : table[setting.kind].parameters) {
+      if (setting.key == parameter.key) parameter.value = setting.value;
+    }
+  }
+  return table;
+}
 
 const char* BatchUsageText() {
   return "usage: zentrel-batch [--dir DIR] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] [--seed N]"
@@ -111,13 +169,18 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLin
                            std::string* error, const ClassifierTable& classifiers) {
   size_t i = 0;
   // Options come before the first command.
-  for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock" || args[i] == "--seed");
+  for (; i < args.size() && (args[i] == "--dir" || args[i] == "--clock" || args[i] == "--seed" ||
+                              args[i] == "--param");
        i += 2) {
     if (i + 1 >= args.size()) {
       *error = "missing argument of " + PrintableText(args[i]);
       return false;
     }
-    if (args[i] == "--seed") {
+    if (args[i] == "--param") {
+      ParameterSetting setting;
+      if (!ParseParameterSetting(classifiers, args[i + 1], &setting, error)) return false;
+      commandLine->parameters.push_back(setting);
+    } else if (args[i] == "--seed") {
       long long seed = 0;
       if (!ParseBoundedNumber(args[i + 1], 0, UINT32_MAX, &seed)) {
         *error = "malformed seed (a number from 0 to 4294967295): " + PrintableText(args[i + 1]);

@@ -36,6 +36,15 @@ struct BatchCommand {
 // A query argument "NA": the grid's "NA" choice.
 constexpr int NO_ANSWER_CHOSEN = -1;
 
+// "--param WORD.KEY=VALUE": a parameter of the classifier in row `kind`.
+struct ParameterSetting {
+  int kind = 0;
+  std::string key;
+  int value = 0;
+
+  bool operator==(const ParameterSetting&) const = default;
+};
+
 struct BatchCommandLine {
   std::string directory;
   bool clockFrozen = false;
@@ -43,15 +52,22 @@ struct BatchCommandLine {
   // The cross-validation's seed; without it, one read from the clock.
   bool seedGiven = false;
   uint32_t seed = 0;
+  std::vector<ParameterSetting> parameters;
   std::vector<BatchCommand> commands;
 };
 
-// Reads "[--dir DIR] [--clock T] [--seed N] COMMAND...", the classifiers chosen by
+// The classifiers a run works with: the workbench's own rows while the
+// command line names no row on request (so that compare and cv list what
+// they always did), every row of `all` otherwise; the parameters set.
+ClassifierTable ClassifiersOfRun(const BatchCommandLine& commandLine,
+                                 const ClassifierTable& all = AllSurveyClassifiers());
+
+// Reads "[--dir DIR] [--clock T] [--seed N] [--param W.K=V]... COMMAND...", the classifiers chosen by
 // their rows' batch words. Returns false with a one-line reason for a
 // command line the tool cannot take.
 bool ParseBatchCommandLine(const std::vector<std::string>& args, BatchCommandLine* commandLine,
                            std::string* error,
-                           const ClassifierTable& classifiers = SurveyClassifiers());
+                           const ClassifierTable& classifiers = AllSurveyClassifiers());
 
 // Checks every query answer against the codebook: a code must name an entry
 // of its question's list that is not the placeholder. Returns false with a

@@ -32,7 +32,7 @@ class BatchSurface final : public DialogSurface {
   void ShowMessageBox(const std::string& text, BoxIcon icon) override;
   void ShowSearchProgress(int done, int total) override { progress.ShowSearch(done, total); }
   // Ctrl+C stops the run.
-  bool StopRequested() override { return InterruptRequested(); }
+  bool StopRequested() override { return RunAsksToStop(); }
 
   // What the user types or chooses.
   void TypePercentField(const std::string& text) { percentFieldText = text; }

@@ -200,7 +200,8 @@ int Run(const BatchCommandLine& commandLine) {
   // The program ends here with 0 and no window; the tool says why, and fails.
   if (!loaded.opened) return TellFileProblems("zentrel-batch") ? 0 : 1;
 
-  CDataDlg dialog(surface, clock);
+  const ClassifierTable classifiers = ClassifiersOfRun(commandLine);
+  CDataDlg dialog(surface, clock, ClassifierVersion::Fast, classifiers);
   dialog.LendRecords(recordTable->slots, loaded.recordCount);
   if (!dialog.OnInitDialog()) return kCodebookErrorStatus;
 
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
   BufferBatchMessages();
   if (const auto status =
           AnswerLeadingStandardOptions(argc, argv, "zentrel-batch", BatchHelpText(),
-                                       {"--dir", "--clock", "--seed"})) {
+                                       {"--dir", "--clock", "--seed", "--param"})) {
     return *status;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);

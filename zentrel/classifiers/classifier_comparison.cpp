@@ -47,10 +47,10 @@ std::vector<ComparisonRow> CompareWith(const ClassifierTable& table, const Surve
     workspace.progress = &progress;
     workspace.feedback = &feedback;
     const auto start = std::chrono::steady_clock::now();
-    const std::unique_ptr<SurveyClassifier> classifier = FactoryOf(row, version)(workspace);
+    const std::unique_ptr<SurveyClassifier> classifier = MakeClassifier(row, version, workspace);
     classifier->ResetIfStale();
     ComparisonRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     figures.hasTraining = training > 0;
     figures.hasTest = test > 0;
     if (!ErrorOf(*classifier, records, recordCount, 1, progress, &figures.trainingError) ||
@@ -97,7 +97,8 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
                      stopped, version);
 }
 
-std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows) {
+std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows,
+                                                      TimeUnit timeUnit) {
   std::vector<std::vector<std::string>> cells = {
       {"Classifier", "Training error", "Test error", "Time"}};
   for (const ComparisonRow& row : rows) {
@@ -105,7 +106,7 @@ std::vector<std::vector<std::string>> ComparisonCells(const std::vector<Comparis
         (row.best ? "* " : "") + row.name,
         row.hasTraining ? CFormat("%.3f %%", static_cast<double>(row.trainingError)) : "-",
         row.hasTest ? CFormat("%.3f %%", static_cast<double>(row.testError)) : "-",
-        CFormat("%.3f s", row.seconds),
+        TimeCell(row.seconds, timeUnit),
     });
   }
   return cells;

@@ -6,6 +6,7 @@
 
 #include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/classifiers/survey_classifiers.h"
+#include "zentrel/classifiers/time_cell.h"
 
 // One classifier's figures on the current split.
 struct ComparisonRow {
@@ -43,7 +44,8 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
 // The table's cells as the tools show them: a header row, then per
 // classifier its name ("* " in front of the best), training error, test
 // error ("-" where there were no such records) and time.
-std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows);
+std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows,
+                                                      TimeUnit timeUnit = TimeUnit::Seconds);
 
 // The table as text, one classifier a line, tab separated, lines ending in
 // "\r\n"; the best one is marked with "*".

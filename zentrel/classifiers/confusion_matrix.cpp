@@ -85,8 +85,10 @@ ConfusionTable MakeConfusionTable(const ErrorRunConfusion& confusion,
   const std::vector<int> shown = ConfusionCodesShown(matrix, answerLists);
   for (const int p : shown) {
     table.columnHeaders.push_back(p == ConfusionMatrix::NO_CLASS ? "other" : CFormat("%d", p));
+    table.columnLabels.push_back(ConfusionClassLabel(answerLists, p));
   }
   table.columnHeaders.push_back("total");
+  table.columnLabels.push_back("total");
   for (const int t : shown) {
     if (t == ConfusionMatrix::NO_CLASS) continue;
     const int rowTotal = matrix.RowTotal(t);

@@ -67,6 +67,9 @@ struct ConfusionTable {
   std::string title;
   // The predicted classes' codes, "other", then "total".
   std::vector<std::string> columnHeaders;
+  // The same columns by the predicted classes' answer lines, as the window
+  // heads them, so that both axes name the classes alike.
+  std::vector<std::string> columnLabels;
   // The true classes' answer lines.
   std::vector<std::string> rowLabels;
   // Per row: a cell per predicted class, then the row's total.

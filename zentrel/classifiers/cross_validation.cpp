@@ -69,7 +69,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
   result.recordCount = static_cast<int>(records.size());
   for (const ClassifierRow& row : table) {
     CrossValidationRow figures;
-    figures.name = row.name;
+    figures.name = TitleOf(row);
     result.rows.push_back(figures);
   }
   const std::vector<std::vector<int>> folds =
@@ -98,7 +98,7 @@ CrossValidationResult CrossValidate(const ClassifierTable& table,
           workspace.feedback = &feedback;
           const auto start = std::chrono::steady_clock::now();
           const std::unique_ptr<SurveyClassifier> classifier =
-              FactoryOf(table[kind], version)(workspace);
+              MakeClassifier(table[kind], version, workspace);
           classifier->ResetIfStale();
           float error = 0.0f;
           if (!FoldError(*classifier, records, training, &error)) {
@@ -145,7 +145,8 @@ std::string CrossValidationTitle(const CrossValidationResult& result) {
                  s.folds, s.repeats, s.repeats == 1 ? "repeat" : "repeats", s.seed);
 }
 
-std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result) {
+std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result,
+                                                           TimeUnit timeUnit) {
   std::vector<std::vector<std::string>> cells = {
       {"Classifier", "Mean test error", "SD", "Min", "Max", "Time"}};
   for (const CrossValidationRow& row : result.rows) {
@@ -156,7 +157,7 @@ std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidation
         measured ? Percent(row.sd) : "-",
         measured ? Percent(row.min) : "-",
         measured ? Percent(row.max) : "-",
-        CFormat("%.3f s", row.seconds),
+        TimeCell(row.seconds, timeUnit),
     });
   }
   return cells;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zentrel/classifiers/survey_classifiers.h"
+#include "zentrel/classifiers/time_cell.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
 
@@ -89,7 +90,8 @@ void SummarizeCrossValidation(std::vector<CrossValidationRow>& rows);
 // best), mean, standard deviation, minimum and maximum ("-" where no fold
 // held records), and time.
 std::string CrossValidationTitle(const CrossValidationResult& result);
-std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result);
+std::vector<std::vector<std::string>> CrossValidationCells(const CrossValidationResult& result,
+                                                           TimeUnit timeUnit = TimeUnit::Seconds);
 
 // Title and table as text, tab separated, each line ending in "\r\n".
 std::string CrossValidationText(const CrossValidationResult& result);

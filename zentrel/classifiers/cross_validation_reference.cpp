@@ -37,7 +37,7 @@ std::vector<CrossValidationRow> CrossValidate(const ClassifierTable& table,
         workspace.tables = tables.get();
         workspace.progress = &progress;
         workspace.feedback = &feedback;
-        const std::unique_ptr<SurveyClassifier> classifier = FactoryOf(row, version)(workspace);
+        const std::unique_ptr<SurveyClassifier> classifier = MakeClassifier(row, version, workspace);
         classifier->ResetIfStale();
         const std::unique_ptr<ErrorRunPredictor> run = classifier->StartErrorRun(0);
         figures.errors.push_back(

@@ -256,11 +256,15 @@ TEST(CrossValidationTest, EmptyFoldsAndTablesMeasureNothingAndCrashNothing) {
                                                        survey.answerLists, {5, 2, 3}, watcher);
     for (const CrossValidationRow& row : result.rows) {
       EXPECT_EQ(row.errors.size(), static_cast<size_t>(2 * count)) << row.name;
-      if (count == 0) EXPECT_FALSE(row.best) << row.name;
+      if (count == 0) {
+        EXPECT_FALSE(row.best) << row.name;
+      }
     }
     if (count == 0) {
       for (const auto& line : CrossValidationCells(result)) {
-        if (line[0] != "Classifier") EXPECT_EQ(line[1], "-");
+        if (line[0] != "Classifier") {
+          EXPECT_EQ(line[1], "-");
+        }
       }
     }
   }

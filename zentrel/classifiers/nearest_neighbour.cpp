@@ -10,13 +10,15 @@
 
 #include "shared/thread_shares.h"
 #include "zentrel/classifiers/nearest_neighbour_exact_match.h"
+#include "zentrel/classifiers/nearest_neighbour_keys.h"
+#include "zentrel/classifiers/nearest_neighbour_near_match.h"
 #include "zentrel/data/survey_record.h"
 
 // The fast searches give the record that the literal scan of
 // nearest_neighbour_reference.cpp gives. A single query scans the table as
 // the literal scan does, with the score taken eight codes at a time (see
-// ScanForNearest). The index, for many queries, scores sixteen records at once
-// with the same integer score, and goes through them from the end of the
+// ScanForNearest). The index, for many queries, scores 16, 32 or 64 records
+// at once (the processor's widest vectors) with the same integer score, and goes through them from the end of the
 // table: a record then replaces the best only with a strictly higher score,
 // which keeps the later record on a tie as the literal scan does. No record
 // can score more than the number of questions the query answered, so once
@@ -28,28 +30,17 @@ namespace {
 // any record can reach and the -14 the search starts from.
 constexpr signed char PAST_THE_END_SCORE = -100;
 
-// Fewer searches than this are made on one thread: starting threads would
-// cost more than it saves.
-constexpr int PARALLEL_SEARCHES = 64;
+// Each thread searches at least this many records in all (queries times
+// enabled records): starting a thread costs more than fewer would save.
+constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
 // Searches handed to a thread at a time: small enough that threads finish
 // together and that a report or a stop comes soon.
-constexpr int SEARCH_CHUNK = 16;
+constexpr int SEARCH_CHUNK = 32;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
-constexpr unsigned MAX_THREADS = 8;
 
 // The single query scans the table in place, eight codes to a 64-bit word:
 // codes 0..7 and codes 6..13 of a record, which stay inside its 15 bytes.
-constexpr uint64_t LOW_BITS = 0x0101010101010101u;
-constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
-
-// 0x80 in every byte of x that is zero, 0 in every other byte.
-uint64_t ZeroBytes(uint64_t x) {
-  const uint64_t low7 = (x & ~HIGH_BITS) + ~HIGH_BITS;
-  return ~(low7 | x | ~HIGH_BITS);
-}
-
-// How many bytes of x hold 0x80 (the others holding 0).
-int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+// (LOW_BITS, HIGH_BITS, ZeroBytes, CountMarked: nearest_neighbour_keys.h.)
 
 struct CodeWords {
   uint64_t low;
@@ -98,6 +89,147 @@ int ScanForNearest(const SurveyRecord* records, int recordCount, const SurveyRec
   return result;
 }
 
+
+using Block = NearestNeighbourIndex::Block;
+constexpr int LANES = NearestNeighbourIndex::LANES;
+constexpr int SCAN_BATCH = NearestNeighbourIndex::SCAN_BATCH;
+
+// What a scan of the index reads.
+struct ScannedBlocks {
+  const Block* blocks;
+  int blockCount;
+  const int* tableIndex;
+  const signed char* lastBlockStart;
+};
+
+// One score or code per record: a byte lane each.
+template <int WIDTH>
+struct LanesOf;
+template <>
+struct LanesOf<16> {
+  using Type = signed char __attribute__((vector_size(16)));
+};
+template <>
+struct LanesOf<32> {
+  using Type = signed char __attribute__((vector_size(32)));
+};
+template <>
+struct LanesOf<64> {
+  using Type = signed char __attribute__((vector_size(64)));
+};
+
+// The index's scan, `WIDTH` records at once, for up to SCAN_BATCH queries
+// in one pass over the blocks, so that each part of a block is read from
+// memory once for all of them: the blocks from the last to the first, each
+// in parts of WIDTH lanes from its end, every query in the same order as
+// if it were alone. Inlined into one function per vector width, each
+// compiled for the instructions of its width.
+template <int WIDTH>
+[[gnu::always_inline]] inline void ScanBlocks(const ScannedBlocks& scanned,
+                                              const SurveyRecord* const* queries, int count,
+                                              int* results) {
+  using Lanes = typename LanesOf<WIDTH>::Type;
+  struct Asked {
+    // Only the questions the query answered add to a score.
+    int answered[ATTRIBUTE_COUNT];
+    Lanes answers[ATTRIBUTE_COUNT];
+    int answeredCount = 0;
+    int bestScore = -14;
+    int result = -1;
+    bool done = false;
+  };
+  Asked asked[SCAN_BATCH];
+  for (int q = 0; q < count; ++q) {
+    Asked& query = asked[q];
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (queries[q]->code[j] == NA_CODE) continue;
+      query.answers[query.answeredCount] = Lanes{} + static_cast<signed char>(queries[q]->code[j]);
+      query.answered[query.answeredCount++] = j;
+    }
+  }
+  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
+
+  int open = count;
+  for (int b = scanned.blockCount - 1; b >= 0 && open > 0; --b) {
+    const Block& block = scanned.blocks[b];
+    const bool last = b + 1 == scanned.blockCount;
+    for (int first = LANES - WIDTH; first >= 0 && open > 0; first -= WIDTH) {
+      Lanes start{};
+      if (last) __builtin_memcpy(&start, scanned.lastBlockStart + first, WIDTH);
+      Lanes column[ATTRIBUTE_COUNT];
+      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+        __builtin_memcpy(&column[j], block.column[j] + first, WIDTH);
+      }
+      for (int q = 0; q < count; ++q) {
+        Asked& query = asked[q];
+        if (query.done) continue;
+        Lanes score = start;
+        for (int a = 0; a < query.answeredCount; ++a) {
+          const Lanes codes = column[query.answered[a]];
+          // Comparisons give -1 in a lane where they hold. An answered
+          // question adds +1 on a match and -1 on a mismatch: 2 * match -
+          // answered.
+          const Lanes match = codes == query.answers[a];
+          const Lanes bothAnswered = codes != unanswered;
+          score = score - match - match + bothAnswered;
+        }
+        const Lanes above = score > (Lanes{} + static_cast<signed char>(query.bestScore));
+        uint64_t words[WIDTH / 8];
+        __builtin_memcpy(words, &above, WIDTH);
+        uint64_t any = 0;
+        for (const uint64_t word : words) any |= word;
+        if (any == 0) continue;
+        // The highest score of the part, the later lane on a tie.
+        for (int lane = WIDTH - 1; lane >= 0; --lane) {
+          if (score[lane] > query.bestScore) {
+            query.bestScore = score[lane];
+            query.result = scanned.tableIndex[b * LANES + first + lane];
+          }
+        }
+        // No earlier record can score more.
+        if (query.bestScore == query.answeredCount) {
+          query.done = true;
+          --open;
+        }
+      }
+    }
+  }
+  for (int q = 0; q < count; ++q) results[q] = asked[q].result;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define WORKBENCH_WIDE_SCANS 1
+[[gnu::target("avx2")]] void ScanThirtyTwoAtOnce(const ScannedBlocks& scanned,
+                                                 const SurveyRecord* const* queries, int count,
+                                                 int* results) {
+  ScanBlocks<32>(scanned, queries, count, results);
+}
+
+[[gnu::target("avx512f,avx512bw")]] void ScanSixtyFourAtOnce(const ScannedBlocks& scanned,
+                                                             const SurveyRecord* const* queries,
+                                                             int count, int* results) {
+  ScanBlocks<64>(scanned, queries, count, results);
+}
+#endif
+
+int MachineScanWidth() {
+#ifdef WORKBENCH_WIDE_SCANS
+  static const int width = [] {
+    // Asked from a static initializer, which may run before the compiler's
+    // own start-up code has read the processor's features.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return 64;
+    return __builtin_cpu_supports("avx2") ? 32 : 16;
+  }();
+  return width;
+#else
+  return 16;
+#endif
+}
+
+// The width the scans take: the machine's widest unless a test forced one.
+std::atomic<int> scanWidth{MachineScanWidth()};
+
 }  // namespace
 
 int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record) {
@@ -116,7 +248,7 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
     if (lane == 0) {
       Block& block = blocks.emplace_back();
       // Lanes past the last record read as unanswered.
-      for (Lanes& column : block.column) column = Lanes{} + static_cast<signed char>(NA_CODE);
+      std::memset(block.column, NA_CODE, sizeof block.column);
     }
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
       blocks.back().column[j][lane] = static_cast<signed char>(records[i].code[j]);
@@ -130,44 +262,40 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
 }
 
 int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
-  // Only the questions the query answered add to a score.
-  int answered[ATTRIBUTE_COUNT];
-  Lanes answers[ATTRIBUTE_COUNT];
-  int answeredCount = 0;
-  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-    if (query.code[j] == NA_CODE) continue;
-    answers[answeredCount] = Lanes{} + static_cast<signed char>(query.code[j]);
-    answered[answeredCount++] = j;
-  }
-  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
-
-  int bestScore = -14;
+  const SurveyRecord* const queries[1] = {&query};
   int result = -1;
-  for (int b = static_cast<int>(blocks.size()) - 1; b >= 0; --b) {
-    const Block& block = blocks[b];
-    Lanes score = b + 1 == static_cast<int>(blocks.size()) ? lastBlockStart : Lanes{};
-    for (int a = 0; a < answeredCount; ++a) {
-      const Lanes codes = block.column[answered[a]];
-      // Comparisons give -1 in a lane where they hold. An answered question
-      // adds +1 on a match and -1 on a mismatch: 2 * match - answered.
-      const Lanes match = codes == answers[a];
-      const Lanes bothAnswered = codes != unanswered;
-      score = score - match - match + bothAnswered;
-    }
-    const Lanes above = score > (Lanes{} + static_cast<signed char>(bestScore));
-    uint64_t halves[2];
-    std::memcpy(halves, &above, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) continue;
-    // The highest score of the block, the later lane on a tie.
-    for (int lane = LANES - 1; lane >= 0; --lane) {
-      if (score[lane] > bestScore) {
-        bestScore = score[lane];
-        result = tableIndex[b * LANES + lane];
-      }
-    }
-    if (bestScore == answeredCount) break;
-  }
+  FindNearestOfBatch(queries, 1, &result);
   return result;
+}
+
+void NearestNeighbourIndex::FindNearestOfBatch(const SurveyRecord* const* queries, int count,
+                                               int* results) const {
+  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data(),
+                              lastBlockStart};
+  for (int first = 0; first < count; first += SCAN_BATCH) {
+    const int batch = std::min(SCAN_BATCH, count - first);
+    switch (scanWidth.load(std::memory_order_relaxed)) {
+#ifdef WORKBENCH_WIDE_SCANS
+      case 64:
+        ScanSixtyFourAtOnce(scanned, queries + first, batch, results + first);
+        break;
+      case 32:
+        ScanThirtyTwoAtOnce(scanned, queries + first, batch, results + first);
+        break;
+#endif
+      default:
+        ScanBlocks<16>(scanned, queries + first, batch, results + first);
+    }
+  }
+}
+
+int WidestScanWidth() { return MachineScanWidth(); }
+
+bool ForceScanWidth(int width) {
+  if (width == 0) width = MachineScanWidth();
+  if ((width != 16 && width != 32 && width != 64) || width > MachineScanWidth()) return false;
+  scanWidth.store(width, std::memory_order_relaxed);
+  return true;
 }
 
 std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const SurveyRecord* records,
@@ -193,15 +321,26 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
   // began ends it at once.
   if (progress != nullptr) report();
   if (stop) return std::vector<int>(static_cast<size_t>(std::max(recordCount, 0)), -1);
-  std::vector<int> nearest = FindExactMatches(records, recordCount, wanted, reportWhenDue);
+  const std::vector<DistinctRecord> distinct = DistinctEnabled(records, recordCount);
+  std::vector<int> nearest =
+      FindExactMatches(records, recordCount, wanted, distinct, reportWhenDue);
   if (stop) return nearest;
-  // What the exact matches leave is searched, in small chunks handed out as
+  const auto unanswered = [&] {
+    std::vector<int> left;
+    for (int i = 0; i < recordCount; ++i) {
+      if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) left.push_back(i);
+    }
+    return left;
+  };
+  int64_t enabledCount = 0;
+  for (int i = 0; i < recordCount; ++i) enabledCount += records[i].enabled != 0 ? 1 : 0;
+  FindNearMatches(records, distinct, enabledCount, unanswered(), nearest, {}, reportWhenDue,
+                  &stop);
+  if (stop) return nearest;
+  // What the lookups leave is searched, in small chunks handed out as
   // threads become free: the records a split holds out need not be spread
   // evenly over the table, so equal shares would leave threads idle.
-  std::vector<int> searched;
-  for (int i = 0; i < recordCount; ++i) {
-    if (records[i].enabled == wanted && nearest[static_cast<size_t>(i)] < 0) searched.push_back(i);
-  }
+  const std::vector<int> searched = unanswered();
   const int total = static_cast<int>(searched.size());
   lookedUp = recordCount - total;
   if (progress != nullptr) report();
@@ -211,18 +350,19 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
       const int first = nextChunk.fetch_add(SEARCH_CHUNK);
       if (first >= total) return;
       const int last = std::min(first + SEARCH_CHUNK, total);
+      const SurveyRecord* queries[SEARCH_CHUNK];
+      int answers[SEARCH_CHUNK];
+      for (int q = first; q < last; ++q) queries[q - first] = &records[searched[static_cast<size_t>(q)]];
+      index.FindNearestOfBatch(queries, last - first, answers);
       for (int q = first; q < last; ++q) {
-        const int i = searched[static_cast<size_t>(q)];
-        nearest[static_cast<size_t>(i)] = index.FindNearest(records[i]);
+        nearest[static_cast<size_t>(searched[static_cast<size_t>(q)])] = answers[q - first];
       }
       done.fetch_add(last - first, std::memory_order_relaxed);
       if (share == 0) reportWhenDue();
     }
   };
-  const int threads =
-      total < PARALLEL_SEARCHES
-          ? 1
-          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+  const int threads = static_cast<int>(
+      std::clamp<int64_t>(int64_t{total} * enabledCount / RECORDS_PER_THREAD, 1, MachineThreads()));
   RunShares(threads, searchChunks);
   return nearest;
 }

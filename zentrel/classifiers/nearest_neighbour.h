@@ -10,8 +10,8 @@
 // Matches minus mismatches over questions 1..13 that both records answered.
 int SimilarityScore(const SurveyRecord& query, const SurveyRecord& record);
 
-// The enabled records of a table laid out for scoring sixteen at a time,
-// for runs that ask many queries of one training set. It copies what it
+// The enabled records of a table laid out for scoring many at a time, for
+// runs that ask many queries of one training set. It copies what it
 // needs; the table may change afterwards without affecting it.
 class NearestNeighbourIndex {
  public:
@@ -20,24 +20,35 @@ class NearestNeighbourIndex {
   // Index in the table of the enabled record most similar to the query,
   // the later one on an equal score; -1 when no record is enabled.
   int FindNearest(const SurveyRecord& query) const;
+  // The same for `count` queries, into results[0 .. count - 1]: a pass over
+  // the records serves SCAN_BATCH queries at once.
+  void FindNearestOfBatch(const SurveyRecord* const* queries, int count, int* results) const;
+  static constexpr int SCAN_BATCH = 32;
 
- private:
-  // One score or code per record of a block: a byte lane each.
-  using Lanes = signed char __attribute__((vector_size(16)));
-  static constexpr int LANES = 16;
-  // Sixteen enabled records in table order: their codes of question j in
-  // column[j] (column 0 unused).
+  // Records to a block: the widest scan's lanes.
+  static constexpr int LANES = 64;
+  // Sixty-four enabled records in table order: their codes of question j in
+  // column[j] (column 0 unused), a byte each.
   struct Block {
-    Lanes column[ATTRIBUTE_COUNT];
+    alignas(LANES) signed char column[ATTRIBUTE_COUNT][LANES];
   };
 
+ private:
   std::vector<Block> blocks;
   // Table index of each enabled record, in table order.
   std::vector<int> tableIndex;
   // Starting scores of the last block: lanes past the last record start so
   // low that they can never be chosen.
-  Lanes lastBlockStart{};
+  alignas(LANES) signed char lastBlockStart[LANES] = {};
 };
+
+// The index scores 16, 32 or 64 records at once, as wide as the processor's
+// vectors go (on x86-64: 16 bytes always, 32 with AVX2, 64 with AVX-512BW),
+// with the same result at every width.
+int WidestScanWidth();
+// Makes the scans take `width` records at once, or the widest for 0; false
+// (and no change) for a width the processor cannot take. For tests.
+bool ForceScanWidth(int width);
 
 // For every record whose enabled byte is `wanted`, the index's answer for
 // it; -1 for the other records. The index must hold the enabled records of

@@ -72,4 +72,53 @@ TEST(NearestNeighbourDifferentialTest, AnswersForAWholeRunMatchOneScanPerRecord)
   }
 }
 
+// The index's scan at each width the processor takes, forced one at a time,
+// against the literal scan, a query alone and many in batches: tables of
+// every length around the blocks of 64 records, many ties, queries of every
+// kind.
+class ScanWidthTest : public testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { ForceScanWidth(0); }
+};
+
+TEST_P(ScanWidthTest, EachWidthGivesTheLiteralAnswer) {
+  const int width = GetParam();
+  if (!ForceScanWidth(width)) {
+    GTEST_SKIP() << "this processor's vectors are narrower than " << width << " bytes (widest "
+                 << WidestScanWidth() << ")";
+  }
+  for (uint32_t seed = 1; seed <= 160; ++seed) {
+    RandomSurvey random(seed);
+    const AnswerLists lists = random.Codebook(seed % 2 == 0 ? 3 : 6);
+    // Lengths on both sides of each multiple of 16, 32 and 64.
+    const int count = static_cast<int>(seed % 80) + (seed % 3 == 0 ? 120 : 0);
+    const std::vector<SurveyRecord> records = random.Records(lists, count, 0.3);
+    // More queries than a batch holds, each batch ending in a different
+    // place.
+    std::vector<SurveyRecord> queries = random.Records(lists, random.Between(1, 40), 0.0);
+    for (int i = 0; i < count && i < 30; ++i) queries.push_back(records[random.Between(0, count - 1)]);
+    const NearestNeighbourIndex index(records.data(), count);
+    std::vector<const SurveyRecord*> asked;
+    for (const SurveyRecord& query : queries) asked.push_back(&query);
+    std::vector<int> batch(queries.size());
+    index.FindNearestOfBatch(asked.data(), static_cast<int>(asked.size()), batch.data());
+    for (size_t q = 0; q < queries.size(); ++q) {
+      const int expected = reference::FindNearest(records.data(), count, queries[q], nullptr);
+      EXPECT_EQ(index.FindNearest(queries[q]), expected) << "width " << width << " seed " << seed;
+      EXPECT_EQ(batch[q], expected) << "width " << width << " seed " << seed << " query " << q;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ScanWidthTest, testing::Values(16, 32, 64));
+
+TEST(ScanWidthTest, TheWidestIsChosenAndNoOtherWidthIsTaken) {
+  const int widest = WidestScanWidth();
+  EXPECT_TRUE(widest == 16 || widest == 32 || widest == 64) << widest;
+  EXPECT_TRUE(ForceScanWidth(16));
+  EXPECT_FALSE(ForceScanWidth(24));
+  EXPECT_FALSE(ForceScanWidth(128));
+  EXPECT_TRUE(ForceScanWidth(0));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "zentrel/classifiers/nearest_neighbour_keys.h"
 #include "zentrel/data/survey_record.h"
 
 // Under the similarity score no record beats one that answers every question
@@ -19,4 +20,10 @@
 // that answer all of those questions. `betweenSteps`, when given, is called
 // on the calling thread between the steps of the work, none of them long.
 std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                  const std::function<void()>& betweenSteps = {});
+
+// The same with the table's distinct enabled records (DistinctEnabled) at
+// hand.
+std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
+                                  const std::vector<DistinctRecord>& distinct,
                                   const std::function<void()>& betweenSteps = {});

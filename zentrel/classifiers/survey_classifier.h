@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zentrel/classifiers/boosting.h"
+#include "zentrel/classifiers/classifier_parameters.h"
 #include "zentrel/classifiers/classifier_tables.h"
 #include "zentrel/classifiers/progress_bar.h"
 #include "zentrel/data/answer_lists.h"
@@ -26,6 +27,10 @@ struct ClassifierWorkspace {
   // The bar of Classify's one-neighbour scan and of the tree's growth.
   ProgressBar* progress = nullptr;
   BoostingFeedback* feedback = nullptr;
+  // The parameters of the row whose classifier is being made, null for
+  // none; a classifier that has parameters keeps this pointer and reads the
+  // values each time it trains.
+  const ClassifierParameters* parameters = nullptr;
 };
 
 // The enabled records with the workspace's weights, as tree growth reads them.

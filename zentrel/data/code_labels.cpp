@@ -3,6 +3,11 @@
 
 #include "shared/c_format.h"
 
+bool QuestionUnused(const std::string& questionText, const std::vector<std::string>& answers) {
+  return questionText == UNUSED_QUESTION && answers.size() == 2 && answers[0] == ZERO_NOT_USED &&
+         answers[1] == UNUSED_ANSWER;
+}
+
 std::string CodeLabel(const AnswerLists& answerLists, int question, uint8_t code) {
   if (code == NA_CODE) return "NA";
   if (question >= 0 && question < ATTRIBUTE_COUNT) {

@@ -5,6 +5,7 @@
 
 #include "shared/c_format.h"
 #include "zentrel/data/survey_pair_marker.h"
+#include "zentrel/data/text_charset.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ CodebookStatus ReadCodebookLines(Codebook& codebook, const std::string& path, si
   };
   // An empty line ends the codebook wherever it stands.
   if (!next()) return CodebookStatus::LineTooLong;
+  codebook.utf8 = line.starts_with(UTF8_CODEBOOK_MARK);
   for (int k = 0; k < ATTRIBUTE_COUNT && !line.empty(); ++k) {
     // `line` is question k's line, whatever its first character.
     const size_t space = line.find(' ');

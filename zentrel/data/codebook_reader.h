@@ -22,6 +22,8 @@ struct Codebook {
   // The number (from 1) of the line that was too long to keep, for
   // CodebookStatus::LineTooLong.
   int longLineNumber = 0;
+  // The file begins with UTF8_CODEBOOK_MARK: its texts are UTF-8.
+  bool utf8 = false;
 };
 
 // The longest codebook line kept: a question or an answer line longer than

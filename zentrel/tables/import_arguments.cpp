@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/tables/import_arguments.h"
 
+#include "shared/c_format.h"
+
 bool SplitNames(const std::string& text, std::vector<std::string>* names) {
   size_t start = 0;
   for (;;) {
@@ -19,7 +21,19 @@ bool ParseImportArguments(const std::vector<std::string>& args, size_t* i, std::
   size_t at = *i + 1;
   for (; at < args.size(); ++at) {
     const std::string& word = args[at];
-    if (word == "--class" || word == "--columns") {
+    if (word == "--separator") {
+      // A comma, a semicolon, or a tab written as "tab" or as itself.
+      const std::string given = at + 1 < args.size() ? args[at + 1] : "";
+      const char separator = given == "tab" ? '\t' : given.size() == 1 ? given[0] : 0;
+      if (separator != ',' && separator != ';' && separator != '\t') {
+        *error = given.empty() ? "missing argument of import --separator"
+                               : "malformed import --separator: " + PrintableText(given) +
+                                     " (\",\", \";\" or tab)";
+        return false;
+      }
+      options->separator = separator;
+      ++at;
+    } else if (word == "--class" || word == "--columns") {
       if (at + 1 >= args.size() || args[at + 1].empty()) {
         *error = "missing argument of import " + word;
         return false;

@@ -6,7 +6,8 @@
 
 #include "zentrel/tables/survey_import.h"
 
-// The words of "import TABLE DIR [--class NAME] [--columns A,B,...]" from
+// The words of "import TABLE DIR [--class NAME] [--columns A,B,...]
+// [--separator ,|;|tab]" from
 // args[*i], the word after "import"; the options may come before, between
 // or after the two names. Leaves *i on the last word taken. False with a
 // one-line reason for words that cannot be taken.

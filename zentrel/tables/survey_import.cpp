@@ -8,7 +8,9 @@
 
 #include "shared/thread_shares.h"
 #include "shared/tables/table_file.h"
+#include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
+#include "zentrel/tables/codebook_charset.h"
 #include "zentrel/tables/column_choice.h"
 #include "zentrel/tables/column_coding.h"
 #include "zentrel/tables/survey_pair.h"
@@ -97,10 +99,10 @@ std::string CodebookBytes(const std::vector<const CodedColumn*>& questions) {
     bytes += 'Q';
     bytes += std::to_string(k + 1);
     bytes += ' ';
-    bytes += question ? question->name : "(unused)";
+    bytes += question ? question->name : UNUSED_QUESTION;
     bytes += "\r\n";
     if (question == nullptr) {
-      bytes += "1. (unused)\r\n";
+      bytes += std::string(UNUSED_ANSWER) + "\r\n";
       continue;
     }
     for (const std::string& line : question->answerLines) bytes += line + "\r\n";
@@ -220,7 +222,7 @@ bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
   std::vector<const CodedColumn*> questions(ATTRIBUTE_COUNT, nullptr);
   questions[0] = &classColumn;
   for (size_t k = 0; k < kept.size(); ++k) questions[k + 1] = &coded[kept[k]];
-  *codebookBytes = CodebookBytes(questions);
+  *codebookBytes = CodebookInItsCharset(CodebookBytes(questions));
   *dataBytes = DataBytes(questions, table.rowCount);
   return true;
 }
@@ -233,7 +235,7 @@ SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string
   {
     // The table goes before the files are written, so they never share the heap.
     const auto table = std::make_unique<Table>();
-    if (!ReadTableFile(tablePath, MAX_RECORDS, table.get(), &outcome.error) ||
+    if (!ReadTableFile(tablePath, MAX_RECORDS, table.get(), &outcome.error, options.separator) ||
         !MakeSurveyFiles(*table, tablePath, options, &dataBytes, &codebookBytes,
                          &outcome.messages, &outcome.error)) {
       return outcome;

@@ -12,6 +12,8 @@ struct SurveyImportOptions {
   // The columns that become questions 1 to 13, in this order; empty: all
   // others, or the 13 that tell most about the class.
   std::vector<std::string> columns;
+  // The separator of a CSV table; 0: the one its first lines show.
+  char separator = 0;
 
   bool operator==(const SurveyImportOptions&) const = default;
 };

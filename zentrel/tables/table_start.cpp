@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beside the survey: the table it was imported from, so that opening the
-// same table again finds its folder.
-constexpr char kSourceNote[] = "imported-from";
+constexpr const char* kSourceNote = IMPORT_SOURCE_NOTE;
 constexpr int kMostNames = 1000;
 
 bool EndsWithTableExtension(const std::string& name) {
@@ -114,7 +112,8 @@ std::string TableUserFolder(const StartEnvironment& environment, std::string* er
   return folder;
 }
 
-TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder) {
+TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder,
+                               const SurveyImportOptions& options) {
   TableStart start;
   std::error_code error;
   const std::string source = fs::absolute(tablePath, error).lexically_normal().string();
@@ -131,7 +130,7 @@ TableStart ImportTableForStart(const std::string& tablePath, const std::string& 
   // folder next time.
   const std::string note = folder + "/" + kSourceNote;
   ReplaceFileContents(note, {source, "\n"});
-  const SurveyImportOutcome outcome = ImportSurvey(tablePath, folder, {});
+  const SurveyImportOutcome outcome = ImportSurvey(tablePath, folder, options);
   if (!outcome.imported) {
     if (made) {
       std::remove(note.c_str());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/start_folder.h"
+#include "zentrel/tables/survey_import.h"
 
 // "zentrel TABLE.arff" (or .csv, with or without --user-folder): the window
 // program imports the table into a folder of the user's own and starts there.
@@ -14,6 +15,10 @@
 // file whose name ends with ".arff" or ".csv", alone or after
 // "--user-folder". Nothing for any other arguments.
 std::optional<std::string> TableToOpen(const std::vector<std::string>& arguments);
+
+// Beside the survey an import for the window program made: the table it
+// was imported from, so that opening the same table again finds its folder.
+inline constexpr const char* IMPORT_SOURCE_NOTE = "imported-from";
 
 struct TableStart {
   bool ok = false;
@@ -36,4 +41,5 @@ std::string TableUserFolder(const StartEnvironment& environment, std::string* er
 // "-3", ... is added, so no import of another file is ever written over. The
 // name is taken by creating the folder, so starts at the same time each get
 // a folder of their own.
-TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder);
+TableStart ImportTableForStart(const std::string& tablePath, const std::string& userFolder,
+                               const SurveyImportOptions& options = {});

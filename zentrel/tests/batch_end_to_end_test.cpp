@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/batch/batch_command_line.h"
@@ -92,9 +93,11 @@ TEST_F(BatchTest, CommandLinesItCannotTakeExitTwoBeforeAnythingRuns) {
 
 TEST_F(BatchTest, OutputThatCannotReachStandardOutputFailsTheRun) {
   WriteSurvey(TenRecords());
-  const ShellRun run = RunShell(
-      ShellQuoted(ZENTREL_BATCH_PATH) + " --dir " + ShellQuoted(dir) + " tree classify >/dev/full",
-      dir);
+  const std::string full = dir + "/full";
+  if (!MakeOwnDevice(OwnDevice::Full, full)) GTEST_SKIP() << "no device of the test's own here";
+  const ShellRun run = RunShell(ShellQuoted(ZENTREL_BATCH_PATH) + " --dir " + ShellQuoted(dir) +
+                                    " tree classify >" + ShellQuoted(full),
+                                dir);
   EXPECT_EQ(run.status, 1) << run.err;
 }
 

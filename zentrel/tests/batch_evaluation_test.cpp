@@ -10,6 +10,7 @@
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/stratified_folds.h"
+#include "zentrel/tests/small_survey.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ std::string WithoutTimes(const std::string& text) {
 
 class BatchEvaluationTest : public ::testing::Test {
  protected:
-  BatchEvaluationTest() : dir(MakeTempDir("evaluation")) {
-    std::string data;
-    for (int i = 0; i < 40; ++i) data += i % 4 == 0 ? "1 1 0\r\n" : i % 7 == 0 ? "2 1 1\r\n" : "2 2 1\r\n";
-    WriteFileBytes(dir + "/data/data.txt", data);
-    WriteFileBytes(dir + "/data/info.txt",
-                   "Q1 INCOME\r\n1. Low\r\n2. High\r\nQ2 SEX\r\n1. Male\r\n2. Female\r\n"
-                   "Q3 KIDS\r\n0. None\r\n1. One\r\n");
-  }
+  BatchEvaluationTest() : dir(MakeTempDir("evaluation")) { WriteSmallSurvey(dir); }
   std::string dir;
 };
 

@@ -10,6 +10,7 @@
 
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
+#include "zentrel/data/text_charset.h"
 
 namespace {
 
@@ -74,6 +75,59 @@ TEST(BatchImportTest, PredictionsNameTestRecordsAndTheNeighboursClass) {
               low ? "\"1. Low, very\",\"1. Low, very\"" : "2. High,2. High")
         << line;
   }
+}
+
+TEST(BatchImportTest, ATableSeparatedBySemicolonsOrTabsImportsAsTheCommaTable) {
+  const std::string dir = MakeTempDir("batch_import_separator");
+  WriteFileBytes(dir + "/comma.csv", "size,kind\n1.5,a\n2.5,b\n3.5,a\n");
+  WriteFileBytes(dir + "/semicolon.csv", "size;kind\n1,5;a\n2,5;b\n3,5;a\n");
+  WriteFileBytes(dir + "/tab.txt", "size\tkind\n1.5\ta\n2.5\tb\n3.5\ta\n");
+  ASSERT_EQ(RunBatch(dir, {"import", "comma.csv", "comma"}).status, 0);
+  const ShellRun found = RunBatch(dir, {"import", "semicolon.csv", "semicolon"});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.err, "");
+  const ShellRun given = RunBatch(dir, {"import", "tab.txt", "tab", "--separator", "tab"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  for (const char* folder : {"semicolon", "tab"}) {
+    for (const char* file : {"/data/info.txt", "/data/data.txt"}) {
+      EXPECT_EQ(ReadFileBytes(dir + "/" + folder + file), ReadFileBytes(dir + "/comma" + file))
+          << folder << file;
+    }
+  }
+  // A separator the table does not use, and one that is none.
+  const ShellRun wrong = RunBatch(dir, {"import", "semicolon.csv", "x", "--separator", ","});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("semicolon.csv:2: too many fields: 2 where the header names 1 (is the "
+                           "table separated by \";\"?)"),
+            std::string::npos)
+      << wrong.err;
+  const ShellRun bad = RunBatch(dir, {"import", "comma.csv", "x", "--separator", "|"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("malformed import --separator: | (\",\", \";\" or tab)"), std::string::npos)
+      << bad.err;
+}
+
+TEST(BatchImportTest, LabelsInAnyScriptReachTheOutputsAsTheTableHasThem) {
+  const std::string dir = MakeTempDir("batch_import_utf8");
+  WriteFileBytes(dir + "/cities.csv",
+                 "city,kind\n" "Malm\xC3\xB6,s\xC3\xB8\n" "Krak\xC3\xB3w,\xC5\x82\xC4\x85ka\n"
+                 "\xC5\x81\xC3\xB3""d\xC5\xBA,\xC5\x82\xC4\x85ka\n" "Malm\xC3\xB6,s\xC3\xB8\n");
+  const ShellRun imported = RunBatch(dir, {"import", "cities.csv", "survey"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const ShellRun run = RunBatch(dir, {"--dir", "survey", "--clock", kClock, "tree", "classify",
+                                      "training-error", "tree-picture", "tree.svg", "confusion"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(dir + "/survey/data/info.txt").rfind("\xEF\xBB\xBFQ1 kind\r\n", 0), 0u);
+  const std::string svg = ReadFileBytes(dir + "/survey/tree.svg");
+  for (const char* label : {"Malm\xC3\xB6", "Krak\xC3\xB3w", "\xC5\x81\xC3\xB3""d\xC5\xBA",
+                            "\xC5\x82\xC4\x85ka"}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label << "\n" << svg;
+  }
+  // Well-formed UTF-8 throughout, no byte taken as Latin-1 a second time.
+  EXPECT_EQ(TextAsUtf8(svg, true), svg);
+  EXPECT_EQ(svg.find("\xC3\x83"), std::string::npos);
+  EXPECT_EQ(svg.find("\xC3\x85"), std::string::npos);
+  EXPECT_NE(run.out.find("s\xC3\xB8"), std::string::npos) << run.out;
 }
 
 TEST(BatchImportTest, FilesThatCannotBeReadOrWrittenExitOneWithALine) {

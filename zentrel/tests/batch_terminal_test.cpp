@@ -104,26 +104,28 @@ TEST(BatchProgressTest, CrossValidationShowsItsShareDoneInThousandths) {
   EXPECT_NE(terminal.out.find("] 1000/1000"), std::string::npos) << terminal.out;
 }
 
-// Ctrl+C during long one-neighbour error runs: the run stops, nothing is
-// printed, and the status is the shell's for an interrupt.
+// Ctrl+C during a one-neighbour error run, the first of many: the run
+// stops, nothing is printed, and the status is the shell's for an
+// interrupt. The tool interrupts itself at the first check the run makes
+// (WORKBENCH_INTERRUPT_AT), so the interrupt lands inside the run however
+// fast the machine is.
 TEST(BatchInterruptTest, SigintStopsALongRunWithStatus130AndPrintsNothing) {
   const TempFolder folder;
   std::filesystem::create_directory(folder.File("data"));
   const std::string sample = SAMPLE_SURVEY_DIR;
   WriteFileBytes(folder.File("data/info.txt"), ReadFileBytes(sample + "/info.txt"));
-  const std::string records = ReadFileBytes(sample + "/data.txt");
-  std::string data;
-  for (int i = 0; i < 80; ++i) data += records;
-  WriteFileBytes(folder.File("data/data.txt"), data);
-  // Runs enough for many seconds, so that the interrupt comes during one.
-  std::string runs = " split 50 nn";
-  for (int i = 0; i < 40; ++i) runs += " test-error";
-  const ShellRun run = RunShell("cd " + ShellQuoted(folder.Path()) + " && " + kTool + " " + kClock + runs +
-                                " & tool=$!; sleep 0.5; "
-                                "kill -INT $tool; wait $tool",
-                                folder.Path());
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_EQ(run.out, "");
+  WriteFileBytes(folder.File("data/data.txt"), ReadFileBytes(sample + "/data.txt"));
+  const std::string tool = "cd " + ShellQuoted(folder.Path()) + " && " + kTool + " " + kClock +
+                           " split 50 nn test-error";
+  std::string more;
+  for (int i = 0; i < 40; ++i) more += " test-error";
+  const ShellRun interrupted = RunShell("export WORKBENCH_INTERRUPT_AT=1; " + tool + more, folder.Path());
+  EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+  EXPECT_EQ(interrupted.out, "");
+  // Uninterrupted, the first run prints its report.
+  const ShellRun whole = RunShell(tool, folder.Path());
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_NE(whole.out.find("test error calculation finished"), std::string::npos) << whole.out;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string FileNameOf(const std::string& path) {
 PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
                                const PlaneClassifierTable& classifiers)
     : surface(surface), classifiers(classifiers), randomPicker(clock), timeFormatter(clock) {
-  for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
+  for (const PlaneClassifierRow& row : classifiers) runners.push_back(MakePlaneClassifier(row));
   pointStore.ClearPoints();
 }
 

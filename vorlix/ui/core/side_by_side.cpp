@@ -80,7 +80,7 @@ void Widen(int* low, int* high, int least, int side) {
 
 SideBySide::SideBySide(const PlaneClassifierTable& classifiers)
     : classifiers(classifiers), panels(classifiers.size()) {
-  for (const PlaneClassifierRow& row : classifiers) runners.push_back(row.makeFast());
+  for (const PlaneClassifierRow& row : classifiers) runners.push_back(MakePlaneClassifier(row));
 }
 
 bool SideBySide::SameAsLastRun(const PointStore& points, int planeWidth, int planeHeight,

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QSettings>
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "shared/qt/leak_check.h"
@@ -87,9 +90,25 @@ int RunVorlix(int argc, char** argv) {
           AnswerStandardOptions(argc, argv, "vorlix", StartHelpText(Workbench::Vorlix))) {
     return *status;
   }
+  if (const auto status = RefuseUnknownOptions(Workbench::Vorlix, argc, argv)) return *status;
   window::ReturnLargeBuffersWhenFreed();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.vorlix");
+  // The plane is an OpenGL widget. Qt's platforms that show no window
+  // (offscreen, minimal) cannot compose one, even where they make a
+  // context, and its first paint would crash; a display with no OpenGL
+  // cannot draw it either.
+  const QString platform = QGuiApplication::platformName();
+  const bool showsWindows = platform != "offscreen" && platform != "minimal";
+  if (!showsWindows || !QOpenGLContext().create()) {
+    const QString message =
+        QString("vorlix: cannot draw the plane: Qt's platform \"%1\" %2")
+            .arg(platform, showsWindows ? "offers no OpenGL" : "shows no OpenGL window");
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // A box only where someone may see it and close it.
+    if (showsWindows) QMessageBox::critical(nullptr, "Vorlix", message);
+    return 1;
+  }
   // Qt took the user's locale; the C library's numbers stay in the "C" one.
   std::setlocale(LC_NUMERIC, "C");
   std::string trainingSetFile;

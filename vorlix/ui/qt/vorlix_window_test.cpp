@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
 #include "vorlix/points/training_set_file.h"
@@ -163,6 +164,7 @@ class VorlixWindowTest : public QObject {
   void AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen();
   void AtAFractionalScaleEveryCellIsTheSameSize();
   void ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar();
+  void WithoutOpenGLOrWithABadOptionTheProgramSaysSoAndEnds();
 
  private:
   window::CMainFrame& Frame() { return *app->MainFrame(); }
@@ -603,13 +605,18 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   auto* entry = Frame().findChild<QAction*>("sideBySide");
   QVERIFY(entry != nullptr && entry->isChecked());
   // Clicks on the panels, the batch tool's points where the panels show them.
+  // Each point moves the region the panels show, so each click is mapped
+  // through the panels as they are painted just before it.
   const QPoint clicks[] = {{20, 100}, {150, 130}, {300, 95}, {480, 140}, {560, 110}, {5, 5}};
   QStringList steps{"--size", QString("%1x%2").arg(width).arg(height)};
   for (size_t i = 0; i < std::size(clicks); ++i) {
+    Plane().repaint();
     int x = 0;
     int y = 0;
-    if (!Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) continue;
-    steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+    if (Plane().Panels().PlanePosition(clicks[i].x(), clicks[i].y(), &x, &y)) {
+      steps << "add" << QString::number(i % 2 + 1) << QString::number(x) << QString::number(y);
+    }
+    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
   }
   const std::string set = folder->File("set.txt");
   WriteFileBytes(set, std::string(TRAINING_SET_HEADER) +
@@ -622,9 +629,6 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   const BatchResult batch = RunBatch(steps, 6);
   QCOMPARE(batch.pictures.size(), 6);
 
-  for (size_t i = 0; i < std::size(clicks); ++i) {
-    QTest::mouseClick(&Plane(), i % 2 == 0 ? Qt::LeftButton : Qt::RightButton, {}, clicks[i]);
-  }
   QVERIFY(ScreenShows(batch.pictures[0]));
   dialogs->fileAnswers.push_back(QString::fromStdString(set));
   ClickToolbar("loadTrainingSet");
@@ -867,20 +871,21 @@ void VorlixWindowTest::EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun() {
   auto* stop = Frame().findChild<QWidget*>("stopRun");
   QVERIFY(stop != nullptr);
   QVERIFY(!stop->isVisible());
-  // As soon as the run lets the window turn, with the Stop button shown,
-  // the user presses Esc.
-  QTest::qWait(50);
+  // After the run's third tree, with the Stop button shown, the user
+  // presses Esc.
   bool pressed = false;
-  QTimer press;
-  connect(&press, &QTimer::timeout, this, [&] {
-    if (pressed || !stop->isVisible()) return;
+  int lastCheck = 0;
+  Frame().Surface().OnStopCheck([&](int check) {
+    lastCheck = check;
+    if (check != 3 || !stop->isVisible()) return;
     pressed = true;
     QTest::keyClick(&Frame(), Qt::Key_Escape);
   });
-  press.start(0);
   ClickToolbar("runBoosting");
-  press.stop();
+  Frame().Surface().OnStopCheck(nullptr);
   QVERIFY(pressed);
+  // The run ended at that check.
+  QCOMPARE(lastCheck, 3);
   QVERIFY(!stop->isVisible());
   QVERIFY(LogPaneText().startsWith("run stopped before it finished"));
   QVERIFY(!LogPaneText().contains("Vorlix algorithm"));
@@ -988,10 +993,7 @@ void VorlixWindowTest::AtScale2FarPointsGrowTheWindowNoFurtherThanTheScreen() {
   QTest::mouseClick(across, Qt::LeftButton, {}, QPoint(across->width() - 4, across->height() / 2));
   across->setValue(across->maximum());
   pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
-  QTest::qWait(50);
-  const QPoint farPoint = Plane().mapTo(pane->viewport(), QPoint(6000, 300));
-  QVERIFY2(pane->viewport()->rect().contains(farPoint),
-           qPrintable(QString("the far point at %1,%2 of the pane").arg(farPoint.x()).arg(farPoint.y())));
+  QTRY_VERIFY(pane->viewport()->rect().contains(Plane().mapTo(pane->viewport(), QPoint(6000, 300))));
   // The run that follows classifies the whole plane.
   ClickToolbar("runNearestNeighbour");
   QTRY_VERIFY(LogPaneText().contains("1-nearest neighbour algorithm --> finished"));
@@ -1035,7 +1037,7 @@ void VorlixWindowTest::AtAFractionalScaleEveryCellIsTheSameSize() {
 void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
   // The window works in a folder whose data/ is there: its log is a device
   // that refuses every write.
-  QVERIFY(QFile::link("/dev/full", "data/log.txt"));
+  if (!MakeOwnDevice(OwnDevice::Full, "data/log.txt")) QSKIP("no device of the test's own here");
   dialogs->fileAnswers.push_back(VORLIX_SAMPLES_DIR "/half_moons.vxt");
   ClickToolbar("loadTrainingSet");
   ClickToolbar("runNearestNeighbour");
@@ -1047,6 +1049,31 @@ void VorlixWindowTest::ARunLogThatCannotBeWrittenIsToldOnceInTheStatusBar() {
   ClickToolbar("runTree");
   QCOMPARE(Frame().statusBar()->currentMessage(), QString());
   QVERIFY(LogPaneText().contains("Real classification tree algorithm --> finished"));
+}
+
+void VorlixWindowTest::WithoutOpenGLOrWithABadOptionTheProgramSaysSoAndEnds() {
+  // The program itself, in a folder and a home of its own.
+  const TempFolder run;
+  const std::string in = "cd " + ShellQuoted(run.Path()) + " && env ";
+  const std::string home =
+      "HOME=" + ShellQuoted(run.Path()) + " XDG_CONFIG_HOME=" + ShellQuoted(run.Path()) + " ";
+  // Qt's offscreen platform, on the test's display (where it can make an
+  // OpenGL context) and on none.
+  for (const std::string unset : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
+    const ShellRun offscreen = RunShell(
+        in + unset + home + "QT_QPA_PLATFORM=offscreen " + ShellQuoted(VORLIX_PATH), run.Path());
+    QCOMPARE(offscreen.status, 1);
+    QVERIFY2(offscreen.err.find("vorlix: cannot draw the plane: Qt's platform \"offscreen\" "
+                                "shows no OpenGL window\n") != std::string::npos,
+             offscreen.err.c_str());
+  }
+  // Without a display, an option neither Qt's nor the program's gets the usage.
+  const ShellRun bogus = RunShell(in + "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + home +
+                                      ShellQuoted(VORLIX_PATH) + " --bogus",
+                                  run.Path());
+  QCOMPARE(bogus.status, 2);
+  QCOMPARE(bogus.err, std::string("vorlix: unknown option --bogus; usage: vorlix [DIR | --user-folder] "
+                                  "[TRAINING-SET-FILE]\n"));
 }
 
 int main(int argc, char** argv) {

@@ -50,6 +50,7 @@ void WindowSurface::AttachStopControl(QWidget* stopControl) {
 void WindowSurface::RunStarting() {
   if (plane != nullptr) plane->HoldSize(true);
   if (runGate != nullptr) runGate->Open();
+  stopChecks = 0;
   // The run's first repaint lets the window turn.
   sinceRepaintLetGo.invalidate();
 }
@@ -60,7 +61,10 @@ void WindowSurface::RunFinished() {
   if (plane != nullptr) plane->HoldSize(false);
 }
 
-bool WindowSurface::StopRequested() { return runGate != nullptr && runGate->StopRequested(); }
+bool WindowSurface::StopRequested() {
+  if (stopCheckHook) stopCheckHook(++stopChecks);
+  return runGate != nullptr && runGate->StopRequested();
+}
 
 void WindowSurface::RepaintMainWindow() {
   if (plane != nullptr) plane->RepaintNow();

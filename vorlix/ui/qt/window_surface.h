@@ -51,6 +51,11 @@ class WindowSurface final : public PlaneSurface {
   // outlive the surface.
   void AttachStopControl(QWidget* stopControl);
   RunInputGate* RunGate() const { return runGate.get(); }
+  // For tests: `hook` (empty: none) is called at every check a run makes
+  // whether to stop, before the answer is taken, with the run's checks so
+  // far (1 for its first), so that a test presses Esc or Stop at the same
+  // point of a run however fast the machine is.
+  void OnStopCheck(std::function<void(int check)> hook) { stopCheckHook = std::move(hook); }
 
  private:
   WindowDialogs& dialogs;
@@ -63,6 +68,8 @@ class WindowSurface final : public PlaneSurface {
   QString lastChosenFile;
   std::unique_ptr<RunInputGate> runGate;
   QElapsedTimer sinceRepaintLetGo;
+  std::function<void(int)> stopCheckHook;
+  int stopChecks = 0;
 };
 
 }  // namespace window

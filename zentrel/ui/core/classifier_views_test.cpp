@@ -207,7 +207,7 @@ TEST(TreeSvgTest, TextsAreEscapedAndLatin1BecomesUtf8) {
   TreeDrawing drawing;
   drawing.width = 10;
   drawing.height = 10;
-  drawing.texts.push_back({1, 2, 11, false, 0, "Q3 KIDS & <PETS> \"Caf\xE9\"\x01"});
+  drawing.texts.push_back({1, 2, 11, false, 0, "Q3 KIDS & <PETS> \"Caf\xE9\"\x01", ""});
   const std::string svg = TreeSvg(drawing);
   EXPECT_NE(svg.find(">Q3 KIDS &amp; &lt;PETS&gt; &quot;Caf\xC3\xA9&quot;</text>"), std::string::npos)
       << svg;

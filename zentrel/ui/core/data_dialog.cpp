@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/core/data_dialog.h"
 
+#include <sys/stat.h>
+
 #include "shared/c_format.h"
 #include "shared/file_problems.h"
 #include "zentrel/classifiers/classification_tree.h"
@@ -9,6 +11,7 @@
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/test_split.h"
 #include "zentrel/data/test_split_reference.h"
+#include "zentrel/tables/table_start.h"
 #include "zentrel/ui/core/percent_field.h"
 
 CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVersion version,
@@ -24,7 +27,7 @@ CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVe
   workspace.progress = &progress;
   workspace.feedback = this;
   for (const ClassifierRow& row : classifierTable) {
-    classifiers.push_back(FactoryOf(row, version)(workspace));
+    classifiers.push_back(MakeClassifier(row, version, workspace));
   }
 }
 
@@ -52,6 +55,9 @@ bool CDataDlg::OnInitDialog() {
   if (codebook.openError != 0) NoteFileProblem(CODEBOOK_PATH, FileAccess::Read, codebook.openError);
   answerLists = std::move(codebook.answerLists);
   questionTexts = codebook.questionTexts;
+  labelsUtf8 = codebook.utf8;
+  struct stat note {};
+  surveyImported = stat(IMPORT_SOURCE_NOTE, &note) == 0 && S_ISREG(note.st_mode);
 
   if (recordTable == nullptr) return true;
   surface.ShowQuestions(questionTexts);
@@ -72,6 +78,12 @@ std::vector<std::string> CDataDlg::OnGetChoices(int column, bool focusInQueryGri
   }
   return choices;
 }
+
+bool CDataDlg::QuestionShown(int k) const {
+  return k >= 0 && k < ATTRIBUTE_COUNT && !QuestionUnused(questionTexts[k], answerLists[k]);
+}
+
+bool CDataDlg::QueryAsks(int k) const { return QuestionShown(k) && (k != 0 || !surveyImported); }
 
 std::string CDataDlg::RecordCellText(int row, int column) const {
   if (recordTable == nullptr || row < 0 || row >= recordCount || column < 0 ||

@@ -61,6 +61,14 @@ class CDataDlg : private BoostingFeedback {
   std::vector<std::string> OnGetChoices(int column, bool focusInQueryGrid,
                                         int selectionMark) const;
 
+  // Whether the records list shows question k: every question but those
+  // the import of a table had no column for.
+  bool QuestionShown(int k) const;
+  // Whether the query grid asks question k: a shown one, and the class
+  // only where the survey is not the window program's import of a table,
+  // whose class Classify predicts rather than reads.
+  bool QueryAsks(int k) const;
+
   // The text of a records list cell: the label of the record's code.
   std::string RecordCellText(int row, int column) const;
 
@@ -81,6 +89,9 @@ class CDataDlg : private BoostingFeedback {
   // Whether a Classify has read the query yet.
   bool HasQuery() const { return queryRead; }
   const AnswerLists& Answers() const { return answerLists; }
+  // The codebook's texts, and so every label and report, are UTF-8 rather
+  // than single bytes.
+  bool LabelsInUtf8() const { return labelsUtf8; }
   const std::array<std::string, ATTRIBUTE_COUNT>& QuestionTexts() const { return questionTexts; }
   const SurveyRecord* Records() const { return recordTable; }
   int RecordCount() const { return recordCount; }
@@ -129,6 +140,9 @@ class CDataDlg : private BoostingFeedback {
   CRandomPicker randomPicker;
   AnswerLists answerLists;
   std::array<std::string, ATTRIBUTE_COUNT> questionTexts;
+  // The working folder holds the note of a table's import.
+  bool surveyImported = false;
+  bool labelsUtf8 = false;
   int32_t recordCount = 0;
   SurveyRecord* recordTable = nullptr;
   std::string outputText;

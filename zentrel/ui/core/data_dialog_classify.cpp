@@ -46,7 +46,7 @@ float CDataDlg::ErrorPercent(uint8_t wanted) {
   if (StopRequested()) return 100.0f;
   ErrorRunConfusion confusion;
   confusion.measured = true;
-  confusion.classifierName = classifierTable[classifierKind].name;
+  confusion.classifierName = TitleOf(classifierTable[classifierKind]);
   confusion.forTest = wanted == 0;
   confusion.predictableCodes = classifierTable[classifierKind].predictableCodes;
   confusion.matrix = ConfusionMatrix(ClassCount(answerLists));
@@ -89,7 +89,9 @@ void CDataDlg::ReportError(bool forTest) {
   if (StopRequested()) return ReportStopped();
   if (!ChosenKindExists()) return;
   const ClassifierRow& row = classifierTable[classifierKind];
-  PrependReport(ErrorReport(forTest ? row.testErrorFormat : row.trainingErrorFormat, percent));
+  const std::string format =
+      FormatWithTitle(row, forTest ? row.testErrorFormat : row.trainingErrorFormat);
+  PrependReport(ErrorReport(format.c_str(), percent));
 }
 
 void CDataDlg::OnCalculateTestError() { ReportError(true); }

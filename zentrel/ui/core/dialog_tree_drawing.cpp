@@ -10,6 +10,7 @@ TreeDrawingInput DialogTreeInput(const CDataDlg& dialog) {
   input.records = dialog.Records();
   input.recordCount = dialog.RecordCount();
   input.query = dialog.HasQuery() ? &dialog.QueryRecord() : nullptr;
+  input.utf8 = dialog.LabelsInUtf8();
   return input;
 }
 
@@ -46,7 +47,7 @@ TreeDrawing DrawDialogModel(const CDataDlg& dialog) {
                    NoTreeNote(dialog));
 }
 
-TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree) {
+TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree, const TreeFolding& folding) {
   const ClassifierRow* row = ChosenRow(dialog);
   const TrainedModel model =
       row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
@@ -54,6 +55,8 @@ TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree) {
     return DrawModel(TrainedModel{}, row == nullptr ? "" : row->name, DialogTreeInput(dialog),
                      NoTreeNote(dialog));
   }
-  return DrawTree(*model.trees[tree], DialogTreeInput(dialog),
-                  TreeTitle(row->name, model, tree));
+  TreeDrawingInput input = DialogTreeInput(dialog);
+  input.depthShown = folding.depthShown;
+  input.folded = folding.folded;
+  return DrawTree(*model.trees[tree], input, TreeTitle(row->name, model, tree));
 }

@@ -12,5 +12,11 @@ TreeDrawingInput DialogTreeInput(const CDataDlg& dialog);
 // writes them: all of them, one below the other.
 TreeDrawing DrawDialogModel(const CDataDlg& dialog);
 
+// How much of a tree the tree view draws (TreeDrawingInput's fields).
+struct TreeFolding {
+  int depthShown = 0;
+  std::vector<int> folded;
+};
+
 // Tree `tree` of the chosen classifier alone, as the tree view shows it.
-TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree);
+TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree, const TreeFolding& folding = {});

@@ -98,7 +98,9 @@ TEST(FourthClassifierTest, OneFileAndOneRowAddAClassifierEverywhere) {
                                     TableWithMajority()))
       << error;
   EXPECT_EQ(commandLine.commands[0].kind, BatchCommand::Kind::ChooseClassifier);
-  EXPECT_EQ(commandLine.commands[0].classifierKind, 4);
+  // The new row comes after every real one, however many there are.
+  const int added = static_cast<int>(TableWithMajority().size()) - 1;
+  EXPECT_EQ(commandLine.commands[0].classifierKind, added);
   EXPECT_FALSE(ParseBatchCommandLine({"majority-test"}, &commandLine, &error));
 
   RecordingSurface surface;
@@ -118,9 +120,9 @@ TEST(FourthClassifierTest, OneFileAndOneRowAddAClassifierEverywhere) {
   EXPECT_EQ(dialog.LastConfusion().matrix.At(1, 2), 2);
 
   dialog.OnCompare();
-  ASSERT_EQ(dialog.LastComparison().size(), 5u);
-  EXPECT_EQ(dialog.LastComparison()[4].name, "Majority");
-  EXPECT_FLOAT_EQ(dialog.LastComparison()[4].trainingError, 100.0f / 3);
+  ASSERT_EQ(dialog.LastComparison().size(), TableWithMajority().size());
+  EXPECT_EQ(dialog.LastComparison()[added].name, "Majority");
+  EXPECT_FLOAT_EQ(dialog.LastComparison()[added].trainingError, 100.0f / 3);
 }
 
 }  // namespace

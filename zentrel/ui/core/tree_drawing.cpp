@@ -5,36 +5,55 @@
 
 #include "shared/c_format.h"
 #include "zentrel/classifiers/tree_growth_rules.h"
+#include "zentrel/ui/core/split_text.h"
 
 namespace {
 
-constexpr double kBoxWidth = 190;
-constexpr double kBoxHeight = 84;
+constexpr double kBoxWidth = 230;
+constexpr double kBoxHeight = 98;
+constexpr double kStubWidth = 130;
+constexpr double kStubHeight = 36;
 constexpr double kGapX = 14;
-constexpr double kLevelHeight = 128;
+constexpr double kLevelHeight = 142;
 constexpr double kMargin = 16;
 constexpr double kTitleHeight = 30;
 constexpr double kTextSize = 11;
 constexpr double kLineStep = 14;
 constexpr double kPadding = 6;
-// Texts are cut to what a box holds: DejaVu Sans at 11 pixels averages
-// under 6.5 pixels a character.
-constexpr size_t kMaxChars = 27;
+// Texts are cut to what a box holds, the whole text kept beside: DejaVu
+// Sans at 11 pixels averages under 6.5 pixels a character.
+constexpr double kCharWidth = 6.5;
 
 constexpr uint32_t kBoxFill = 0xFFFFFF;
 constexpr uint32_t kPathFill = 0xFFF4C2;
+constexpr uint32_t kStubFill = 0xEDEDED;
 constexpr uint32_t kBoxStroke = 0x606060;
+constexpr uint32_t kStubStroke = 0xA0A0A0;
 constexpr uint32_t kPathStroke = 0xD08000;
 constexpr uint32_t kEdge = 0x909090;
 constexpr uint32_t kText = 0x000000;
+constexpr uint32_t kStubText = 0x606060;
 constexpr uint32_t kBarBack = 0xE8E8E8;
 // One colour per class code 0 .. 9.
 constexpr uint32_t kClassColours[CLASS_SUM_COUNT] = {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2,
                                                      0x59A14F, 0xEDC948, 0xB07AA1, 0xFF9DA7,
                                                      0x9C755F, 0xBAB0AC};
 
-std::string Cut(const std::string& text) {
-  return text.size() <= kMaxChars ? text : text.substr(0, kMaxChars - 3) + "...";
+// The first bytes of `text` that take at most `chars` characters; a UTF-8
+// sequence is never cut in two.
+std::string FirstChars(const std::string& text, size_t chars, bool utf8) {
+  size_t at = 0;
+  for (size_t n = 0; n < chars && at < text.size(); ++n) {
+    ++at;
+    while (utf8 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return text.substr(0, at);
+}
+
+size_t CharCount(const std::string& text, bool utf8) {
+  size_t n = 0;
+  for (const char c : text) n += !utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // Class c as its answer line, or its code where the codebook has none.
@@ -47,40 +66,6 @@ std::string ClassText(const AnswerLists& answerLists, int c) {
   return CFormat("%d", c);
 }
 
-// The codes of question v in lo .. hi-1 that the codebook has, as ranges.
-std::string CodeRanges(const AnswerLists& answerLists, int v, int lo, int hi) {
-  std::string text;
-  int c = lo;
-  while (c < hi) {
-    if (answerLists[v][c] == ZERO_NOT_USED) {
-      ++c;
-      continue;
-    }
-    int last = c;
-    while (last + 1 < hi && answerLists[v][last + 1] != ZERO_NOT_USED) ++last;
-    if (!text.empty()) text += ",";
-    text += last == c ? CFormat("%d", c) : CFormat("%d-%d", c, last);
-    c = last + 1;
-  }
-  return text.empty() ? "none" : text;
-}
-
-// "left 1-3 | right 4-7,NA": the answers that go left and right at node t.
-std::string SplitAnswers(const TreeTable& tree, int t, const AnswerLists& answerLists) {
-  const int v = tree[t].splitVar;
-  if (v < 1 || v >= ATTRIBUTE_COUNT) return "";
-  const CodeBounds bounds = BoundsAt(tree, t, answerLists);
-  const int point = tree[t].splitPoint;
-  const int lo = bounds.lo[v];
-  // A split search that accepted nothing leaves the node's old split
-  // fields, which its bounds need not agree with.
-  const int hi = std::max(lo, bounds.hi[v]);
-  const std::string left = CodeRanges(answerLists, v, lo, std::clamp(point, lo, hi));
-  const std::string right = CodeRanges(answerLists, v, std::clamp(point, lo, hi), hi);
-  // A missing answer is code 99, which goes right of any split point below it.
-  return "left " + left + " | right " + right + (point <= NA_CODE ? ",NA" : "");
-}
-
 class Layout {
  public:
   Layout(const TreeTable& tree, const TreeDrawingInput& input, TreeDrawing& drawing, double top)
@@ -89,20 +74,23 @@ class Layout {
     if (input.query != nullptr) {
       for (const int t : WalkPath(tree, *input.query)) onPath[t] = true;
     }
+    for (const int t : input.folded) {
+      if (t >= 0 && t < MAX_DATA_TREE) folded[t] = true;
+    }
   }
 
   // Lays the tree out and draws it, the root's box centred at x = 0
   // before the whole is moved right of the margin.
   void Draw() {
-    ShapeOf(0);
+    ShapeOf(0, 0);
     double minLeft = 0;
     double maxRight = 0;
     for (size_t d = 0; d < shapes[0].left.size(); ++d) {
       minLeft = std::min(minLeft, shapes[0].left[d]);
       maxRight = std::max(maxRight, shapes[0].right[d]);
     }
-    const double rootX = kMargin + kBoxWidth / 2 - minLeft;
-    width = rootX + maxRight + kBoxWidth / 2 + kMargin;
+    const double rootX = kMargin - minLeft;
+    width = rootX + maxRight + kMargin;
     height = static_cast<double>(shapes[0].left.size()) * kLevelHeight -
              (kLevelHeight - kBoxHeight) + kMargin;
     Put(0, 0, rootX);
@@ -112,30 +100,46 @@ class Layout {
   double Height() const { return height; }
 
  private:
-  // A subtree's outline: per depth below its root, the centres of its
-  // leftmost and rightmost boxes relative to the root's centre.
+  // A subtree's outline: per depth below its root, the left edge of its
+  // leftmost box and the right edge of its rightmost, relative to the
+  // root's centre.
   struct Shape {
     std::vector<double> left;
     std::vector<double> right;
   };
 
+  // No record reaches the node: its subtree is one stub.
+  bool Empty(int t) const { return counts[t].records == 0; }
+  // The node's children are drawn below it.
+  bool Open(int t, int depth) const {
+    return NodeHasChildren(tree, t) && !Empty(t) && !folded[t] &&
+           (input.depthShown <= 0 || depth + 1 < input.depthShown);
+  }
+  double BoxWidthOf(int t) const { return Empty(t) ? kStubWidth : kBoxWidth; }
+
+  // The nodes in use below t.
+  int NodesBelow(int t) const {
+    if (!NodeHasChildren(tree, t)) return 0;
+    return 2 + NodesBelow(2 * t + 1) + NodesBelow(2 * t + 2);
+  }
+
   // The outlines of t's children are pushed apart until no two boxes of
   // one level overlap, the way tidy tree drawings are made: a subtree
   // takes the width it needs rather than one column per leaf.
-  void ShapeOf(int t) {
+  void ShapeOf(int t, int depth) {
     Shape& shape = shapes[t];
-    shape.left = {0};
-    shape.right = {0};
-    if (!NodeHasChildren(tree, t)) return;
+    shape.left = {-BoxWidthOf(t) / 2};
+    shape.right = {BoxWidthOf(t) / 2};
+    if (!Open(t, depth)) return;
     const int l = 2 * t + 1;
     const int r = 2 * t + 2;
-    ShapeOf(l);
-    ShapeOf(r);
+    ShapeOf(l, depth + 1);
+    ShapeOf(r, depth + 1);
     const Shape& a = shapes[l];
     const Shape& b = shapes[r];
     double apart = 0;
     for (size_t d = 0; d < std::min(a.right.size(), b.left.size()); ++d) {
-      apart = std::max(apart, a.right[d] - b.left[d] + kBoxWidth + kGapX);
+      apart = std::max(apart, a.right[d] - b.left[d] + kGapX);
     }
     childOffset[t] = apart / 2;
     for (size_t d = 0; d < std::max(a.left.size(), b.left.size()); ++d) {
@@ -147,7 +151,7 @@ class Layout {
   }
 
   void Put(int t, int depth, double centre) {
-    if (NodeHasChildren(tree, t)) {
+    if (Open(t, depth)) {
       const double left = centre - childOffset[t];
       const double right = centre + childOffset[t];
       Edge(t, 2 * t + 1, centre, left, depth);
@@ -155,10 +159,13 @@ class Layout {
       Put(2 * t + 1, depth + 1, left);
       Put(2 * t + 2, depth + 1, right);
     }
-    Box(t, centre, depth);
+    if (Empty(t)) {
+      Stub(t, centre, depth);
+    } else {
+      Box(t, centre, depth);
+    }
   }
 
- private:
   double BoxTop(int depth) const { return top + depth * kLevelHeight; }
 
   void Edge(int parent, int child, double fromX, double toX, int depth) {
@@ -167,8 +174,29 @@ class Layout {
                              highlighted ? kPathStroke : kEdge, highlighted ? 3.0 : 1.0});
   }
 
-  void Text(double x, double y, const std::string& text, bool bold = false) {
-    drawing.texts.push_back({x, y, kTextSize, bold, kText, Cut(text)});
+  void Text(double x, double y, double room, const std::string& text, bool bold = false,
+            uint32_t colour = kText) {
+    const auto chars = static_cast<size_t>(room / kCharWidth);
+    DrawnText drawn{x, y, kTextSize, bold, colour, text, "", room};
+    if (CharCount(text, input.utf8) > chars) {
+      drawn.text = FirstChars(text, chars - 3, input.utf8) + "...";
+      drawn.full = text;
+    }
+    drawing.texts.push_back(std::move(drawn));
+  }
+
+  void Stub(int t, double centre, int depth) {
+    const double x = centre - kStubWidth / 2;
+    const double y = BoxTop(depth);
+    drawing.rects.push_back({x, y, kStubWidth, kStubHeight, onPath[t] ? kPathFill : kStubFill,
+                             onPath[t] ? kPathStroke : kStubStroke, onPath[t] ? 2.5 : 1.0, t});
+    const double room = kStubWidth - 2 * kPadding;
+    const int below = NodesBelow(t);
+    Text(x + kPadding, y + kPadding + kTextSize, room,
+         below == 0 ? CFormat("node %d: empty", t) : CFormat("node %d: empty, %d below", t, below),
+         false, kStubText);
+    Text(x + kPadding, y + kPadding + kTextSize + kLineStep, room, "no record reaches it", false,
+         kStubText);
   }
 
   void Box(int t, double centre, int depth) {
@@ -176,23 +204,32 @@ class Layout {
     const double x = centre - kBoxWidth / 2;
     const double y = BoxTop(depth);
     drawing.rects.push_back({x, y, kBoxWidth, kBoxHeight, onPath[t] ? kPathFill : kBoxFill,
-                             onPath[t] ? kPathStroke : kBoxStroke, onPath[t] ? 2.5 : 1.0});
+                             onPath[t] ? kPathStroke : kBoxStroke, onPath[t] ? 2.5 : 1.0, t});
     const NodeCounts& node = counts[t];
     const double textX = x + kPadding;
+    const double room = kBoxWidth - 2 * kPadding;
     double line = y + kPadding + kTextSize;
-    Text(textX, line, CFormat("node %d   %d records", t, node.records), true);
+    const int hidden = NodeHasChildren(tree, t) && !Open(t, depth) ? NodesBelow(t) : 0;
+    Text(textX, line, room,
+         CFormat("node %d   %d records", t, node.records) +
+             (hidden > 0 ? CFormat("   +%d folded", hidden) : std::string()),
+         true);
     line += kLineStep;
     if (NodeHasChildren(tree, t)) {
       const int v = tree[t].splitVar;
       const std::string& question =
           v >= 1 && v < ATTRIBUTE_COUNT ? (*input.questionTexts)[v] : std::string();
-      Text(textX, line, CFormat("Q%d ", v + 1) + question);
+      Text(textX, line, room, CFormat("Q%d ", v + 1) + question);
+      const SplitSides sides = SplitText(tree, t, answers);
       line += kLineStep;
-      Text(textX, line, SplitAnswers(tree, t, answers));
+      Text(textX, line, room, "left: " + sides.left);
+      line += kLineStep;
+      Text(textX, line, room, "right: " + sides.right);
     } else {
-      Text(textX, line, "leaf: predicts");
+      Text(textX, line, room, "leaf: predicts");
       line += kLineStep;
-      Text(textX, line, ClassText(answers, tree[t].res));
+      Text(textX, line, room, ClassText(answers, tree[t].res));
+      line += kLineStep;
     }
     line += kLineStep;
     int majority = -1;
@@ -201,7 +238,8 @@ class Layout {
         majority = c;
       }
     }
-    Text(textX, line, majority < 0 ? "majority: none" : "majority: " + ClassText(answers, majority));
+    Text(textX, line, room,
+         majority < 0 ? "majority: none" : "majority: " + ClassText(answers, majority));
     Bar(x + kPadding, y + kBoxHeight - kPadding - 8, kBoxWidth - 2 * kPadding, 8, node);
   }
 
@@ -226,6 +264,7 @@ class Layout {
   const double top;
   TreeNodeCounts counts;
   bool onPath[MAX_DATA_TREE] = {};
+  bool folded[MAX_DATA_TREE] = {};
   Shape shapes[MAX_DATA_TREE];
   double childOffset[MAX_DATA_TREE] = {};
   double width = 0;
@@ -236,7 +275,7 @@ class Layout {
 void AppendTree(const TreeTable& tree, const TreeDrawingInput& input, const std::string& title,
                 TreeDrawing& drawing) {
   const double top = drawing.height;
-  drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title});
+  drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title, ""});
   if (!TreeGrown(tree)) {
     drawing.height = top + kTitleHeight + kMargin;
     drawing.width = std::max(drawing.width, 400.0);
@@ -253,6 +292,7 @@ void AppendTree(const TreeTable& tree, const TreeDrawingInput& input, const std:
 TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title) {
   TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
   AppendTree(tree, input, title, drawing);
   return drawing;
 }
@@ -266,11 +306,12 @@ std::string TreeTitle(const std::string& classifierName, const TrainedModel& mod
 TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
                       const TreeDrawingInput& input, const std::string& noTreeNote) {
   TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
   if (model.trees.empty()) {
     drawing.width = 400;
     drawing.height = kTitleHeight + 2 * kMargin;
     drawing.texts.push_back({kMargin, kMargin + 14, 14, true, kText,
-                             classifierName + ": " + noTreeNote});
+                             classifierName + ": " + noTreeNote, ""});
     return drawing;
   }
   for (size_t t = 0; t < model.trees.size(); ++t) {

@@ -20,6 +20,8 @@ struct DrawnRect {
   uint32_t stroke;
   // 0: no outline.
   double strokeWidth;
+  // The node whose box this is; -1 for any other rectangle.
+  int node = -1;
 };
 
 struct DrawnLine {
@@ -34,8 +36,12 @@ struct DrawnText {
   double pixelSize;
   bool bold;
   uint32_t colour;
-  // Latin-1, as the codebook's texts are.
+  // In the codebook's charset (TreeDrawing::utf8).
   std::string text;
+  // The whole text where `text` is cut to its box; empty where it is not.
+  std::string full;
+  // How far the text may run: the width of its box less the padding.
+  double room = 0;
 };
 
 struct TreeDrawing {
@@ -45,6 +51,8 @@ struct TreeDrawing {
   std::vector<DrawnLine> lines;
   std::vector<DrawnRect> rects;
   std::vector<DrawnText> texts;
+  // The texts are UTF-8, as the codebook's are, rather than Latin-1.
+  bool utf8 = false;
 };
 
 // The family of every text; the SVG names it and the painter asks for it.
@@ -59,11 +67,20 @@ struct TreeDrawingInput {
   int recordCount = 0;
   // The last query, whose path is highlighted; null for none.
   const SurveyRecord* query = nullptr;
+  // The codebook's texts are UTF-8.
+  bool utf8 = false;
+  // Subtrees shown no deeper than this many levels, the root's the first
+  // (0: all),
+  // and the nodes whose subtrees are folded away; either is drawn as its
+  // box with how many nodes lie folded below it.
+  int depthShown = 0;
+  std::vector<int> folded;
 };
 
-// One tree, top-down: a box per node in use with its question and the
-// answers that go left and right, its record count, a bar of its class
-// counts and its majority class; the path of the query highlighted.
+// One tree, top-down: a box per node in use with its question and what
+// goes left and right (SplitText), its record count, a bar of its class
+// counts and its majority class; the path of the query highlighted. A
+// subtree no record reaches is one grey stub.
 TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title);
 

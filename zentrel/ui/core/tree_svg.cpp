@@ -2,34 +2,28 @@
 #include "zentrel/ui/core/tree_svg.h"
 
 #include "shared/c_format.h"
+#include "zentrel/data/text_charset.h"
 
 namespace {
 
 std::string Colour(uint32_t rgb) { return CFormat("#%06X", rgb & 0xFFFFFFu); }
 
-// Latin-1 to UTF-8, with the five characters XML reserves escaped and the
+// The text as UTF-8, with the five characters XML reserves escaped and the
 // control characters it forbids left out.
-std::string XmlText(const std::string& latin1) {
-  std::string text;
-  for (const char ch : latin1) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': text += "&amp;"; break;
-      case '<': text += "&lt;"; break;
-      case '>': text += "&gt;"; break;
-      case '"': text += "&quot;"; break;
-      case '\'': text += "&apos;"; break;
+std::string XmlText(const std::string& text, bool utf8) {
+  std::string xml;
+  for (const char ch : TextAsUtf8(text, utf8)) {
+    switch (ch) {
+      case '&': xml += "&amp;"; break;
+      case '<': xml += "&lt;"; break;
+      case '>': xml += "&gt;"; break;
+      case '"': xml += "&quot;"; break;
+      case '\'': xml += "&apos;"; break;
       default:
-        if (c < 0x20) break;
-        if (c < 0x80) {
-          text += ch;
-        } else {
-          text += static_cast<char>(0xC0 | (c >> 6));
-          text += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        if (static_cast<unsigned char>(ch) >= 0x20) xml += ch;
     }
   }
-  return text;
+  return xml;
 }
 
 }  // namespace
@@ -62,7 +56,9 @@ std::string TreeSvg(const TreeDrawing& drawing) {
         "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"%.0fpx\"%s fill=\"%s\">",
         text.x, text.y, TREE_FONT_FAMILY, text.pixelSize, text.bold ? " font-weight=\"bold\"" : "",
         Colour(text.colour).c_str());
-    svg += XmlText(text.text) + "</text>\n";
+    // A text cut to its box keeps the whole of it as its tool tip.
+    if (!text.full.empty()) svg += "<title>" + XmlText(text.full, drawing.utf8) + "</title>";
+    svg += XmlText(text.text, drawing.utf8) + "</text>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -9,16 +9,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
-#include <set>
 #include <vector>
 
 #include "shared/c_format.h"
 #include "zentrel/data/stratified_folds.h"
 #include "zentrel/ui/core/data_dialog.h"
 #include "zentrel/ui/qt/latin1_text.h"
-#include "zentrel/ui/qt/table_window.h"
+#include "zentrel/ui/qt/result_table_view.h"
 
 CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock& clock,
                                          QWidget* parent)
@@ -44,8 +42,7 @@ CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock&
   run = std::make_unique<CWorkerRun>(*this, *progress);
   title = new QLabel(QStringLiteral("Stratified cross-validation over all records"), this);
   title->setWordWrap(true);
-  table = new QTableWidget(this);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table = new CResultTable(QStringLiteral("cross-validation.csv"), this);
   table->verticalHeader()->setVisible(false);
 
   // One row of settings and buttons over the bar and the result, in a box
@@ -65,6 +62,7 @@ CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock&
   inside->addWidget(progress);
   inside->addWidget(title);
   inside->addWidget(table, 1);
+  inside->addWidget(table->Buttons());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(box);
@@ -110,15 +108,6 @@ void CCrossValidatePanel::Finished(const CrossValidationResult& result) {
   start->setEnabled(true);
   stopButton->setEnabled(false);
   title->setText(ToQt(CrossValidationTitle(result)));
-  if (result.stopped) {
-    table->clear();
-    table->setRowCount(0);
-    return;
-  }
-  const std::vector<std::vector<std::string>> cells = CrossValidationCells(result);
-  std::set<int> best;
-  for (size_t r = 0; r < result.rows.size(); ++r) {
-    if (result.rows[r].best) best.insert(static_cast<int>(r));
-  }
-  FillTextTable(*table, cells.front(), {}, {cells.begin() + 1, cells.end()}, best);
+  // A stopped run's table is empty.
+  table->ShowResult(CrossValidationResultTable(result, TimeUnit::Milliseconds));
 }

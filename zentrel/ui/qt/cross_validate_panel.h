@@ -10,13 +10,13 @@
 #include "zentrel/ui/qt/worker_run.h"
 
 class CDataDlg;
+class CResultTable;
 class CTableWindow;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
 
 // The Cross-validate part of the Compare All window: folds, repeats and
 // seed, a progress bar and Stop, and the result's table. The run works on
@@ -46,7 +46,7 @@ class CCrossValidatePanel final : public QWidget {
   QPushButton* StopButton() const { return stopButton; }
   QProgressBar* Progress() const { return progress; }
   QLabel* Title() const { return title; }
-  QTableWidget* Table() const { return table; }
+  CResultTable* Table() const { return table; }
 
  private:
   void Start();
@@ -61,6 +61,6 @@ class CCrossValidatePanel final : public QWidget {
   QPushButton* stopButton = nullptr;
   QProgressBar* progress = nullptr;
   QLabel* title = nullptr;
-  QTableWidget* table = nullptr;
+  CResultTable* table = nullptr;
   std::unique_ptr<CWorkerRun> run;
 };

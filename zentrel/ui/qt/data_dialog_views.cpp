@@ -1,39 +1,83 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The Data dialog's views beyond its template: the tree view, the
-// confusion matrix and the comparison of the classifiers.
+// confusion matrix with the predictions file, and the comparison of the
+// classifiers.
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
-#include <set>
+#include <cerrno>
 
-#include "zentrel/classifiers/class_scores.h"
+#include "zentrel/tables/predictions_file.h"
+#include "zentrel/ui/core/result_table.h"
 #include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
+#include "zentrel/ui/qt/save_file_choice.h"
 #include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/tree_view_window.h"
 
 namespace {
 
-// A view opens beside the dialog, right of it where the screen has room,
-// so that both can be seen; the user's later moves are kept.
+// A view opens beside the dialog where the screen has room for it, on the
+// side (right, left, below, above) that leaves it the most of its size,
+// narrowed or lowered to that room, so that both can be seen; where no
+// side has room enough it covers the dialog's right part. It never reaches
+// past the screen. The user's later moves are kept.
 void PlaceBeside(QWidget& view, const QWidget& dialog) {
+  constexpr int kGap = 8;
+  // Smaller than this a view is of little use beside the dialog.
+  constexpr int kSmallest = 240;
   const QRect frame = dialog.frameGeometry();
-  QPoint place = frame.topRight() + QPoint(8, 0);
-  if (const QScreen* screen = dialog.screen()) {
-    const QRect room = screen->availableGeometry();
-    if (place.x() + view.width() > room.right()) {
-      place.setX(std::max(room.left(), room.right() - view.width()));
-    }
-    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - view.height())));
+  const QScreen* screen = dialog.screen();
+  if (screen == nullptr) {
+    view.move(frame.topRight() + QPoint(kGap, 0));
+    return;
   }
-  view.move(place);
+  const QRect room = screen->availableGeometry();
+  // The window frame's share of the view's outer size.
+  const QSize decoration = view.frameGeometry().size() - view.size();
+  const QSize wanted = view.size().boundedTo(room.size() - decoration);
+  const int y = std::clamp(frame.top(), room.top(),
+                           std::max(room.top(), room.bottom() - wanted.height() - decoration.height()));
+  const int x = std::clamp(frame.left(), room.left(),
+                           std::max(room.left(), room.right() - wanted.width() - decoration.width()));
+  // Each side's free strip, the view's place and size in it.
+  const int right = room.right() - frame.right() - kGap - decoration.width();
+  const int left = frame.left() - room.left() - kGap - decoration.width();
+  const int below = room.bottom() - frame.bottom() - kGap - decoration.height();
+  const int above = frame.top() - room.top() - kGap - decoration.height();
+  const struct {
+    QPoint place;
+    QSize size;
+  } sides[] = {
+      {{frame.right() + kGap + 1, y}, {std::min(wanted.width(), right), wanted.height()}},
+      {{frame.left() - kGap - std::min(wanted.width(), left) - decoration.width(), y},
+       {std::min(wanted.width(), left), wanted.height()}},
+      {{x, frame.bottom() + kGap + 1}, {wanted.width(), std::min(wanted.height(), below)}},
+      {{x, frame.top() - kGap - std::min(wanted.height(), above) - decoration.height()},
+       {wanted.width(), std::min(wanted.height(), above)}},
+  };
+  QPoint place(room.right() - wanted.width() - decoration.width(), y);
+  QSize size = wanted;
+  int64_t best = 0;
+  for (const auto& side : sides) {
+    if (side.size.width() < kSmallest || side.size.height() < kSmallest) continue;
+    const int64_t area = int64_t{side.size.width()} * side.size.height();
+    if (area > best) {
+      best = area;
+      place = side.place;
+      size = side.size;
+    }
+  }
+  view.resize(size);
+  view.move(std::max(room.left(), place.x()), std::max(room.top(), place.y()));
 }
 
 }  // namespace
@@ -70,14 +114,15 @@ void CDataDlgWindow::RefreshViews() {
   if (treeView != nullptr && treeView->isVisible()) treeView->Refresh();
   if (confusionView != nullptr && confusionView->isVisible()) {
     const ConfusionTable table = MakeConfusionTable(core.LastConfusion(), core.Answers());
-    confusionView->ShowTable(table.title, table.columnHeaders, table.rowLabels, table.cells);
+    confusionView->ShowTable(table.title, ConfusionResultTable(core.LastConfusion(), core.Answers()));
     // The scores of the matrix above them, under the note on the classes
     // the classifier cannot predict.
-    const std::vector<std::vector<std::string>> scores =
-        ScoreCells(ScoresOf(core.LastConfusion().matrix), core.Answers());
     std::string scoresTitle = table.note.empty() ? "" : table.note + "\n";
     scoresTitle += core.LastConfusion().measured ? "Per-class scores of the matrix above" : "";
-    confusionView->ShowLowerTable(scoresTitle, scores.front(), {scores.begin() + 1, scores.end()});
+    confusionView->ShowLowerTable(scoresTitle,
+                                  ScoresResultTable(core.LastConfusion(), core.Answers()));
+    // Labels head the matrix's columns: it may need more room than it had.
+    confusionView->FitTablesWidth();
   }
 }
 
@@ -93,7 +138,14 @@ void CDataDlgWindow::OnTreeView() {
 
 void CDataDlgWindow::OnConfusionMatrix() {
   if (confusionView == nullptr) {
-    confusionView = new CTableWindow(QStringLiteral("Confusion Matrix"), this);
+    confusionView = new CTableWindow(QStringLiteral("Confusion Matrix"),
+                                     QStringLiteral("confusion.csv"), QStringLiteral("scores.csv"),
+                                     this);
+    QPushButton* predictions = confusionView->AddButton(QStringLiteral("Save &Predictions..."));
+    predictions->setObjectName(QStringLiteral("savePredictions"));
+    predictions->setToolTip(QStringLiteral(
+        "Write every record's true and predicted class, by the chosen classifier, into a CSV file"));
+    connect(predictions, &QPushButton::clicked, this, &CDataDlgWindow::OnSavePredictions);
     PlaceBeside(*confusionView, *this);
   }
   confusionView->show();
@@ -103,7 +155,8 @@ void CDataDlgWindow::OnConfusionMatrix() {
 
 void CDataDlgWindow::OnCompareAll() {
   if (comparisonView == nullptr) {
-    comparisonView = new CTableWindow(QStringLiteral("Compare All"), this);
+    comparisonView = new CTableWindow(QStringLiteral("Compare All"), QStringLiteral("compare.csv"),
+                                      QString(), this);
     compareRunBar = new CCompareRunBar(comparisonView);
     comparisonView->AddBar(compareRunBar);
     crossValidatePanel = new CCrossValidatePanel(core, clock, comparisonView);
@@ -138,12 +191,26 @@ void CDataDlgWindow::OnCompareAll() {
 }
 
 void CDataDlgWindow::ShowComparison() {
-  const std::vector<std::vector<std::string>> cells = ComparisonCells(core.LastComparison());
-  std::set<int> best;
-  for (size_t r = 0; r < core.LastComparison().size(); ++r) {
-    if (core.LastComparison()[r].best) best.insert(static_cast<int>(r));
-  }
   comparisonView->ShowTable("Every classifier trained afresh on the current split; * marks the "
                             "lowest test error.",
-                            cells.front(), {}, {cells.begin() + 1, cells.end()}, best);
+                            ComparisonResultTable(core.LastComparison(), TimeUnit::Milliseconds));
+}
+
+void CDataDlgWindow::OnSavePredictions() {
+  QWidget* parent = confusionView != nullptr ? static_cast<QWidget*>(confusionView) : this;
+  const QString chosen = ChooseSavePath(parent, QStringLiteral("Save Predictions"),
+                                        QStringLiteral("predictions.csv"),
+                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (chosen.isEmpty()) return;
+  const QByteArray name = QFile::encodeName(chosen);
+  const std::string path(name.constData(), static_cast<size_t>(name.size()));
+  // What zentrel-batch predictions writes, byte for byte; the models it
+  // trains first run as any command does, with the bar and Stop.
+  runGate->Open();
+  errno = 0;
+  const bool written = WritePredictions(path, core);
+  const int error = errno;
+  runGate->Close();
+  RefreshViews();
+  if (!written) TellSaveFailed(parent, path, error);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -160,7 +161,10 @@ QWidget* CDataDlgWindow::CreateControl(const DialogControl& control) {
       if (control.id == IDC_QUERY_GRID) return queryGrid = new CGridListCtrl(page);
       return recordList = new QTableView(page);
     case ControlKind::Edit:
-      return percentField = new QLineEdit(page);
+      percentField = new QLineEdit(page);
+      // Return there makes the test data rather than pressing Exit.
+      percentField->installEventFilter(this);
+      return percentField;
     case ControlKind::OutputEdit:
       return outputField = new QPlainTextEdit(page);
     case ControlKind::ProgressBar:
@@ -300,7 +304,8 @@ void CDataDlgWindow::SetToolTips() {
       {IDC_EXIT, "End the program (Enter)"},
       {IDC_CLASSIFY, "Predict the annual income of the query above with the chosen classifier"},
       {IDC_MAKE_TEST_DATA, "Hold out the percentage of the records at the left as test records"},
-      {IDC_TEST_PERCENT, "The percentage of the records Make Test Data holds out (0 to 100)"},
+      {IDC_TEST_PERCENT,
+       "The percentage of the records Make Test Data holds out (0 to 100); Enter makes them"},
       {IDC_TEST_ERROR, "Classify every test record and report the share misclassified"},
       {IDC_TRAINING_ERROR, "Classify every training record and report the share misclassified"},
       {IDC_ONE_NEIGHBOUR, "The class of the most similar training record"},
@@ -316,6 +321,7 @@ void CDataDlgWindow::RunCommand(void (CDataDlg::*command)()) {
   // A message box of the run takes input of its own: the gate is not open
   // then (ShowMessageBox).
   runGate->Open();
+  runSteps = 0;
   (core.*command)();
   runGate->Close();
 }
@@ -338,7 +344,9 @@ void CDataDlgWindow::SetTabOrder() {
 
 bool CDataDlgWindow::Initialise(SurveyRecord* recordTable, int recordCount) {
   core.LendRecords(recordTable, recordCount);
-  if (!core.OnInitDialog()) return false;
+  const bool read = core.OnInitDialog();
+  SetSurveyTextUtf8(core.LabelsInUtf8());
+  if (!read) return false;
   // The first control in tab order.
   Control(IDC_EXIT)->setFocus(Qt::OtherFocusReason);
   return true;
@@ -359,25 +367,65 @@ int CDataDlgWindow::RunModal(SurveyRecord* recordTable, int recordCount) {
 
 void CDataDlgWindow::OnOK() { done(QDialog::Accepted); }
 
+bool CDataDlgWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Return or Enter in the percent field is the field's own action, Make
+  // Test Data; everywhere else they stay with Exit, the default button.
+  if (watched == percentField && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      static_cast<QAbstractButton*>(Control(IDC_MAKE_TEST_DATA))->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void CDataDlgWindow::SetProgressStep(int step) { progress->SetStep(step); }
 
 void CDataDlgWindow::SetProgressRange(int lower, int upper) { progress->SetRange(lower, upper); }
 
 void CDataDlgWindow::SetProgressPos(int pos) { progress->SetPos(pos); }
 
-void CDataDlgWindow::StepProgress() { progress->Step(); }
+void CDataDlgWindow::StepProgress() {
+  progress->Step();
+  if (runStepHook) runStepHook(++runSteps);
+}
 
 void CDataDlgWindow::ShowQuestions(
     const std::array<std::string, ATTRIBUTE_COUNT>& questionTexts) {
+  SetSurveyTextUtf8(core.LabelsInUtf8());
   recordsModel->ShowQuestions(questionTexts);
   queryGrid->setRowCount(ATTRIBUTE_COUNT);
   for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
     queryGrid->SetCellText(k, 0, ToQt(questionTexts[k]));
     queryGrid->SetCellText(k, 1, QStringLiteral("NA"));
   }
+  ShowOnlyWhatTheTableHas();
 }
 
-void CDataDlgWindow::ShowRecords(int rowCount) { recordsModel->ShowRecords(rowCount); }
+void CDataDlgWindow::ShowRecords(int rowCount) {
+  recordsModel->ShowRecords(rowCount);
+  // A reset of the model shows every column again.
+  ShowOnlyWhatTheTableHas();
+}
+
+void CDataDlgWindow::ShowOnlyWhatTheTableHas() {
+  // Only what the table has: questions no column filled are hidden, and
+  // the class of an imported table is not asked for; the columns shown
+  // share the list's width.
+  int shown = 0;
+  for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+    queryGrid->setRowHidden(k, !core.QueryAsks(k));
+    recordList->setColumnHidden(k, !core.QuestionShown(k));
+    shown += core.QuestionShown(k) ? 1 : 0;
+  }
+  if (shown > 0 && shown < ATTRIBUTE_COUNT) {
+    const int columnWidth = (recordList->width() - RECORD_LIST_SPARE_WIDTH) / shown;
+    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+      if (core.QuestionShown(k)) recordList->setColumnWidth(k, columnWidth);
+    }
+  }
+}
 
 void CDataDlgWindow::ShowEnabledFlags(const SurveyRecord* records, int recordCount) {
   recordsModel->ShowEnabledFlags(records, recordCount);

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
 
   // The control that stops a run, shown only while one goes on.
   QPushButton* StopButton() const { return stopButton; }
+  // For tests: `hook` (empty: none) is called at every step of a run's
+  // progress bar, once the step is shown, with the run's steps so far (1 for
+  // its first), so that a test presses Esc or Stop, or covers the window, at
+  // the same point of a run however fast the machine is.
+  void OnRunStep(std::function<void(int step)> hook) { runStepHook = std::move(hook); }
 
   // The views of what the classifiers learned (data_dialog_views.cpp):
   // each opens its window, or brings it up, and the open ones follow every
@@ -86,6 +92,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void OnTreeView();
   void OnConfusionMatrix();
   void OnCompareAll();
+  // Asks where, then writes the chosen classifier's predictions of every
+  // record there, as zentrel-batch predictions does.
+  void OnSavePredictions();
   // Null until first opened.
   CTreeViewWindow* TreeView() const { return treeView; }
   CTableWindow* ConfusionView() const { return confusionView; }
@@ -94,6 +103,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CCrossValidatePanel* CrossValidatePanel() const { return crossValidatePanel; }
   // The Compare All window's progress and Stop, made with that window.
   CCompareRunBar* CompareRunBar() const { return compareRunBar; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // CGridOwner
   void OnGridGetChoices(int column, QStringList& choices) override;
@@ -118,6 +129,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void CreateViewControls();
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
+  // Hides the query grid's rows and the records list's columns the
+  // survey's table has no answers for.
+  void ShowOnlyWhatTheTableHas();
   bool FocusInQueryGrid() const;
 
   const LocalClock& clock;
@@ -137,6 +151,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   std::unique_ptr<ProgressPainter> progress;
   QPushButton* stopButton = nullptr;
   std::unique_ptr<RunInputGate> runGate;
+  std::function<void(int)> runStepHook;
+  int runSteps = 0;
   // What the output field shows, to put a new report in front of it
   // without setting the whole text again.
   std::string shownOutput;

@@ -16,22 +16,29 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "shared/file_problems.h"
+#include "shared/test_support/own_devices.h"
 #include "shared/test_support/test_files.h"
+#include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/record_table.h"
+#include "zentrel/tables/table_start.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/result_table_view.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
 #include "zentrel/ui/qt/records_model.h"
+#include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/window_test_support.h"
 
 namespace {
@@ -140,6 +147,11 @@ TEST_F(DialogWindowTest, LaysOutTemplate130InDialogUnits) {
   EXPECT_EQ(grid->CellText(13, 1), QStringLiteral("NA"));
   EXPECT_EQ(grid->columnWidth(0), 365);
   EXPECT_EQ(grid->columnWidth(1), 140);
+  // The survey's own questions are all there: none is hidden.
+  for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+    EXPECT_FALSE(grid->isRowHidden(k)) << k;
+    EXPECT_FALSE(list->isColumnHidden(k)) << k;
+  }
 }
 
 TEST_F(DialogWindowTest, EveryButtonReportsWhatTheBatchToolPrints) {
@@ -283,7 +295,9 @@ TEST_F(DialogWindowTest, ErrorButtonsShowTheirBoxesAndReports) {
 TEST_F(DialogWindowTest, ADumpThatCannotBeWrittenIsToldInABoxOnce) {
   WriteSampleSurvey(40);
   // "log.txt" is a device that refuses every write.
-  ASSERT_EQ(symlink("/dev/full", (dir + "/log.txt").c_str()), 0);
+  if (!MakeOwnDevice(OwnDevice::Full, dir + "/log.txt")) {
+    GTEST_SKIP() << "no device of the test's own here";
+  }
   TakeFileProblems();
   Open();
   MessageBoxCloser boxes;
@@ -310,6 +324,110 @@ TEST_F(DialogWindowTest, BadPercentShowsTheStandardMessageAndSelectsTheField) {
   EXPECT_EQ(Output(), "");
   EXPECT_TRUE(percent->hasFocus());
   EXPECT_EQ(percent->selectedText(), QStringLiteral("101"));
+}
+
+TEST_F(DialogWindowTest, ReturnInThePercentFieldMakesTheTestDataAndTheProgramGoesOn) {
+  WriteSampleSurvey(100);
+  Open();
+  MessageBoxCloser boxes;
+  QLineEdit* percent = static_cast<QLineEdit*>(dialog->Control(IDC_TEST_PERCENT));
+  percent->setFocus(Qt::TabFocusReason);
+  percent->selectAll();
+  QTest::keyClicks(percent, QStringLiteral("30"));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(percent, key);
+    Settle();
+    EXPECT_TRUE(dialog->isVisible()) << key;
+    EXPECT_EQ(dialog->result(), 0) << key;
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+  // Two splits, one for each key, the newest on top as the batch tool reports it.
+  int held = 0;
+  for (int r = 0; r < 100; ++r) held += table->slots[r].enabled == 0 ? 1 : 0;
+  EXPECT_GT(held, 0);
+  const std::string output = Output();
+  EXPECT_EQ(output.rfind(TestSplitReport(held, 30, 100), 0), 0u);
+  EXPECT_EQ(output.find("Data disabled for test:", 1), output.rfind("Data disabled for test:"));
+  EXPECT_NE(output.rfind("Data disabled for test:"), 0u);
+  // Elsewhere Return still presses Exit, the default button.
+  dialog->Control(IDC_ONE_NEIGHBOUR)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(dialog->Control(IDC_ONE_NEIGHBOUR), Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// A table of two columns and its class, as the window program imports it.
+TEST_F(DialogWindowTest, ATablesLabelsInAnyScriptShowAsTheTableHasThemAndOnlyItsQuestions) {
+  const struct {
+    const char* name;
+    std::vector<std::string> cities;
+    bool utf8;
+  } cases[] = {
+      {"latin", {"Malm\xC3\xB6", "Paris", "Z\xC3\xBCrich"}, false},
+      {"any", {"Krak\xC3\xB3w", "Malm\xC3\xB6", "\xC5\x81\xC3\xB3""d\xC5\xBA"}, true},
+  };
+  for (const auto& c : cases) {
+    std::string csv = "city,size,kind\n";
+    for (int r = 0; r < 6; ++r) {
+      csv += c.cities[r % 3] + "," + std::to_string(r) + (r % 2 ? ",gro\xC3\x9F\n" : ",klein\n");
+    }
+    const std::string table = dir + "/" + c.name + ".csv";
+    WriteFileBytes(table, csv);
+    const TableStart start = ImportTableForStart(table, dir + "/user");
+    ASSERT_TRUE(start.ok) << start.error;
+    const std::string codebook = ReadFileBytes(start.folder + "/data/info.txt");
+    EXPECT_EQ(codebook.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8) << codebook;
+    WorkingFolder there(start.folder);
+    Open();
+
+    // The records list: the class, then the two columns, every label as the table has it.
+    CRecordsModel* model = dialog->RecordsModel();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("kind"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("city"));
+    for (int r = 0; r < 6; ++r) {
+      const QString city = model->data(model->index(r, 1), Qt::DisplayRole).toString();
+      EXPECT_EQ(city.mid(city.indexOf(QStringLiteral(". ")) + 2), QString::fromStdString(c.cities[r % 3]))
+          << c.name << r;
+      EXPECT_EQ(model->data(model->index(r, 0), Qt::DisplayRole).toString(),
+                QString::fromUtf8(r % 2 ? "1. gro\xC3\x9F" : "2. klein"));
+    }
+    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+      EXPECT_EQ(dialog->RecordList()->isColumnHidden(k), k > 2) << k;
+      // The class is shown in the list, not asked in the query.
+      EXPECT_EQ(grid->isRowHidden(k), k == 0 || k > 2) << k;
+    }
+    EXPECT_EQ(grid->CellText(1, 0), QStringLiteral("city"));
+    ClickCell(grid, 1, 1);
+    QStringList choices;
+    for (int i = 0; i < GetCellCombo()->count(); ++i) choices.push_back(GetCellCombo()->itemText(i));
+    QStringList expected = {QStringLiteral("NA")};
+    std::vector<std::string> sorted = c.cities;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      expected.push_back(QString::number(i + 1) + ". " + QString::fromStdString(sorted[i]));
+    }
+    EXPECT_EQ(choices, expected);
+    // The last choice, read back into the query and classified.
+    QTest::keyClick(GetCellCombo(), Qt::Key_End);
+    QTest::keyClick(GetCellCombo(), Qt::Key_Enter);
+    Settle();
+    EXPECT_EQ(grid->CellText(1, 1), expected.back());
+    Press(IDC_CLASSIFY);
+    EXPECT_EQ(dialog->Core().QueryRecord().code[1], 3);
+    EXPECT_NE(dialog->OutputField()->toPlainText().indexOf(QString::fromUtf8("Predicted Annual income: ")),
+              -1);
+    const QString report = dialog->OutputField()->toPlainText();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("gro\xC3\x9F")) ||
+                report.contains(QStringLiteral("klein")))
+        << report.toStdString();
+    // The confusion matrix names the classes as the table does.
+    Press(IDC_TRAINING_ERROR);
+    dialog->OnConfusionMatrix();
+    QTableWidget* matrix = dialog->ConfusionView()->Table();
+    ASSERT_GE(matrix->rowCount(), 2);
+    EXPECT_EQ(matrix->verticalHeaderItem(0)->text(), QString::fromUtf8("1. gro\xC3\x9F"));
+    EXPECT_EQ(matrix->verticalHeaderItem(1)->text(), QStringLiteral("2. klein"));
+    dialog.reset();
+  }
 }
 
 TEST_F(DialogWindowTest, DropDownOffersNaFirstAndNoPlaceholderInItsRowHeights) {

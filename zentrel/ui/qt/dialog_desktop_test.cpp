@@ -2,7 +2,6 @@
 // The Data dialog as a desktop user meets it: the keyboard alone, a long
 // run that keeps painting and can be stopped, and the output field's lines.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -16,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QTextLayout>
 #include <QToolTip>
 #include <fstream>
@@ -31,6 +31,7 @@
 #include "zentrel/ui/qt/cell_combo.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
+#include "zentrel/ui/qt/tree_view_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/latin1_text.h"
@@ -179,8 +180,12 @@ TEST_F(DialogDesktopTest, QueryFilledFromTheKeyboardAloneClassifiesAsTheBatchToo
   ASSERT_FALSE(Output().empty());
 }
 
-// A one-neighbour test error on a table large enough that its search takes
-// a while: the window is covered and uncovered while it runs.
+// A one-neighbour test error on a large table: its search shows on the bar
+// before the run's own steps, and the window is covered and uncovered while
+// the run goes on. The run lets the window repaint at most every 100 ms, so
+// from its thousandth step the test holds each step a millisecond until it
+// has seen the cover painted and then the field painted again: the run
+// cannot end first, however fast the machine is.
 TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch) {
   WriteRandomSurvey(LONG_RUN_RECORDS);
   Open();
@@ -194,37 +199,47 @@ TEST_F(DialogDesktopTest, LongOneNeighbourErrorRunKeepsPaintingAndShowsItsSearch
   cover.setStyleSheet(QStringLiteral("background: rgb(255, 0, 0)"));
   const QRect field(dialog->OutputField()->mapToGlobal(QPoint(0, 0)), dialog->OutputField()->size());
   cover.setGeometry(field);
-  std::vector<int> values;
-  bool coveredThenShown = false;
+  const QPoint middle = field.center();
+  const auto shownInField = [&] {
+    return QColor(dialog->screen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixel(0, 0));
+  };
+  const QColor red(255, 0, 0);
+
+  // The search's progress, as the bar shows it before the first step: the
+  // report after the exact matches counts the records no longer to search
+  // (the training records at least) out of the whole table.
+  bool searchShown = false;
+  bool stepped = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        if (!stepped && value > 0 && bar->maximum() == LONG_RUN_RECORDS) searchShown = true;
+      });
+  enum class Phase { Running, Covered, Uncovered, Repainted } phase = Phase::Running;
   QColor afterUncovering;
-  QElapsedTimer clock;
-  QTimer sampler;
-  QObject::connect(&sampler, &QTimer::timeout, [&] {
-    values.push_back(bar->value());
-    if (values.size() == 3) cover.show();
-    // A click meanwhile waits for the run's end, and then has its effect.
-    if (values.size() == 4) QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
-    if (values.size() == 6) cover.hide();
-    if (values.size() == 10) {
-      const QPoint middle = field.center();
-      afterUncovering =
-          QColor(dialog->screen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixel(0, 0));
-      coveredThenShown = true;
+  dialog->OnRunStep([&](int step) {
+    stepped = true;
+    if (step == 1000) {
+      cover.show();
+      // A click meanwhile waits for the run's end, and then has its effect.
+      QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
+      phase = Phase::Covered;
     }
+    if (phase == Phase::Covered && shownInField() == red) {
+      cover.hide();
+      phase = Phase::Uncovered;
+    } else if (phase == Phase::Uncovered && shownInField() != red) {
+      afterUncovering = shownInField();
+      phase = Phase::Repainted;
+    }
+    if (phase == Phase::Covered || phase == Phase::Uncovered) QThread::msleep(1);
   });
-  clock.start();
-  sampler.start(50);
   QTest::mouseClick(dialog->Control(IDC_TEST_ERROR), Qt::LeftButton);
-  sampler.stop();
-  const qint64 runMs = clock.elapsed();
+  dialog->OnRunStep(nullptr);
+  QObject::disconnect(watch);
   Settle();
-  // The run took long enough to cover and uncover the window, and the
-  // bar moved while the search went on.
-  ASSERT_TRUE(coveredThenShown) << "the run took " << runMs << " ms; " << values.size() << " samples";
-  EXPECT_NE(afterUncovering, QColor(255, 0, 0));
-  int rises = 0;
-  for (size_t i = 1; i < values.size(); ++i) rises += values[i] > values[i - 1] ? 1 : 0;
-  EXPECT_GE(rises, 3);
+  ASSERT_EQ(phase, Phase::Repainted) << "the window did not repaint during the run";
+  EXPECT_NE(afterUncovering, red);
+  EXPECT_TRUE(searchShown);
   const std::string afterRun = Output();
   EXPECT_EQ(afterRun.rfind("Data disabled for test:", 0), 0u);
   EXPECT_NE(afterRun.find("^\r\nOne nearest neigbour classifier test error calculation finished"),
@@ -237,23 +252,33 @@ TEST_F(DialogDesktopTest, EscStopsALongRunKeepsNothingAndThenClosesTheDialog) {
   QTest::mouseClick(dialog->Control(IDC_MAKE_TEST_DATA), Qt::LeftButton);
   Settle();
   const std::string before = Output();
+  // Esc comes at the run's thousandth record, after its search.
   bool stopShown = false;
-  QTimer::singleShot(300, [&] {
+  int lastStep = 0;
+  dialog->OnRunStep([&](int step) {
+    lastStep = step;
+    if (step != 1000) return;
     stopShown = dialog->StopButton()->isVisible();
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
   });
   QTest::mouseClick(dialog->Control(IDC_TEST_ERROR), Qt::LeftButton);
   Settle();
   EXPECT_TRUE(stopShown);
+  EXPECT_EQ(lastStep, 1000);
   EXPECT_FALSE(dialog->StopButton()->isVisible());
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(Output(), RunStoppedReport() + before);
 
-  // Boosting stopped in its training stays untrained.
+  // Boosting stopped in its training, at its third tree, stays untrained.
   QTest::mouseClick(dialog->Control(IDC_BOOSTING), Qt::LeftButton);
-  QTimer::singleShot(200, [&] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); });
+  dialog->OnRunStep([&](int step) {
+    lastStep = step;
+    if (step == 3) QTest::mouseClick(dialog->StopButton(), Qt::LeftButton);
+  });
   QTest::mouseClick(dialog->Control(IDC_CLASSIFY), Qt::LeftButton);
+  dialog->OnRunStep(nullptr);
   Settle();
+  EXPECT_EQ(lastStep, 3);
   EXPECT_FALSE(dialog->Core().Classifier(2).Ready());
   EXPECT_EQ(Output().rfind(RunStoppedReport(), 0), 0u);
 
@@ -375,6 +400,24 @@ TEST_F(ScaledDialogTest, EveryControlComesIntoReachOnASmallScreenAtScale2) {
   QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFromGlobal(shown.center()));
   Settle();
   EXPECT_EQ(Output().rfind("One nearest neigbour classifier training error calculation finished", 0), 0u);
+}
+
+TEST_F(ScaledDialogTest, TheTreeViewOpensWithinASmallScreenAtScale2) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2 (zentrel.window.Scaled)";
+  WriteSurvey(1);
+  Open();
+  dialog->OnTreeView();
+  Settle();
+  CTreeViewWindow* view = dialog->TreeView();
+  ASSERT_NE(view, nullptr);
+  const QRect screen = view->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(view->frameGeometry()))
+      << view->frameGeometry().width() << "x" << view->frameGeometry().height() << " on "
+      << screen.width() << "x" << screen.height();
+  // Its buttons are on the screen, in reach.
+  for (QWidget* button : {static_cast<QWidget*>(view->FitButton()), static_cast<QWidget*>(view->LeafButton())}) {
+    EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QScreen>
 #include <QEventLoop>
 #include <QTimer>
@@ -58,9 +59,11 @@ bool SaveViews(CDataDlgWindow& dialog, const QString& treeOutput, const QString&
   view->move(40, 40);
   view->resize(1160, 620);
   Wait(300);
-  // The last levels of the query's path, where the leaf that the report
-  // names is.
-  view->Canvas()->ZoomAt(0.75, QPointF());
+  // Every level, and the last ones of the query's path, where the leaf that
+  // the report names is, at 90 %.
+  view->DepthBox()->setValue(0);
+  view->Canvas()->ShowRoot();
+  view->Canvas()->ZoomAt(0.9, QPointF());
   QPointF leaf;
   if (view->Canvas()->PathLeafCentre(&leaf)) {
     view->Canvas()->CenterOn(leaf - QPointF(0, 160));

@@ -15,6 +15,7 @@
 #include "shared/standard_options.h"
 #include "shared/start_folder.h"
 #include "zentrel/tables/table_start.h"
+#include "zentrel/ui/qt/import_dialog.h"
 #include "zentrel/ui/qt/zentrel_app.h"
 
 namespace {
@@ -34,7 +35,20 @@ std::optional<int> EnterImportedTable(bool* entered) {
   const std::string userFolder =
       TableUserFolder(ProcessStartEnvironment(Workbench::Zentrel), &start.error);
   if (!userFolder.empty()) {
-    start = ImportTableForStart(*table, userFolder);
+    // The import step: a table the dialog cannot read is imported as it
+    // is, so that its error is told as ever.
+    CImportDialog step(*table);
+    SurveyImportOptions options;
+    if (step.Readable()) {
+      // The step's window is the only one yet: its close must not end the
+      // program before the Data dialog opens.
+      QApplication::setQuitOnLastWindowClosed(false);
+      const int answer = step.exec();
+      QApplication::setQuitOnLastWindowClosed(true);
+      if (answer != QDialog::Accepted) return 0;
+      options = step.Options();
+    }
+    start = ImportTableForStart(*table, userFolder, options);
   }
   if (!start.ok || chdir(start.folder.c_str()) != 0) {
     const std::string message = "zentrel: " + (start.ok ? start.folder + ": cannot start there"
@@ -57,6 +71,7 @@ int main(int argc, char** argv) {
           AnswerStandardOptions(argc, argv, "zentrel", StartHelpText(Workbench::Zentrel))) {
     return *status;
   }
+  if (const auto status = RefuseUnknownOptions(Workbench::Zentrel, argc, argv)) return *status;
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.zentrelvorlix.zentrel");
   bool enteredTable = false;

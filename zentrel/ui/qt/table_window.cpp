@@ -1,87 +1,108 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/ui/qt/table_window.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/result_table_view.h"
 
-CTableWindow::CTableWindow(const QString& windowTitle, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+CTableWindow::CTableWindow(const QString& windowTitle, const QString& fileName,
+                           const QString& lowerFileName, QWidget* parent)
+    : QWidget(parent, Qt::Window), lowerFileName(lowerFileName) {
   setWindowTitle(windowTitle);
   title = new QLabel(this);
   title->setWordWrap(true);
-  table = new QTableWidget(this);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table = new CResultTable(fileName, this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addWidget(table, 1);
-  resize(760, 360);
+  layout->addWidget(table->Buttons());
+  resize(760, 380);
 }
 
-void FillTextTable(QTableWidget& table, const std::vector<std::string>& columnHeaders,
-               const std::vector<std::string>& rowLabels,
-               const std::vector<std::vector<std::string>>& cells, const std::set<int>& boldRows) {
-  table.clear();
-  table.setColumnCount(static_cast<int>(columnHeaders.size()));
-  table.setRowCount(static_cast<int>(cells.size()));
-  QStringList headers;
-  for (const std::string& header : columnHeaders) headers.push_back(ToQt(header));
-  table.setHorizontalHeaderLabels(headers);
-  QStringList labels;
-  for (const std::string& label : rowLabels) labels.push_back(ToQt(label));
-  table.verticalHeader()->setVisible(!rowLabels.empty());
-  if (!rowLabels.empty()) table.setVerticalHeaderLabels(labels);
-  for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
-    for (int c = 0; c < static_cast<int>(cells[r].size()); ++c) {
-      auto* item = new QTableWidgetItem(ToQt(cells[r][c]));
-      item->setTextAlignment(c == 0 && rowLabels.empty() ? Qt::AlignLeft | Qt::AlignVCenter
-                                                         : Qt::AlignRight | Qt::AlignVCenter);
-      if (boldRows.count(r) != 0) {
-        QFont font = item->font();
-        font.setBold(true);
-        item->setFont(font);
-      }
-      table.setItem(r, c, item);
-    }
-  }
-  table.resizeColumnsToContents();
-}
-
-void CTableWindow::ShowLowerTable(const std::string& titleText,
-                                  const std::vector<std::string>& columnHeaders,
-                                  const std::vector<std::vector<std::string>>& cells) {
+void CTableWindow::ShowLowerTable(const std::string& titleText, const ResultTable& cells) {
   if (lowerTable == nullptr) {
     lowerTitle = new QLabel(this);
     lowerTitle->setWordWrap(true);
-    lowerTable = new QTableWidget(this);
-    lowerTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lowerTable->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    layout()->addWidget(lowerTitle);
-    static_cast<QVBoxLayout*>(layout())->addWidget(lowerTable, 1);
-    resize(width(), height() + 240);
+    lowerTable = new CResultTable(lowerFileName, this);
+    // Right under the first table's buttons, above any part of the window's own.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    const int at = layout->indexOf(table->Buttons()) + 1;
+    layout->insertWidget(at, lowerTitle);
+    layout->insertWidget(at + 1, lowerTable, 1);
+    layout->insertWidget(at + 2, lowerTable->Buttons());
+    resize(width(), height() + 270);
+    KeepOnScreen();
   }
   lowerTitle->setText(ToQt(titleText));
-  FillTextTable(*lowerTable, columnHeaders, {}, cells, {});
+  lowerTable->ShowResult(cells);
 }
 
 void CTableWindow::AddPart(QWidget* part) {
   static_cast<QVBoxLayout*>(layout())->addWidget(part);
   resize(width(), height() + 320);
+  KeepOnScreen();
 }
 
 void CTableWindow::AddBar(QWidget* bar) {
   static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(title) + 1, bar);
 }
 
-void CTableWindow::ShowTable(const std::string& titleText,
-                             const std::vector<std::string>& columnHeaders,
-                             const std::vector<std::string>& rowLabels,
-                             const std::vector<std::vector<std::string>>& cells,
-                             const std::set<int>& boldRows) {
+QPushButton* CTableWindow::AddButton(const QString& text) {
+  auto* button = new QPushButton(text, table->Buttons());
+  button->setAutoDefault(false);
+  static_cast<QBoxLayout*>(table->Buttons()->layout())->insertWidget(0, button);
+  return button;
+}
+
+void CTableWindow::ShowTable(const std::string& titleText, const ResultTable& cells) {
   title->setText(ToQt(titleText));
-  FillTextTable(*table, columnHeaders, rowLabels, cells, boldRows);
+  table->ShowResult(cells);
+}
+
+namespace {
+
+// The width that shows every column of `table` without scrolling.
+int WholeWidth(const CResultTable& table) {
+  const int rowHeaders = table.verticalHeader()->isVisible() ? table.verticalHeader()->sizeHint().width() : 0;
+  return rowHeaders + table.horizontalHeader()->length() + 2 * table.frameWidth() +
+         table.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+}  // namespace
+
+void CTableWindow::FitTablesWidth() {
+  int needed = WholeWidth(*table);
+  if (lowerTable != nullptr) needed = std::max(needed, WholeWidth(*lowerTable));
+  const QMargins margins = layout()->contentsMargins();
+  needed += margins.left() + margins.right();
+  if (needed == fittedWidth) return;
+  fittedWidth = needed;
+  const QScreen* place = screen();
+  if (place == nullptr || width() >= needed) return;
+  const QRect room = place->availableGeometry();
+  resize(std::min(needed, room.width() - (frameGeometry().width() - width())), height());
+  KeepOnScreen();
+}
+
+void CTableWindow::KeepOnScreen() {
+  const QScreen* place = screen();
+  if (place == nullptr) return;
+  const QRect room = place->availableGeometry();
+  resize(size().boundedTo(room.size() - (frameGeometry().size() - size())));
+  // Moved back in where it grew past an edge.
+  const QRect frame = frameGeometry();
+  const int x = std::clamp(frame.left(), room.left(),
+                           std::max(room.left(), room.right() - frame.width() + 1));
+  const int y = std::clamp(frame.top(), room.top(),
+                           std::max(room.top(), room.bottom() - frame.height() + 1));
+  if (x != frame.left() || y != frame.top()) move(x, y);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "shared/file_replacement.h"
+#include "zentrel/data/text_charset.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void PaintTreeDrawing(QPainter& painter, const TreeDrawing& drawing, const QRect
     if (outside(QRectF(text.x, text.y - text.pixelSize, 400, text.pixelSize * 1.5))) continue;
     painter.setFont(TreeFont(text.pixelSize, text.bold));
     painter.setPen(ColourOf(text.colour));
-    painter.drawText(QPointF(text.x, text.y), QString::fromLatin1(text.text));
+    painter.drawText(QPointF(text.x, text.y),
+                     QString::fromStdString(TextAsUtf8(text.text, drawing.utf8)));
   }
   painter.restore();
 }

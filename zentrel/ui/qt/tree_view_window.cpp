@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -70,9 +74,56 @@ void CTreeCanvas::ShowRoot() {
 
 void CTreeCanvas::FitAll() {
   if (drawing.width <= 0 || drawing.height <= 0) return;
-  zoom = std::clamp(std::min(width() / drawing.width, height() / drawing.height), kMinZoom, 1.0);
-  origin = QPointF((drawing.width - width() / zoom) / 2, 0);
+  const double whole = std::min(width() / drawing.width, height() / drawing.height);
+  zoom = std::clamp(whole, kLegibleZoom, 1.0);
+  if (drawing.width * zoom <= width()) {
+    origin = QPointF((drawing.width - width() / zoom) / 2, 0);
+  } else {
+    // Too wide to be read whole: the root in the middle, the rest a drag
+    // or the arrows away.
+    double rootX = drawing.width / 2;
+    double top = drawing.height;
+    for (const DrawnRect& rect : drawing.rects) {
+      if (rect.node >= 0 && rect.y < top) {
+        top = rect.y;
+        rootX = rect.x + rect.width / 2;
+      }
+    }
+    origin = QPointF(rootX - width() / (2 * zoom), 0);
+  }
   update();
+}
+
+int CTreeCanvas::NodeAt(QPointF canvasPoint) const {
+  const QPointF point = origin + canvasPoint / zoom;
+  for (const DrawnRect& rect : drawing.rects) {
+    if (rect.node >= 0 && QRectF(rect.x, rect.y, rect.width, rect.height).contains(point)) {
+      return rect.node;
+    }
+  }
+  return -1;
+}
+
+bool CTreeCanvas::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  // A text cut to its box shows the whole of it.
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QPointF point = origin + QPointF(help->pos()) / zoom;
+  for (const DrawnText& text : drawing.texts) {
+    const QRectF area(text.x, text.y - text.pixelSize, text.room, text.pixelSize * 1.3);
+    if (!text.full.empty() && area.contains(point)) {
+      QToolTip::showText(help->globalPos(), ToQt(text.full), this);
+      return true;
+    }
+  }
+  QToolTip::hideText();
+  event->ignore();
+  return true;
+}
+
+void CTreeCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  const int node = NodeAt(event->position());
+  if (event->button() == Qt::LeftButton && node >= 0) Q_EMIT NodeActivated(node);
 }
 
 void CTreeCanvas::CenterOn(QPointF point) {
@@ -157,17 +208,29 @@ void CTreeCanvas::keyPressEvent(QKeyEvent* event) {
 CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
     : QWidget(parent, Qt::Window), core(core) {
   setWindowTitle(QStringLiteral("Tree View"));
-  resize(1000, 640);
+  // No larger than the screen holds, at any scale.
+  QSize size(1000, 640);
+  if (const QScreen* shown = parent != nullptr ? parent->screen() : screen()) {
+    size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+  }
+  resize(size);
   previous = new QPushButton(QStringLiteral("< &Previous tree"), this);
   next = new QPushButton(QStringLiteral("&Next tree >"), this);
   fit = new QPushButton(QStringLiteral("&Fit"), this);
   leaf = new QPushButton(QStringLiteral("Query's &leaf"), this);
   title = new QLabel(this);
+  depth = new QSpinBox(this);
+  depth->setRange(0, 30);
+  depth->setSpecialValueText(QStringLiteral("all"));
+  depth->setPrefix(QStringLiteral("levels: "));
+  depth->setToolTip(QStringLiteral("How many levels of the tree are drawn; a double click on a "
+                                   "box folds or opens its subtree"));
   canvas = new CTreeCanvas(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(previous);
   bar->addWidget(next);
   bar->addWidget(title, 1);
+  bar->addWidget(depth);
   bar->addWidget(leaf);
   bar->addWidget(fit);
   auto* layout = new QVBoxLayout(this);
@@ -176,6 +239,11 @@ CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
   connect(previous, &QPushButton::clicked, this, [this] { ShowTree(shownTree - 1); });
   connect(next, &QPushButton::clicked, this, [this] { ShowTree(shownTree + 1); });
   connect(fit, &QPushButton::clicked, canvas, &CTreeCanvas::FitAll);
+  connect(depth, &QSpinBox::valueChanged, this, [this] {
+    canvas->SetDrawing(Drawing());
+    canvas->FitAll();
+  });
+  connect(canvas, &CTreeCanvas::NodeActivated, this, &CTreeViewWindow::ToggleFolded);
   // The keys zoom and pan from the start.
   setFocusProxy(canvas);
   connect(leaf, &QPushButton::clicked, this, [this] {
@@ -190,16 +258,55 @@ void CTreeViewWindow::Refresh() {
   treeCount = known ? static_cast<int>(core.Classifier(kind).Model().trees.size()) : 0;
   shownTree = std::clamp(shownTree, 0, std::max(0, treeCount - 1));
   const bool first = canvas->Drawing().rects.empty();
-  canvas->SetDrawing(DrawDialogTree(core, shownTree));
-  if (first) canvas->ShowRoot();
+  if (first) ChooseLevelsThatFit();
+  canvas->SetDrawing(Drawing());
+  // Opened fitted to the window, as far as the text stays legible.
+  if (first) canvas->FitAll();
   UpdateControls();
+}
+
+void CTreeViewWindow::ChooseLevelsThatFit() {
+  // All of a tree as wide as the canvas at a legible zoom; of a wider one,
+  // the most levels from the root that are, the rest a change of the
+  // levels box or a double click away. A deep tree scrolls down.
+  const double room = canvas->width() / CTreeCanvas::kLegibleZoom;
+  const auto fits = [&](const TreeDrawing& drawing) { return drawing.width <= room; };
+  const QSignalBlocker quiet(depth);
+  depth->setValue(0);
+  if (fits(Drawing())) return;
+  int levels = 1;
+  for (int tried = 2; tried <= depth->maximum(); ++tried) {
+    depth->setValue(tried);
+    const TreeDrawing drawing = Drawing();
+    if (!fits(drawing)) break;
+    levels = tried;
+  }
+  depth->setValue(levels);
 }
 
 void CTreeViewWindow::ShowTree(int tree) {
   if (tree < 0 || tree >= treeCount) return;
   shownTree = tree;
-  canvas->SetDrawing(DrawDialogTree(core, shownTree));
+  folded.clear();
+  canvas->SetDrawing(Drawing());
   UpdateControls();
+}
+
+void CTreeViewWindow::ToggleFolded(int node) {
+  const auto found = std::find(folded.begin(), folded.end(), node);
+  if (found == folded.end()) {
+    folded.push_back(node);
+  } else {
+    folded.erase(found);
+  }
+  canvas->SetDrawing(Drawing());
+}
+
+TreeDrawing CTreeViewWindow::Drawing() const {
+  TreeFolding folding;
+  folding.depthShown = depth->value();
+  folding.folded = folded;
+  return DrawDialogTree(core, shownTree, folding);
 }
 
 void CTreeViewWindow::UpdateControls() {

@@ -9,6 +9,7 @@
 class CDataDlg;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 // The drawing of one tree, zoomed with the mouse wheel (or + and -) and
 // panned by dragging (or the arrow keys).
@@ -29,14 +30,27 @@ class CTreeCanvas final : public QWidget {
   void PanBy(QPointF pixels);
   // Zoom 1 with the top of the drawing's root in view.
   void ShowRoot();
-  // The whole drawing in view.
+  // As much of the drawing in view as keeps its text legible: the whole
+  // of it where it fits at kLegibleZoom or more, else its top at that
+  // zoom, about the root, to be scrolled from there.
   void FitAll();
   // The drawing's point in the middle of the view, the zoom kept.
   void CenterOn(QPointF point);
   // The box where the query's path ends, if a path is drawn.
   bool PathLeafCentre(QPointF* centre) const;
+  // The node whose box lies under a point of the canvas, or -1.
+  int NodeAt(QPointF canvasPoint) const;
+
+  // The least zoom Fit goes down to: 11-pixel text is still read there.
+  static constexpr double kLegibleZoom = 0.7;
+
+ Q_SIGNALS:
+  // A node's box was double-clicked.
+  void NodeActivated(int node);
 
  protected:
+  bool event(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -72,9 +86,17 @@ class CTreeViewWindow final : public QWidget {
   QPushButton* NextButton() const { return next; }
   QPushButton* LeafButton() const { return leaf; }
   QLabel* TitleLabel() const { return title; }
+  QSpinBox* DepthBox() const { return depth; }
+  QPushButton* FitButton() const { return fit; }
+  // Folds the subtree below `node` away, or opens it again.
+  void ToggleFolded(int node);
 
  private:
   void UpdateControls();
+  // The drawing of the tree shown, at the depth and with the folds chosen.
+  TreeDrawing Drawing() const;
+  // Sets the levels box to the most levels that fit the canvas legibly.
+  void ChooseLevelsThatFit();
 
   const CDataDlg& core;
   CTreeCanvas* canvas = nullptr;
@@ -83,6 +105,9 @@ class CTreeViewWindow final : public QWidget {
   QPushButton* fit = nullptr;
   QPushButton* leaf = nullptr;
   QLabel* title = nullptr;
+  QSpinBox* depth = nullptr;
+  // The nodes the user folded, of the tree shown.
+  std::vector<int> folded;
   int shownTree = 0;
   int treeCount = 0;
 };

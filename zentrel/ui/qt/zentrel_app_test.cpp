@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "shared/test_support/hang_guard.h"
 #include "shared/test_support/input_kinds.h"
 #include "shared/test_support/shell_run.h"
 #include "shared/test_support/test_files.h"
@@ -60,6 +61,11 @@ class ShellTest : public ::testing::Test {
     });
     watcher.start(20);
     FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+    // A program that does not end (a window left open, a read that waits)
+    // fails the test, saying so, instead of holding up the suite.
+    const HangGuard bound(std::string("the program's run in ") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                          std::chrono::seconds(120));
     return RunZentrel(clock);
   }
 
@@ -68,10 +74,29 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> shown;
 };
 
+// Without a display Qt cannot start: an option that is neither Qt's nor the
+// program's is refused before, with the usage, and Qt's own options are
+// passed over.
+TEST(ShellCommandLineTest, AnUnknownOptionWithoutADisplayGetsTheUsageAndStatus2) {
+  const TempFolder run;
+  for (const std::string arguments : {" --bogus", " -platform xcb --bogus", " -style=fusion -x"}) {
+    const ShellRun refused =
+        RunShell("cd " + ShellQuoted(run.Path()) +
+                     " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                     ShellQuoted(run.Path()) + " " + ShellQuoted(ZENTREL_PATH) + arguments,
+                 run.Path());
+    EXPECT_EQ(refused.status, 2) << arguments << ": " << refused.err;
+    const std::string option = arguments.substr(arguments.rfind(' ') + 1);
+    EXPECT_EQ(refused.err,
+              "zentrel: unknown option " + option + "; usage: zentrel [DIR | --user-folder]\n")
+        << arguments;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(run.Path()));
+}
+
 TEST_F(ShellTest, MissingDataFileEndsWithZeroAndShowsNoWindow) {
   WriteFileBytes(dir + "/data/info.txt", kCodebook);
   EXPECT_EQ(Run([](CDataDlgWindow&) {}), 0);
-  QTest::qWait(50);
   EXPECT_TRUE(shown.empty());
 }
 

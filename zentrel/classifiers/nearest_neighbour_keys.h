@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "zentrel/data/survey_record.h"
+
+// The records' answers as keys of hash tables, for the lookups that answer
+// one-neighbour queries without a scan.
+
+// A pattern of answered questions: bit j for question j, 1..13.
+using Pattern = uint16_t;
+inline constexpr int PATTERN_COUNT = 1 << ATTRIBUTE_COUNT;
+inline constexpr Pattern ALL_QUESTIONS = PATTERN_COUNT - 2;
+
+// The codes of questions 1..13 as bytes 0..12 of two words, laid out as
+// bytes whatever the byte order; masking keeps the codes of one pattern.
+struct Key {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  bool operator==(const Key&) const = default;
+};
+
+inline Key KeyOf(const SurveyRecord& record) {
+  uint8_t bytes[16] = {};
+  std::memcpy(bytes, record.code + 1, ATTRIBUTE_COUNT - 1);
+  Key key;
+  std::memcpy(&key.low, bytes, 8);
+  std::memcpy(&key.high, bytes + 8, 8);
+  return key;
+}
+
+// Bytes taken eight to a word.
+inline constexpr uint64_t LOW_BITS = 0x0101010101010101u;
+inline constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+
+// 0x80 in every byte of x that is zero, 0 in every other byte.
+inline uint64_t ZeroBytes(uint64_t x) {
+  const uint64_t low7 = (x & ~HIGH_BITS) + ~HIGH_BITS;
+  return ~(low7 | x | ~HIGH_BITS);
+}
+
+// How many bytes of x hold 0x80 (the others holding 0).
+inline int CountMarked(uint64_t x) { return static_cast<int>(((x >> 7) * LOW_BITS) >> 56); }
+
+// 0xFF in the bytes of the pattern's questions, 0 in the others.
+inline Key MaskOf(Pattern pattern) {
+  uint8_t bytes[16] = {};
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) bytes[j - 1] = (pattern >> j & 1) != 0 ? 0xFF : 0;
+  Key mask;
+  std::memcpy(&mask.low, bytes, 8);
+  std::memcpy(&mask.high, bytes + 8, 8);
+  return mask;
+}
+
+inline Key Masked(const Key& key, const Key& mask) {
+  return {key.low & mask.low, key.high & mask.high};
+}
+
+inline Pattern PatternOf(const SurveyRecord& record) {
+  Pattern pattern = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    if (record.code[j] != NA_CODE) pattern = static_cast<Pattern>(pattern | 1 << j);
+  }
+  return pattern;
+}
+
+// Every bit of the input reaches the low bits, which pick a key's slot.
+inline uint64_t Mixed(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+inline uint64_t HashOf(const Key& key) { return Mixed(key.low ^ Mixed(key.high)); }
+
+// One enabled record of each distinct set of codes, the last in the table:
+// any pattern's key of it is the key of all its copies.
+struct DistinctRecord {
+  Key key;
+  Pattern pattern;
+  int last;
+};
+
+// The enabled records' distinct sets of codes, in the order of their first
+// record in the table.
+std::vector<DistinctRecord> DistinctEnabled(const SurveyRecord* records, int recordCount);
+
+// The keys of distinct records under one mask, each with the last record
+// index kept for it. Open addressing, at most half full; a slot names its
+// key by the distinct record it came from, which keeps it at 8 bytes.
+class LastOfKey {
+ public:
+  // `distinct` must outlive the table; records may be appended to it.
+  explicit LastOfKey(const std::vector<DistinctRecord>& distinct) : distinct(distinct) {}
+
+  // Empties the table for keys under `keyMask`, with room for `expected`
+  // keys before it grows.
+  void Reset(const Key& keyMask, int64_t expected = 0);
+
+  // Keeps `last` for the key of distinct record `ref`, when it is later than
+  // what that key holds.
+  void Keep(int ref, int last) {
+    if (2 * (used + 1) > slots.size()) Grow();
+    Slot& slot = Find(KeyOfRef(ref));
+    if (slot.ref < 0) {
+      slot.ref = ref;
+      ++used;
+    }
+    slot.last = std::max(slot.last, last);
+  }
+
+  // The index kept for the masked key, -1 when it has none.
+  int Last(const Key& key) const {
+    const size_t wrap = slots.size() - 1;
+    for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
+      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s].last;
+    }
+  }
+
+ private:
+  struct Slot {
+    int ref = -1;
+    int last = -1;
+  };
+
+  Key KeyOfRef(int ref) const { return Masked(distinct[static_cast<size_t>(ref)].key, mask); }
+  Slot& Find(const Key& key) {
+    const size_t wrap = slots.size() - 1;
+    for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
+      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s];
+    }
+  }
+  void Grow();
+
+  const std::vector<DistinctRecord>& distinct;
+  Key mask;
+  std::vector<Slot> slots;
+  size_t used = 0;
+};

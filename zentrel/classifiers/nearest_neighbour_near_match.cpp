@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "zentrel/classifiers/nearest_neighbour_near_match.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "shared/thread_shares.h"
+
+// A set of blocks gives each query a key: its codes on the questions of
+// those blocks that it answered. A table of one key's questions sorts the
+// distinct records that answer all of them into buckets by the hash of
+// their codes there, about two records a bucket; the query's bucket holds
+// every record with its codes and a few others, which do no harm: any
+// record scored is a real one. Tables are built one at a time, each
+// answering all the queries that use it, and every query keeps its best
+// record so far.
+
+namespace {
+
+// A table is built on one thread while the scans run on all: it is built
+// when its queries would scan at least this many times the records it
+// sorts, for each thread: a record sorted costs about this many scanned.
+constexpr int64_t BUILD_COST = 24;
+// A query is looked up while the records found for it cost less than a
+// scan: a record found costs about this many scanned.
+constexpr int64_t FOUND_COST = 8;
+// Setting up costs about this many records searched, for each distinct
+// record.
+constexpr int64_t SET_UP_COST = 64;
+// Queries handed to a thread at a time, and the fewest worth starting
+// threads for: a lookup takes well under a microsecond.
+constexpr int QUERY_CHUNK = 64;
+constexpr int PARALLEL_QUERIES = 16384;
+// Tables built at once, each on its thread, from this many distinct records.
+constexpr int TABLES_AT_ONCE = 4;
+constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
+// Once this many queries have all their tables looked up, the lookups go on
+// only while more than one in PILOT_SHARE of them was answered.
+constexpr int64_t PILOT_QUERIES = 1024;
+constexpr int64_t PILOT_SHARE = 8;
+
+// How much the codes of each question tell records apart: the entropy of
+// its answers among the distinct records, in bits.
+void QuestionEntropies(const std::vector<DistinctRecord>& distinct,
+                       double (&entropy)[ATTRIBUTE_COUNT]) {
+  std::vector<int64_t> counts(static_cast<size_t>(ATTRIBUTE_COUNT) * 256, 0);
+  for (const DistinctRecord& record : distinct) {
+    uint8_t bytes[16];
+    std::memcpy(bytes, &record.key.low, 8);
+    std::memcpy(bytes + 8, &record.key.high, 8);
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) ++counts[static_cast<size_t>(j) * 256 + bytes[j - 1]];
+  }
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    entropy[j] = 0;
+    for (int code = 0; code < 256; ++code) {
+      const int64_t count = counts[static_cast<size_t>(j) * 256 + code];
+      if (count == 0) continue;
+      const double p = static_cast<double>(count) / static_cast<double>(distinct.size());
+      entropy[j] -= p * std::log2(p);
+    }
+  }
+}
+
+// The questions split into `count` blocks of neighbouring questions, each
+// about as selective as the others.
+std::vector<Pattern> SplitIntoBlocks(const std::vector<DistinctRecord>& distinct, int count) {
+  double entropy[ATTRIBUTE_COUNT];
+  QuestionEntropies(distinct, entropy);
+  double total = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) total += entropy[j];
+  std::vector<Pattern> blocks(static_cast<size_t>(count), 0);
+  double sum = 0;
+  int block = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    Pattern& questions = blocks[static_cast<size_t>(block)];
+    questions = static_cast<Pattern>(questions | 1 << j);
+    sum += entropy[j];
+    const int questionsLeft = ATTRIBUTE_COUNT - 1 - j;
+    const int blocksLeft = count - 1 - block;
+    if (blocksLeft > 0 && (questionsLeft == blocksLeft || sum >= total * (block + 1) / count)) {
+      ++block;
+    }
+  }
+  return blocks;
+}
+
+// Every set of `size` of the blocks, each as its questions.
+std::vector<Pattern> BlockSets(const std::vector<Pattern>& blocks, int size) {
+  std::vector<Pattern> sets;
+  const unsigned count = static_cast<unsigned>(blocks.size());
+  for (unsigned chosen = 0; chosen < 1u << count; ++chosen) {
+    if (std::popcount(chosen) != size) continue;
+    Pattern questions = 0;
+    for (unsigned b = 0; b < count; ++b) {
+      if ((chosen >> b & 1) != 0) questions = static_cast<Pattern>(questions | blocks[b]);
+    }
+    sets.push_back(questions);
+  }
+  return sets;
+}
+
+// The similarity score from keys: 2 * matches - answered by the record, over
+// the questions whose bytes hold 0x80 in `marks`.
+int ScoreOf(const Key& record, const Key& query, const Key& marks) {
+  const uint64_t unanswered = LOW_BITS * NA_CODE;
+  const int matches = CountMarked(ZeroBytes(record.low ^ query.low) & marks.low) +
+                      CountMarked(ZeroBytes(record.high ^ query.high) & marks.high);
+  const int answered = CountMarked(~ZeroBytes(record.low ^ unanswered) & marks.low) +
+                       CountMarked(~ZeroBytes(record.high ^ unanswered) & marks.high);
+  return 2 * matches - answered;
+}
+
+// The distinct records that answer every question of a key, by the hash of
+// their codes there.
+class KeyTable {
+ public:
+  KeyTable(const std::vector<DistinctRecord>& distinct, Pattern questions)
+      : distinct(distinct), questions(questions), mask(MaskOf(questions)) {}
+
+  void Build() {
+    std::vector<uint32_t> bucketOf;
+    for (const DistinctRecord& record : distinct) {
+      if ((record.pattern & questions) == questions) bucketOf.push_back(0);
+    }
+    // About two records a bucket: the counts stay in the cache.
+    wrap = std::bit_ceil(std::max<size_t>(bucketOf.size() / 2, 1)) - 1;
+    start.assign(wrap + 2, 0);
+    size_t at = 0;
+    for (const DistinctRecord& record : distinct) {
+      if ((record.pattern & questions) != questions) continue;
+      const uint32_t bucket = static_cast<uint32_t>(HashOf(Masked(record.key, mask)) & wrap);
+      bucketOf[at++] = bucket;
+      ++start[bucket + 1];
+    }
+    for (size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
+    refs.resize(bucketOf.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    at = 0;
+    for (size_t d = 0; d < distinct.size(); ++d) {
+      if ((distinct[d].pattern & questions) != questions) continue;
+      refs[static_cast<size_t>(fill[bucketOf[at++]]++)] = static_cast<int>(d);
+    }
+  }
+
+  // The records in the bucket of this key's codes: every record with them.
+  const int* Begin(const Key& key) const { return refs.data() + start[BucketOf(key)]; }
+  const int* End(const Key& key) const { return refs.data() + start[BucketOf(key) + 1]; }
+
+ private:
+  size_t BucketOf(const Key& key) const { return HashOf(Masked(key, mask)) & wrap; }
+
+  const std::vector<DistinctRecord>& distinct;
+  const Pattern questions;
+  const Key mask;
+  size_t wrap = 0;
+  std::vector<int> start;
+  std::vector<int> refs;
+};
+
+// What a query has found so far.
+struct Found {
+  int8_t bestScore = -ATTRIBUTE_COUNT - 1;
+  // Left to the scan: a table was not built, or its records were too many
+  // to score, or a key had no question.
+  bool givenUp = false;
+  int last = -1;
+  int records = 0;
+};
+
+// The questions of one key, and the patterns of the queries that use it.
+struct KeyUse {
+  Pattern questions;
+  std::vector<Pattern> patterns;
+  // How many queries use it, before each of its patterns and in all.
+  std::vector<int> before;
+};
+
+}  // namespace
+
+void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctRecord>& distinct,
+                     int64_t enabledCount, const std::vector<int>& queries,
+                     std::vector<int>& nearest, const NearMatchOptions& options,
+                     const std::function<void()>& betweenSteps, const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+  const auto step = [&betweenSteps] {
+    if (betweenSteps) betweenSteps();
+  };
+  if (queries.empty() || distinct.empty()) return;
+  // Setting up costs a few passes over the distinct records: a handful of
+  // queries is searched sooner.
+  if (!options.whateverItCosts && static_cast<int64_t>(queries.size()) * enabledCount <
+                                      SET_UP_COST * static_cast<int64_t>(distinct.size())) {
+    return;
+  }
+  const int blockCount = std::clamp(options.blocks, 1, ATTRIBUTE_COUNT - 1);
+  const int differences = std::clamp(options.differences, 0, blockCount - 1);
+  const std::vector<Pattern> blockSets =
+      BlockSets(SplitIntoBlocks(distinct, blockCount), blockCount - differences);
+
+  const int machineThreads = MachineThreads();
+  // The queries grouped by their answered questions, each group in the
+  // order given.
+  std::vector<int> groupStart(PATTERN_COUNT + 1, 0);
+  for (const int i : queries) ++groupStart[PatternOf(records[i]) + 1];
+  for (int p = 0; p < PATTERN_COUNT; ++p) groupStart[p + 1] += groupStart[p];
+  std::vector<int> grouped(queries.size());
+  {
+    std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
+    for (const int i : queries) grouped[static_cast<size_t>(fill[PatternOf(records[i])]++)] = i;
+  }
+  std::vector<Found> found(queries.size());  // in the grouped order
+  const auto giveUp = [&](Pattern pattern) {
+    for (int g = groupStart[pattern]; g < groupStart[pattern + 1]; ++g) {
+      found[static_cast<size_t>(g)].givenUp = true;
+    }
+  };
+
+  // Each pattern's keys, one table each, in the order first met.
+  std::vector<KeyUse> keys;
+  std::vector<int> keyOf(PATTERN_COUNT, -1);
+  for (int p = 0; p < PATTERN_COUNT; ++p) {
+    const Pattern pattern = static_cast<Pattern>(p);
+    if (groupStart[p + 1] == groupStart[p]) continue;
+    for (const Pattern blockSet : blockSets) {
+      const Pattern questions = pattern & blockSet;
+      if (questions == 0) {
+        giveUp(pattern);
+        break;
+      }
+      int& id = keyOf[questions];
+      if (id < 0) {
+        id = static_cast<int>(keys.size());
+        keys.push_back({questions, {}, {0}});
+      }
+      KeyUse& key = keys[static_cast<size_t>(id)];
+      if (key.patterns.empty() || key.patterns.back() != pattern) {
+        key.patterns.push_back(pattern);
+        key.before.push_back(key.before.back() + groupStart[p + 1] - groupStart[p]);
+      }
+    }
+  }
+  step();
+
+  // Every query of a key looked up in its table, on threads when many ask.
+  const auto lookUpAll = [&](const KeyUse& key, const KeyTable& table) {
+    const int asking = key.before.back();
+    std::atomic<int> nextChunk{0};
+    const auto lookUp = [&](int share) {
+      while (!stopped()) {
+        const int first = nextChunk.fetch_add(QUERY_CHUNK);
+        if (first >= asking) return;
+        const int end = std::min(first + QUERY_CHUNK, asking);
+        // The pattern of query `first` of the key's, and the rest in turn.
+        size_t at = static_cast<size_t>(
+            std::upper_bound(key.before.begin(), key.before.end(), first) - key.before.begin() - 1);
+        for (int k = first; k < end; ++k) {
+          while (k >= key.before[at + 1]) ++at;
+          const int g = groupStart[key.patterns[at]] + k - key.before[at];
+          Found& best = found[static_cast<size_t>(g)];
+          if (best.givenUp) continue;
+          const SurveyRecord& query = records[grouped[static_cast<size_t>(g)]];
+          const Key codes = KeyOf(query);
+          const int* const begin = table.Begin(codes);
+          const int* const stop = table.End(codes);
+          if (!options.whateverItCosts) {
+            best.records += static_cast<int>(stop - begin);
+            if (FOUND_COST * best.records > enabledCount) {
+              best.givenUp = true;
+              continue;
+            }
+          }
+          const Key answeredMask = MaskOf(key.patterns[at]);
+          const Key marks{answeredMask.low & HIGH_BITS, answeredMask.high & HIGH_BITS};
+          for (const int* ref = begin; ref != stop; ++ref) {
+            const DistinctRecord& record = distinct[static_cast<size_t>(*ref)];
+            const int score = ScoreOf(record.key, codes, marks);
+            if (score > best.bestScore || (score == best.bestScore && record.last > best.last)) {
+              best.bestScore = static_cast<int8_t>(score);
+              best.last = record.last;
+            }
+          }
+        }
+        if (share == 0) step();
+      }
+    };
+    RunShares(asking < PARALLEL_QUERIES ? 1 : machineThreads, lookUp);
+  };
+
+  // The keys worth a table, whose tables are built a few at a time, each on
+  // a thread of its own when the tables are large.
+  std::vector<const KeyUse*> worthIt;
+  for (const KeyUse& key : keys) {
+    if (options.whateverItCosts || int64_t{key.before.back()} * enabledCount >=
+                                       BUILD_COST * machineThreads *
+                                           static_cast<int64_t>(distinct.size())) {
+      worthIt.push_back(&key);
+    } else {
+      for (const Pattern pattern : key.patterns) giveUp(pattern);
+    }
+  }
+  // The keys most asked first: those of the commonest patterns, whose
+  // queries are then done first and tell whether the lookups pay.
+  std::stable_sort(worthIt.begin(), worthIt.end(), [](const KeyUse* a, const KeyUse* b) {
+    return a->before.back() > b->before.back();
+  });
+  const auto nearEnough = [&](size_t g) {
+    const Found& best = found[g];
+    if (best.givenUp || best.last < 0) return false;
+    const int answered = std::popcount(static_cast<unsigned>(PatternOf(records[grouped[g]])));
+    return answered - best.bestScore <= differences;
+  };
+  // Tables left to look up for each pattern's queries.
+  std::vector<int> keysLeft(PATTERN_COUNT, 0);
+  for (const KeyUse* key : worthIt) {
+    for (const Pattern pattern : key->patterns) ++keysLeft[pattern];
+  }
+  int64_t queriesDone = 0;
+  int64_t queriesAnswered = 0;
+  const int builders =
+      distinct.size() < PARALLEL_TABLE_RECORDS ? 1 : std::min(TABLES_AT_ONCE, machineThreads);
+  for (size_t first = 0; first < worthIt.size(); first += TABLES_AT_ONCE) {
+    if (stopped()) return;
+    // Where few of the queries done were answered (records far from one
+    // another, such as random answers), the rest are left to the search.
+    if (!options.whateverItCosts && queriesDone >= PILOT_QUERIES &&
+        queriesAnswered * PILOT_SHARE < queriesDone) {
+      for (int p = 0; p < PATTERN_COUNT; ++p) {
+        if (keysLeft[p] > 0) giveUp(static_cast<Pattern>(p));
+      }
+      break;
+    }
+    const int count = static_cast<int>(std::min<size_t>(TABLES_AT_ONCE, worthIt.size() - first));
+    std::vector<KeyTable> tables;
+    tables.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) tables.emplace_back(distinct, worthIt[first + k]->questions);
+    RunShares(std::min(builders, count), [&](int share) {
+      for (int k = share; k < count; k += std::min(builders, count)) tables[k].Build();
+    });
+    step();
+    for (int k = 0; k < count; ++k) {
+      const KeyUse& key = *worthIt[first + k];
+      lookUpAll(key, tables[static_cast<size_t>(k)]);
+      for (const Pattern pattern : key.patterns) {
+        if (--keysLeft[pattern] > 0) continue;
+        for (int g = groupStart[pattern]; g < groupStart[pattern + 1]; ++g) {
+          ++queriesDone;
+          if (nearEnough(static_cast<size_t>(g))) ++queriesAnswered;
+        }
+      }
+    }
+  }
+  if (stopped()) return;
+
+  // Every record within `differences` of a query has been found: a best
+  // found that near is the answer, with all its ties.
+  for (size_t g = 0; g < grouped.size(); ++g) {
+    if (nearEnough(g)) nearest[static_cast<size_t>(grouped[g])] = found[g].last;
+  }
+}
