@@ -13,6 +13,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/bench_folder.h"
 #include "shared/c_format.h"
+#include "shared/tables/table_file.h"
 #include "vorlix/tables/plane_import.h"
 #include "zentrel/tables/survey_import.h"
 
@@ -82,6 +83,20 @@ void BM_ImportCsv(benchmark::State& state, const std::string& kind) {
   state.counters["peak_heap_MB"] = peak / kMB;
 }
 
+// The table read alone, the part of the import that the parse bounds.
+void BM_ReadCsvTable(benchmark::State& state, const std::string& kind) {
+  const std::string path = WriteTable(kind);
+  bool read = false;
+  for (auto _ : state) {
+    Table table;
+    std::string error;
+    read = ReadTableFile(path, kRows, &table, &error);
+    benchmark::DoNotOptimize(table.rowCount);
+  }
+  if (!read) state.SkipWithError("the read failed");
+  state.counters["rows"] = kRows;
+}
+
 // "header": 10 MiB of commas as the header; "row": a header of three
 // columns and a row of 100 MiB of commas; "missing": two columns of many
 // numbers, then 100 MiB of rows with both missing.
@@ -129,5 +144,7 @@ BENCHMARK_CAPTURE(BM_ImportHostilePlane, row, std::string("row"))
 BENCHMARK_CAPTURE(BM_ImportHostilePlane, missing, std::string("missing"))
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ImportCsv, mixed, std::string("mixed"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCsvTable, mixed, std::string("mixed"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCsvTable, codes, std::string("codes"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportCsv, codes, std::string("codes"))->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "shared/text_file.h"
@@ -30,13 +33,30 @@ bool CsvReader::Open(const std::string& path) {
   return true;
 }
 
+bool CsvReader::OpenPiece(int source, uint64_t begin, uint64_t end, bool refuse) {
+  fd = fcntl(source, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) == 0) fileSize = static_cast<uint64_t>(status.st_size);
+  piece = true;
+  refuseQuotes = refuse;
+  bytesBeforeBuffer = begin;
+  pieceEnd = end;
+  return true;
+}
+
 bool CsvReader::Refill() {
   bytesBeforeBuffer += filled;
   position = 0;
   filled = 0;
   if (fd < 0) return false;
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    size_t wanted = sizeof buffer;
+    if (piece) wanted = static_cast<size_t>(std::min<uint64_t>(wanted, pieceEnd - bytesBeforeBuffer));
+    const ssize_t got =
+        wanted == 0 ? 0
+        : piece     ? pread(fd, buffer, wanted, static_cast<off_t>(bytesBeforeBuffer))
+                    : read(fd, buffer, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) readError = errno;
     if (got <= 0) {
@@ -73,6 +93,7 @@ CsvReader::Outcome CsvReader::ReadRecord(std::vector<std::string>* fields) {
     field.clear();
     while (IsBlank(c)) c = Next();
     if (c == '"') {
+      if (refuseQuotes) return Fail("a quoted field in a piece");
       for (;;) {
         c = Next();
         if (c == -1) return Fail("a quoted field has no closing quote");

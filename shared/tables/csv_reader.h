@@ -31,6 +31,14 @@ class CsvReader {
   // False when the path names no readable regular file (OpenRegularFile);
   // errno tells why.
   bool Open(const std::string& path);
+  // Reads bytes `begin` to `end` of the file that `source` has open (to its
+  // end when `end` is UINT64_MAX), through a descriptor of its own, as the
+  // records from a record's start; `begin` must be one. With `refuseQuotes`
+  // a quoted field is an error: without quotes every line feed ends a
+  // record, which is what lets a caller cut a file at line feeds.
+  bool OpenPiece(int source, uint64_t begin, uint64_t end, bool refuseQuotes);
+  // The descriptor the reader reads through, -1 once it has met the end.
+  int Descriptor() const { return fd; }
   // The next record into `fields` (resized to its field count; the strings
   // are reused from call to call). Error: Problem() says what is wrong.
   Outcome ReadRecord(std::vector<std::string>* fields);
@@ -67,6 +75,10 @@ class CsvReader {
   char separator = ',';
   int fd = -1;
   int readError = 0;
+  // A piece's end, read with pread from its own offset.
+  bool piece = false;
+  bool refuseQuotes = false;
+  uint64_t pieceEnd = UINT64_MAX;
   char buffer[65536];
   size_t position = 0;
   size_t filled = 0;

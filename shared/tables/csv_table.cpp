@@ -4,10 +4,9 @@
 
 #include "shared/file_calls.h"
 #include "shared/tables/csv_layout.h"
+#include "shared/tables/csv_pieces.h"
 #include "shared/tables/csv_reader.h"
 #include "shared/tables/table_file.h"
-
-namespace {
 
 bool IsMissingCsvValue(std::string_view text) {
   switch (text.size()) {
@@ -17,6 +16,8 @@ bool IsMissingCsvValue(std::string_view text) {
     default: return false;
   }
 }
+
+namespace {
 
 std::string FieldCountProblem(size_t got, size_t wanted) {
   return std::string(got < wanted ? "too few" : "too many") + " fields: " +
@@ -78,6 +79,7 @@ bool ReadCsvRecords(CsvReader& reader, const std::string& path, int maxRows, Tab
     column.name = fields[i].empty() ? "column " + std::to_string(i + 1) : fields[i];
     if (!AddTableColumn(table, std::move(column))) return fail(TABLE_TOO_LARGE_PROBLEM);
   }
+  if (ReadCsvRowsInPieces(reader, dataStart, maxRows, layout, table)) return true;
   std::string problem;
   while ((outcome = reader.ReadRecord(&fields)) == CsvReader::Outcome::Record) {
     if (table->rowCount == maxRows) {

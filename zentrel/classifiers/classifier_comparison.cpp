@@ -8,25 +8,29 @@
 #include "shared/c_format.h"
 #include "zentrel/classifiers/error_evaluation.h"
 #include "zentrel/classifiers/silent_feedback.h"
+#include "zentrel/classifiers/training_progress.h"
 
 namespace {
 
-float ErrorOf(SurveyClassifier& classifier, const SurveyRecord* records, int recordCount,
-              uint8_t wanted, ProgressBar& progress) {
+// False when the progress asked the run to stop.
+bool ErrorOf(SurveyClassifier& classifier, const SurveyRecord* records, int recordCount,
+             uint8_t wanted, ProgressBar& progress, float* percent) {
   const std::unique_ptr<ErrorRunPredictor> run = classifier.StartErrorRun(wanted);
-  return ErrorPercent(records, recordCount, wanted, progress,
-                      [&](const SurveyRecord& record) { return run->Predict(record); })
-      .percent;
+  if (progress.StopRequested()) return false;
+  const ErrorPercentResult result =
+      ErrorPercent(records, recordCount, wanted, progress,
+                   [&](const SurveyRecord& record) { return run->Predict(record); });
+  *percent = result.percent;
+  return !result.stopped && !progress.StopRequested();
 }
 
-}  // namespace
-
-std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
-                                              const SurveyRecord* records, int recordCount,
-                                              const AnswerLists& answerLists,
-                                              ClassifierVersion version) {
-  SilentProgress progress;
-  SilentFeedback feedback;
+// `trainings` (when not null) is told each classifier's end.
+std::vector<ComparisonRow> CompareWith(const ClassifierTable& table, const SurveyRecord* records,
+                                       int recordCount, const AnswerLists& answerLists,
+                                       ProgressBar& progress, BoostingFeedback& feedback,
+                                       TrainingProgress* trainings, bool* stopped,
+                                       ClassifierVersion version) {
+  *stopped = false;
   const auto tables = std::make_unique<ClassifierTables>();
   int training = 0;
   for (int r = 0; r < recordCount; ++r) training += records[r].enabled == 1;
@@ -49,11 +53,15 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
     figures.name = TitleOf(row);
     figures.hasTraining = training > 0;
     figures.hasTest = test > 0;
-    figures.trainingError = ErrorOf(*classifier, records, recordCount, 1, progress);
-    figures.testError = ErrorOf(*classifier, records, recordCount, 0, progress);
+    if (!ErrorOf(*classifier, records, recordCount, 1, progress, &figures.trainingError) ||
+        !ErrorOf(*classifier, records, recordCount, 0, progress, &figures.testError)) {
+      *stopped = true;
+      return {};
+    }
     figures.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rows.push_back(figures);
+    if (trainings != nullptr) trainings->TrainingDone();
   }
   if (test > 0 && !rows.empty()) {
     const float best = std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -62,6 +70,31 @@ std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
     for (ComparisonRow& row : rows) row.best = row.testError == best;
   }
   return rows;
+}
+
+}  // namespace
+
+std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
+                                              const SurveyRecord* records, int recordCount,
+                                              const AnswerLists& answerLists,
+                                              ClassifierVersion version) {
+  SilentProgress progress;
+  SilentFeedback feedback;
+  bool stopped = false;
+  return CompareWith(table, records, recordCount, answerLists, progress, feedback, nullptr,
+                     &stopped, version);
+}
+
+std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
+                                              const SurveyRecord* records, int recordCount,
+                                              const AnswerLists& answerLists,
+                                              CrossValidationWatcher& watcher, bool* stopped,
+                                              ClassifierVersion version) {
+  TrainingProgress training(watcher, static_cast<int>(table.size()));
+  WatcherProgress progress(training);
+  WatcherFeedback feedback(training);
+  return CompareWith(table, records, recordCount, answerLists, progress, feedback, &training,
+                     stopped, version);
 }
 
 std::vector<std::vector<std::string>> ComparisonCells(const std::vector<ComparisonRow>& rows,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "zentrel/classifiers/cross_validation.h"
 #include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/classifiers/time_cell.h"
 
@@ -30,6 +31,14 @@ struct ComparisonRow {
 std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
                                               const SurveyRecord* records, int recordCount,
                                               const AnswerLists& answerLists,
+                                              ClassifierVersion version = ClassifierVersion::Fast);
+// As above, telling `watcher` how far it is (PROGRESS_UNITS_PER_TRAINING a
+// classifier) and asking it whether to stop; *stopped says whether it did,
+// and then no row holds. The rows are those of the call above.
+std::vector<ComparisonRow> CompareClassifiers(const ClassifierTable& table,
+                                              const SurveyRecord* records, int recordCount,
+                                              const AnswerLists& answerLists,
+                                              CrossValidationWatcher& watcher, bool* stopped,
                                               ClassifierVersion version = ClassifierVersion::Fast);
 
 // The table's cells as the tools show them: a header row, then per

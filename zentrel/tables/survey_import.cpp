@@ -2,6 +2,7 @@
 #include "zentrel/tables/survey_import.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -119,18 +120,35 @@ std::string DataBytes(const std::vector<const CodedColumn*>& questions, int rowC
     codeLengths[code] = static_cast<uint8_t>(text.size());
     std::copy(text.begin(), text.end(), codeTexts[code]);
   }
-  std::string bytes(static_cast<size_t>(rowCount) * (ATTRIBUTE_COUNT * 3 + 1), '\0');
-  char* out = bytes.data();
-  for (int r = 0; r < rowCount; ++r) {
-    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
-      if (k > 0) *out++ = ' ';
-      const uint8_t code = questions[k] ? questions[k]->codes[r] : NA_CODE;
-      for (int c = 0; c < codeLengths[code]; ++c) *out++ = codeTexts[code][c];
+  // Each share of the rows writes its lines at the room the longest lines
+  // of those before it would take; the lines are then moved up together.
+  constexpr size_t kLongestLine = ATTRIBUTE_COUNT * 3 + 1;
+  std::string bytes(static_cast<size_t>(rowCount) * kLongestLine, '\0');
+  const int shares = std::clamp(rowCount / 65536, 1, static_cast<int>(kMostShares));
+  std::vector<size_t> ends(static_cast<size_t>(shares));
+  RunShares(shares, [&](int share) {
+    const int first = static_cast<int>(static_cast<int64_t>(rowCount) * share / shares);
+    const int last = static_cast<int>(static_cast<int64_t>(rowCount) * (share + 1) / shares);
+    char* out = bytes.data() + static_cast<size_t>(first) * kLongestLine;
+    for (int r = first; r < last; ++r) {
+      for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+        if (k > 0) *out++ = ' ';
+        const uint8_t code = questions[k] ? questions[k]->codes[r] : NA_CODE;
+        for (int c = 0; c < codeLengths[code]; ++c) *out++ = codeTexts[code][c];
+      }
+      *out++ = '\r';
+      *out++ = '\n';
     }
-    *out++ = '\r';
-    *out++ = '\n';
+    ends[static_cast<size_t>(share)] = static_cast<size_t>(out - bytes.data());
+  });
+  size_t length = 0;
+  for (int share = 0; share < shares; ++share) {
+    const size_t begin = static_cast<size_t>(static_cast<int64_t>(rowCount) * share / shares) *
+                         kLongestLine;
+    std::memmove(bytes.data() + length, bytes.data() + begin, ends[share] - begin);
+    length += ends[share] - begin;
   }
-  bytes.resize(out - bytes.data());
+  bytes.resize(length);
   return bytes;
 }
 

@@ -98,12 +98,16 @@ class CDataDlg : private BoostingFeedback {
   int TotalTreeNodes() const { return workspace.totalTreeNodes; }
   int ClassifierKind() const { return classifierKind; }
   const ClassifierTable& Classifiers() const { return classifierTable; }
+  ClassifierVersion Version() const { return version; }
   // `kind` must be a row of the table.
   const SurveyClassifier& Classifier(int kind) const { return *classifiers[kind]; }
   // Of the last Calculate Test Error or Calculate Training Error.
   const ErrorRunConfusion& LastConfusion() const { return lastConfusion; }
   // Of the last OnCompare; empty before it.
   const std::vector<ComparisonRow>& LastComparison() const { return lastComparison; }
+  // A comparison made elsewhere (on a copy of the records, on another
+  // thread) as the last one.
+  void SetLastComparison(std::vector<ComparisonRow> rows) { lastComparison = std::move(rows); }
 
  private:
   void TrainingStarted() override;

@@ -18,33 +18,6 @@
 #include "zentrel/ui/qt/latin1_text.h"
 #include "zentrel/ui/qt/result_table_view.h"
 
-// Tells the panel on its own thread how far the run is; asks the panel's
-// flag whether to stop.
-class CCrossValidatePanel::Watcher final : public CrossValidationWatcher {
- public:
-  explicit Watcher(CCrossValidatePanel& panel) : panel(panel) {}
-  void Progress(int done, int total) override {
-    if (panel.stepHook && done % PROGRESS_UNITS_PER_TRAINING == 0) {
-      panel.stepHook(done / PROGRESS_UNITS_PER_TRAINING);
-    }
-    // The bar moves by a hundredth at least, so the window is not flooded.
-    if (done < total && done - shown < total / 100) return;
-    shown = done;
-    QMetaObject::invokeMethod(
-        &panel,
-        [bar = panel.progress, done, total] {
-          bar->setRange(0, total);
-          bar->setValue(done);
-        },
-        Qt::QueuedConnection);
-  }
-  bool StopRequested() override { return panel.stop; }
-
- private:
-  CCrossValidatePanel& panel;
-  int shown = 0;
-};
-
 CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock& clock,
                                          QWidget* parent)
     : QWidget(parent), core(core), clock(clock) {
@@ -66,6 +39,7 @@ CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock&
   stopButton->setEnabled(false);
   progress = new QProgressBar(this);
   progress->setValue(0);
+  run = std::make_unique<CWorkerRun>(*this, *progress);
   title = new QLabel(QStringLiteral("Stratified cross-validation over all records"), this);
   title->setWordWrap(true);
   table = new CResultTable(QStringLiteral("cross-validation.csv"), this);
@@ -99,13 +73,10 @@ CCrossValidatePanel::CCrossValidatePanel(const CDataDlg& core, const LocalClock&
   connect(stopButton, &QPushButton::clicked, this, [this] { RequestStop(); });
 }
 
-CCrossValidatePanel::~CCrossValidatePanel() {
-  stop = true;
-  if (worker.joinable()) worker.join();
-}
+CCrossValidatePanel::~CCrossValidatePanel() = default;
 
 void CCrossValidatePanel::Start() {
-  if (worker.joinable()) return;
+  if (run->Running()) return;
   CrossValidationSettings settings;
   settings.folds = folds->value();
   settings.repeats = repeats->value();
@@ -116,11 +87,8 @@ void CCrossValidatePanel::Start() {
     return;
   }
   settings.seed = typed ? static_cast<uint32_t>(typedSeed) : SeedFromClock(clock.Now());
-  stop = false;
   start->setEnabled(false);
   stopButton->setEnabled(true);
-  progress->setRange(0, 1);
-  progress->setValue(0);
   title->setText(ToQt(CFormat("Cross-validating: %d folds, %d %s, seed %u", settings.folds,
                                settings.repeats, settings.repeats == 1 ? "repeat" : "repeats",
                                settings.seed)));
@@ -128,17 +96,15 @@ void CCrossValidatePanel::Start() {
   std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
   AnswerLists answers = core.Answers();
   const ClassifierTable& classifiers = core.Classifiers();
-  worker = std::thread([this, settings, classifiers = &classifiers, records = std::move(records),
-                        answers = std::move(answers)]() mutable {
-    Watcher watcher(*this);
-    const CrossValidationResult result =
+  run->Start([this, settings, classifiers = &classifiers, records = std::move(records),
+              answers = std::move(answers)](CrossValidationWatcher& watcher) mutable {
+    CrossValidationResult result =
         CrossValidate(*classifiers, std::move(records), answers, settings, watcher);
-    QMetaObject::invokeMethod(this, [this, result] { Finished(result); }, Qt::QueuedConnection);
+    return std::function<void()>([this, result = std::move(result)] { Finished(result); });
   });
 }
 
 void CCrossValidatePanel::Finished(const CrossValidationResult& result) {
-  if (worker.joinable()) worker.join();
   start->setEnabled(true);
   stopButton->setEnabled(false);
   title->setText(ToQt(CrossValidationTitle(result)));

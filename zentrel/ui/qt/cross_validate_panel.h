@@ -2,12 +2,12 @@
 #pragma once
 
 #include <QWidget>
-#include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 #include "shared/local_clock.h"
 #include "zentrel/classifiers/cross_validation.h"
+#include "zentrel/ui/qt/worker_run.h"
 
 class CDataDlg;
 class CResultTable;
@@ -34,11 +34,11 @@ class CCrossValidatePanel final : public QWidget {
 
   // Called on the run's thread after each training with how many are done;
   // tests stop or hold the run from it. May call RequestStop.
-  void SetStepHook(std::function<void(int done)> hook) { stepHook = std::move(hook); }
+  void SetStepHook(std::function<void(int done)> hook) { run->SetStepHook(std::move(hook)); }
   // Safe from any thread.
-  void RequestStop() { stop = true; }
+  void RequestStop() { run->RequestStop(); }
 
-  bool Running() const { return worker.joinable(); }
+  bool Running() const { return run->Running(); }
   QSpinBox* FoldsField() const { return folds; }
   QSpinBox* RepeatsField() const { return repeats; }
   QLineEdit* SeedField() const { return seed; }
@@ -49,7 +49,6 @@ class CCrossValidatePanel final : public QWidget {
   CResultTable* Table() const { return table; }
 
  private:
-  class Watcher;
   void Start();
   void Finished(const CrossValidationResult& result);
 
@@ -63,7 +62,5 @@ class CCrossValidatePanel final : public QWidget {
   QProgressBar* progress = nullptr;
   QLabel* title = nullptr;
   CResultTable* table = nullptr;
-  std::function<void(int)> stepHook;
-  std::atomic<bool> stop{false};
-  std::thread worker;
+  std::unique_ptr<CWorkerRun> run;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -13,6 +14,7 @@
 
 #include "zentrel/tables/predictions_file.h"
 #include "zentrel/ui/core/result_table.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
@@ -152,21 +154,46 @@ void CDataDlgWindow::OnConfusionMatrix() {
 }
 
 void CDataDlgWindow::OnCompareAll() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  core.OnCompare();
-  QApplication::restoreOverrideCursor();
   if (comparisonView == nullptr) {
     comparisonView = new CTableWindow(QStringLiteral("Compare All"), QStringLiteral("compare.csv"),
                                       QString(), this);
+    compareRunBar = new CCompareRunBar(comparisonView);
+    comparisonView->AddBar(compareRunBar);
     crossValidatePanel = new CCrossValidatePanel(core, clock, comparisonView);
     comparisonView->AddPart(crossValidatePanel);
     PlaceBeside(*comparisonView, *this);
   }
+  comparisonView->show();
+  comparisonView->raise();
+  if (compareRunBar->Running()) return;
+  comparisonView->Title()->setText(QStringLiteral("Comparing every classifier on the current split..."));
+  // The run's own copies: the dialog may change its split meanwhile.
+  std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
+  AnswerLists answers = core.Answers();
+  const ClassifierTable* classifiers = &core.Classifiers();
+  const ClassifierVersion version = core.Version();
+  compareRunBar->Start([this, classifiers, records = std::move(records), answers = std::move(answers),
+                        version](CrossValidationWatcher& watcher) {
+    bool stopped = false;
+    std::vector<ComparisonRow> rows =
+        CompareClassifiers(*classifiers, records.data(), static_cast<int>(records.size()), answers,
+                           watcher, &stopped, version);
+    return std::function<void()>([this, stopped, rows = std::move(rows)]() mutable {
+      if (stopped) {
+        comparisonView->Title()->setText(
+            QStringLiteral("Compare All stopped before it finished; its results were thrown away"));
+        return;
+      }
+      core.SetLastComparison(std::move(rows));
+      ShowComparison();
+    });
+  });
+}
+
+void CDataDlgWindow::ShowComparison() {
   comparisonView->ShowTable("Every classifier trained afresh on the current split; * marks the "
                             "lowest test error.",
                             ComparisonResultTable(core.LastComparison(), TimeUnit::Milliseconds));
-  comparisonView->show();
-  comparisonView->raise();
 }
 
 void CDataDlgWindow::OnSavePredictions() {

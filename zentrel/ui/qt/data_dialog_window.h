@@ -16,6 +16,7 @@
 #include "zentrel/ui/qt/grid_owner.h"
 #include "zentrel/ui/qt/progress_painter.h"
 
+class CCompareRunBar;
 class CCrossValidatePanel;
 class CGridListCtrl;
 class CRecordsModel;
@@ -100,6 +101,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTableWindow* ComparisonView() const { return comparisonView; }
   // The Compare All window's Cross-validate part, made with that window.
   CCrossValidatePanel* CrossValidatePanel() const { return crossValidatePanel; }
+  // The Compare All window's progress and Stop, made with that window.
+  CCompareRunBar* CompareRunBar() const { return compareRunBar; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -159,4 +162,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTableWindow* confusionView = nullptr;
   CTableWindow* comparisonView = nullptr;
   CCrossValidatePanel* crossValidatePanel = nullptr;
+  CCompareRunBar* compareRunBar = nullptr;
+  // Shows the last comparison in the Compare All window.
+  void ShowComparison();
 };

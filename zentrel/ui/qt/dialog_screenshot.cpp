@@ -21,6 +21,7 @@
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/grid_list_ctrl.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
@@ -71,6 +72,7 @@ bool SaveViews(CDataDlgWindow& dialog, const QString& treeOutput, const QString&
   if (!SaveFrame(*view, treeOutput)) return false;
   view->close();
   dialog.OnCompareAll();
+  while (dialog.CompareRunBar()->Running()) Wait(20);
   CTableWindow* table = dialog.ComparisonView();
   table->move(40, 40);
   table->resize(640, 560);

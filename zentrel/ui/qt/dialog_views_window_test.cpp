@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "zentrel/ui/core/dialog_tree_drawing.h"
 #include "zentrel/ui/core/load_data.h"
 #include "zentrel/ui/core/tree_svg.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
@@ -460,6 +462,9 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
   CTableWindow* view = dialog->ComparisonView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->CompareRunBar()->Running(); }, 120000));
+  EXPECT_EQ(dialog->CompareRunBar()->Progress()->value(),
+            dialog->CompareRunBar()->Progress()->maximum());
   EXPECT_EQ(dialog->Core().OutputText(), output);
   const std::string printed = Batch({"split", "50", "compare"});
   const std::vector<std::string> lines = Lines(printed.substr(printed.find("Classifier\t")));
@@ -480,6 +485,58 @@ TEST_F(DialogViewsTest, CompareAllShowsWhatZentrelBatchCompareMeasures) {
     EXPECT_EQ(ToQt(Fields(copiedLines[r])[3]), rows->item(static_cast<int>(r) - 1, 3)->text());
   }
   EXPECT_EQ(SavedByButton(view->Table(), dir + "/compare.csv"), AsCsv(copiedLines));
+}
+
+// A run held from inside it, at its step hook, until released; released in
+// any case before the window goes, whose thread waits for it.
+struct HeldRun {
+  std::promise<void> promise;
+  std::shared_future<void> released = promise.get_future().share();
+  std::atomic<bool> held{false};
+  bool done = false;
+  // The hook that holds the run once `step` trainings are done.
+  std::function<void(int)> After(int step) {
+    return [this, step](int done) {
+      if (done != step) return;
+      held = true;
+      released.wait();
+    };
+  }
+  void Release() {
+    if (!done) promise.set_value();
+    done = true;
+  }
+  ~HeldRun() { Release(); }
+};
+
+// The comparison is held from inside it, after its first classifier: the
+// dialog takes a command meanwhile, and Stop ends the run with the table
+// of the one before left as it was.
+TEST_F(DialogViewsTest, CompareAllLeavesTheDialogWorkingAndStops) {
+  Press(IDC_COMPARE);
+  CCompareRunBar* bar = dialog->CompareRunBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->Running(); }, 120000));
+  QTableWidget* rows = dialog->ComparisonView()->Table();
+  const int rowCount = rows->rowCount();
+  const QString firstName = rows->item(0, 0)->text();
+  HeldRun hold;
+  bar->SetStepHook(hold.After(1));
+  Press(IDC_COMPARE);
+  ASSERT_TRUE(QTest::qWaitFor([&hold] { return hold.held.load(); }, 60000));
+  EXPECT_TRUE(bar->Running());
+  EXPECT_TRUE(bar->StopButton()->isEnabled());
+  const std::string before = dialog->Core().OutputText();
+  Press(IDC_MAKE_TEST_DATA);
+  EXPECT_NE(dialog->Core().OutputText(), before);
+  QTest::mouseClick(bar->StopButton(), Qt::LeftButton);
+  hold.Release();
+  ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->Running(); }, 60000));
+  EXPECT_EQ(dialog->ComparisonView()->Title()->text(),
+            QStringLiteral("Compare All stopped before it finished; its results were thrown away"));
+  EXPECT_FALSE(bar->StopButton()->isEnabled());
+  EXPECT_EQ(rows->rowCount(), rowCount);
+  EXPECT_EQ(rows->item(0, 0)->text(), firstName);
 }
 
 TEST_F(DialogViewsTest, CrossValidateShowsWhatZentrelBatchCvPrints) {
@@ -519,26 +576,11 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   Press(IDC_COMPARE);
   CCrossValidatePanel* panel = dialog->CrossValidatePanel();
   ASSERT_NE(panel, nullptr);
-  // Released in any case before the panel goes, whose thread waits for it.
-  struct Releaser {
-    std::promise<void> promise;
-    bool done = false;
-    void Release() {
-      if (!done) promise.set_value();
-      done = true;
-    }
-    ~Releaser() { Release(); }
-  } releaser;
-  std::shared_future<void> released = releaser.promise.get_future().share();
-  std::atomic<bool> held{false};
-  panel->SetStepHook([&held, released](int done) {
-    if (done != 1) return;
-    held = true;
-    released.wait();
-  });
+  HeldRun hold;
+  panel->SetStepHook(hold.After(1));
   panel->SeedField()->setText(QStringLiteral("9"));
   QTest::mouseClick(panel->StartButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&held] { return held.load(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&hold] { return hold.held.load(); }, 60000));
   EXPECT_TRUE(panel->Running());
   EXPECT_TRUE(panel->StopButton()->isEnabled());
   EXPECT_FALSE(panel->StartButton()->isEnabled());
@@ -546,7 +588,7 @@ TEST_F(DialogViewsTest, CrossValidationLeavesTheDialogWorkingAndStops) {
   Press(IDC_MAKE_TEST_DATA);
   EXPECT_NE(dialog->Core().OutputText(), before);
   QTest::mouseClick(panel->StopButton(), Qt::LeftButton);
-  releaser.Release();
+  hold.Release();
   ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->Running(); }, 60000));
   EXPECT_EQ(panel->Title()->text(),
             QStringLiteral("Cross-validation stopped before it finished; its results were thrown away"));

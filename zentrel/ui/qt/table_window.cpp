@@ -52,6 +52,10 @@ void CTableWindow::AddPart(QWidget* part) {
   KeepOnScreen();
 }
 
+void CTableWindow::AddBar(QWidget* bar) {
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(title) + 1, bar);
+}
+
 QPushButton* CTableWindow::AddButton(const QString& text) {
   auto* button = new QPushButton(text, table->Buttons());
   button->setAutoDefault(false);

@@ -28,6 +28,8 @@ class CTableWindow final : public QWidget {
   void ShowLowerTable(const std::string& title, const ResultTable& table);
   // A part of the window's own under the tables (cross-validation).
   void AddPart(QWidget* part);
+  // A line of the window's own under the title (the comparison's progress).
+  void AddBar(QWidget* bar);
   // A button of the window's own, left of the first table's Copy and Save.
   QPushButton* AddButton(const QString& text);
 
