@@ -129,12 +129,12 @@ void CCrossValidatePanel::Start() {
   // The run's own copies: the dialog may change its split meanwhile.
   std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
   AnswerLists answers = core.Answers();
-  const ClassifierTable& classifiers = core.Classifiers();
-  worker = std::thread([this, settings, classifiers = &classifiers, records = std::move(records),
-                        answers = std::move(answers)]() mutable {
+  ClassifierTable classifiers = core.ComparedClassifiers();
+  worker = std::thread([this, settings, classifiers = std::move(classifiers),
+                        records = std::move(records), answers = std::move(answers)]() mutable {
     Watcher watcher(*this);
     const CrossValidationResult result =
-        CrossValidate(*classifiers, std::move(records), answers, settings, watcher);
+        CrossValidate(classifiers, std::move(records), answers, settings, watcher);
     QMetaObject::invokeMethod(this, [this, result] { Finished(result); }, Qt::QueuedConnection);
   });
 }

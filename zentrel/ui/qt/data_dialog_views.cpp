@@ -3,11 +3,13 @@
 // confusion matrix and the comparison of the classifiers.
 #include <QApplication>
 #include <QKeySequence>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "zentrel/classifiers/class_scores.h"
 #include "zentrel/ui/qt/cross_validate_panel.h"
@@ -97,10 +99,16 @@ void CDataDlgWindow::CreateViewControls() {
     previous = Control(control.id);
   }
   // After the core's own handler of each command, connected before.
-  for (const int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR,
-                       IDC_ONE_NEIGHBOUR, IDC_CLASSIFICATION_TREE, IDC_BOOSTING}) {
-    connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this,
-            [this] { RefreshViews(); });
+  std::vector<QAbstractButton*> commands;
+  for (const int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR}) {
+    commands.push_back(static_cast<QAbstractButton*>(Control(id)));
+  }
+  // Every classifier's radio button, as the table has them.
+  for (QAbstractButton* choice : rowButtons) {
+    if (choice != nullptr) commands.push_back(choice);
+  }
+  for (QAbstractButton* command : commands) {
+    connect(command, &QAbstractButton::clicked, this, [this] { RefreshViews(); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "shared/qt/run_input_gate.h"
@@ -26,7 +27,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QAbstractButton;
 class QRadioButton;
+class QSpinBox;
 class QScrollArea;
 class QTableView;
 
@@ -51,6 +54,12 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   int RunModal(SurveyRecord* recordTable, int recordCount);
 
   CDataDlg& Core() { return core; }
+  // The radio button that chooses row `kind` of the classifier table, null
+  // for a row without one.
+  QAbstractButton* ChoiceButton(int kind) const;
+  // The spin boxes of row `kind`'s parameters, in the row's order; shown
+  // while the row is chosen.
+  const std::vector<QSpinBox*>& ParameterBoxes(int kind) const;
   QWidget* Control(int id) const;
   CGridListCtrl* QueryGrid() const { return queryGrid; }
   QTableView* RecordList() const { return recordList; }
@@ -121,6 +130,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void SetTabOrder();
   void SetToolTips();
   void CreateViewControls();
+  // The classifier choice beyond the template (classifier_choice.cpp).
+  void CreateClassifierChoice();
+  void ShowParametersOf(int kind);
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
   // Hides the query grid's rows and the records list's columns the
@@ -156,4 +168,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CTableWindow* confusionView = nullptr;
   CTableWindow* comparisonView = nullptr;
   CCrossValidatePanel* crossValidatePanel = nullptr;
+  // By row of the classifier table.
+  std::vector<QAbstractButton*> rowButtons;
+  std::vector<std::vector<QSpinBox*>> parameterBoxes;
 };
