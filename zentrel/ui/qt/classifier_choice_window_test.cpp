@@ -34,8 +34,13 @@ class DialogChoiceTest : public ::testing::Test {
                    ReadFileBytes(std::string(SAMPLE_SURVEY_DIR) + "/info.txt"));
     WriteFileBytes(dir + "/data/data.txt",
                    ReadFileBytes(std::string(SAMPLE_SURVEY_DIR) + "/data.txt"));
+    OpenWith(AllSurveyClassifiers());
+  }
+
+  void OpenWith(const ClassifierTable& rows) {
+    dialog.reset();
     table = std::make_unique<RecordTable>();
-    dialog = std::make_unique<CDataDlgWindow>(clock);
+    dialog = std::make_unique<CDataDlgWindow>(clock, nullptr, rows);
     const LoadedRecords loaded = LoadData(*table, *dialog);
     ASSERT_TRUE(loaded.opened);
     ASSERT_TRUE(dialog->Initialise(table->slots, loaded.recordCount));
@@ -77,6 +82,70 @@ class DialogChoiceTest : public ::testing::Test {
     return fixed;
   }
 
+  // Each row's radio button, the template's or one placed in free room in
+  // the table's order, and its parameters' boxes, shown while it is chosen;
+  // none of them covers a fixed control.
+  void ExpectEveryRowPlacedInFreeRoom() {
+    const ClassifierTable& rows = dialog->Core().Classifiers();
+    const QRect page(QPoint(0, 0), dialog->Units().ToPixels(0, 0, DATA_DIALOG_WIDTH,
+                                                            DATA_DIALOG_HEIGHT).size());
+    std::vector<QRect> placed;
+    for (size_t kind = 0; kind < rows.size(); ++kind) {
+      const ClassifierRow& row = rows[kind];
+      QAbstractButton* button = dialog->ChoiceButton(static_cast<int>(kind));
+      if (row.radioButtonId != 0) {
+        EXPECT_EQ(button, dialog->Control(row.radioButtonId)) << row.batchWord;
+      } else if (row.onRequest) {
+        ASSERT_NE(button, nullptr) << row.batchWord;
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->text(), QString::fromLatin1(row.batchWord));
+        EXPECT_TRUE(page.contains(button->geometry())) << row.batchWord;
+        placed.push_back(button->geometry());
+      } else {
+        EXPECT_EQ(button, nullptr) << row.batchWord;
+      }
+      for (QSpinBox* box : dialog->ParameterBoxes(static_cast<int>(kind))) {
+        EXPECT_FALSE(box->isVisible()) << row.batchWord;
+      }
+    }
+    // The buttons placed left to right in the table's order.
+    for (size_t i = 1; i < placed.size(); ++i) EXPECT_LT(placed[i - 1].right(), placed[i].left());
+  
+    for (size_t kind = 0; kind < rows.size(); ++kind) {
+      QAbstractButton* button = dialog->ChoiceButton(static_cast<int>(kind));
+      if (button == nullptr) continue;
+      Click(button);
+      EXPECT_EQ(dialog->Core().ClassifierKind(), static_cast<int>(kind));
+      const std::vector<QSpinBox*>& boxes = dialog->ParameterBoxes(static_cast<int>(kind));
+      ASSERT_EQ(boxes.size(), rows[kind].parameters.size());
+      for (size_t index = 0; index < boxes.size(); ++index) {
+        const ClassifierParameter& parameter = rows[kind].parameters[index];
+        QSpinBox* box = boxes[index];
+        EXPECT_TRUE(box->isVisible()) << parameter.key;
+        EXPECT_EQ(box->minimum(), parameter.least);
+        EXPECT_EQ(box->maximum(), parameter.most);
+        EXPECT_EQ(box->value(), parameter.value);
+        EXPECT_TRUE(page.contains(box->geometry())) << parameter.key;
+        placed.push_back(box->geometry());
+        for (size_t other = 0; other < index; ++other) {
+          EXPECT_FALSE(box->geometry().intersects(boxes[other]->geometry())) << parameter.key;
+        }
+      }
+      // Only the chosen row's parameters show.
+      for (size_t other = 0; other < rows.size(); ++other) {
+        if (other == kind) continue;
+        for (QSpinBox* box : dialog->ParameterBoxes(static_cast<int>(other))) {
+          EXPECT_FALSE(box->isVisible()) << rows[other].batchWord;
+        }
+      }
+    }
+    for (const QRect& mine : placed) {
+      for (const auto& [text, fixed] : FixedControls()) {
+        EXPECT_FALSE(mine.intersects(fixed)) << "covers " << text.toStdString();
+      }
+    }
+  }
+
   std::string dir;
   std::unique_ptr<WorkingFolder> working;
   FrozenClock clock{LocalTime{2024, 1, 2, 3, 4, 5, 678}};
@@ -85,64 +154,34 @@ class DialogChoiceTest : public ::testing::Test {
 };
 
 TEST_F(DialogChoiceTest, EveryRowHasItsButtonAndItsParametersInFreeRoom) {
-  const ClassifierTable& rows = dialog->Core().Classifiers();
-  const QRect page(QPoint(0, 0), dialog->Units().ToPixels(0, 0, DATA_DIALOG_WIDTH,
-                                                          DATA_DIALOG_HEIGHT).size());
-  std::vector<QRect> placed;
-  for (size_t kind = 0; kind < rows.size(); ++kind) {
-    const ClassifierRow& row = rows[kind];
-    QAbstractButton* button = dialog->ChoiceButton(static_cast<int>(kind));
-    if (row.radioButtonId != 0) {
-      EXPECT_EQ(button, dialog->Control(row.radioButtonId)) << row.batchWord;
-    } else if (row.onRequest) {
-      ASSERT_NE(button, nullptr) << row.batchWord;
-      EXPECT_TRUE(button->isVisible());
-      EXPECT_EQ(button->text(), QString::fromLatin1(row.batchWord));
-      EXPECT_TRUE(page.contains(button->geometry())) << row.batchWord;
-      placed.push_back(button->geometry());
-    } else {
-      EXPECT_EQ(button, nullptr) << row.batchWord;
-    }
-    for (QSpinBox* box : dialog->ParameterBoxes(static_cast<int>(kind))) {
-      EXPECT_FALSE(box->isVisible()) << row.batchWord;
-    }
-  }
-  // The buttons placed left to right in the table's order.
-  for (size_t i = 1; i < placed.size(); ++i) EXPECT_LT(placed[i - 1].right(), placed[i].left());
+  ExpectEveryRowPlacedInFreeRoom();
+}
 
-  for (size_t kind = 0; kind < rows.size(); ++kind) {
-    QAbstractButton* button = dialog->ChoiceButton(static_cast<int>(kind));
-    if (button == nullptr) continue;
-    Click(button);
-    EXPECT_EQ(dialog->Core().ClassifierKind(), static_cast<int>(kind));
-    const std::vector<QSpinBox*>& boxes = dialog->ParameterBoxes(static_cast<int>(kind));
-    ASSERT_EQ(boxes.size(), rows[kind].parameters.size());
-    for (size_t index = 0; index < boxes.size(); ++index) {
-      const ClassifierParameter& parameter = rows[kind].parameters[index];
-      QSpinBox* box = boxes[index];
-      EXPECT_TRUE(box->isVisible()) << parameter.key;
-      EXPECT_EQ(box->minimum(), parameter.least);
-      EXPECT_EQ(box->maximum(), parameter.most);
-      EXPECT_EQ(box->value(), parameter.value);
-      EXPECT_TRUE(page.contains(box->geometry())) << parameter.key;
-      placed.push_back(box->geometry());
-      for (size_t other = 0; other < index; ++other) {
-        EXPECT_FALSE(box->geometry().intersects(boxes[other]->geometry())) << parameter.key;
-      }
-    }
-    // Only the chosen row's parameters show.
-    for (size_t other = 0; other < rows.size(); ++other) {
-      if (other == kind) continue;
-      for (QSpinBox* box : dialog->ParameterBoxes(static_cast<int>(other))) {
-        EXPECT_FALSE(box->isVisible()) << rows[other].batchWord;
-      }
-    }
-  }
-  for (const QRect& mine : placed) {
-    for (const auto& [text, fixed] : FixedControls()) {
-      EXPECT_FALSE(mine.intersects(fixed)) << "covers " << text.toStdString();
-    }
-  }
+// A row more, on request, as its file and its row add it: its button comes
+// after the others' and chooses it; its reports carry its values.
+TEST_F(DialogChoiceTest, ARowAddedToTheTableGetsItsButtonAndItsParameters) {
+  ClassifierTable rows = AllSurveyClassifiers();
+  ClassifierRow added = rows.at(static_cast<size_t>(KindOf("knn")));
+  added.name = "Added neighbours";
+  added.batchWord = "added";
+  added.testErrorFormat =
+      "Added neighbours classifier test error calculation finished\r\n"
+      "\t%.3f percent test error\r\n%s\r\n";
+  added.trainingErrorFormat =
+      "Added neighbours classifier training error calculation finished\r\n"
+      "\t%.3f percent training error\r\n%s\r\n";
+  rows.push_back(added);
+  OpenWith(rows);
+  ExpectEveryRowPlacedInFreeRoom();
+  const int kind = static_cast<int>(rows.size()) - 1;
+  Click(dialog->ChoiceButton(kind));
+  ASSERT_EQ(dialog->Core().ClassifierKind(), kind);
+  dialog->ParameterBoxes(kind).at(0)->setValue(2);
+  Click(dialog->Control(IDC_TRAINING_ERROR));
+  EXPECT_EQ(dialog->Core().OutputText().rfind(
+                "Added neighbours (k=2) classifier training error calculation finished", 0),
+            0u)
+      << dialog->Core().OutputText();
 }
 
 TEST_F(DialogChoiceTest, ChosenParametersGoIntoTheReportsCompareAllAndTheBatchsOutput) {

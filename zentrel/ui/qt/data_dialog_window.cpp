@@ -94,9 +94,10 @@ int ListRowHeight(const QFont& font) { return std::max(16, QFontMetrics(font).he
 
 }  // namespace
 
-CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
+CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent,
+                               const ClassifierTable& classifiers)
     : QDialog(parent), clock(clock), dialogFont(DialogFont()), units(dialogFont),
-      core(*this, clock, ClassifierVersion::Fast, AllSurveyClassifiers()) {
+      core(*this, clock, ClassifierVersion::Fast, classifiers) {
   setWindowTitle(QStringLiteral("Data"));
   setFont(dialogFont);
   CreatePage();

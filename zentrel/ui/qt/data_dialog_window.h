@@ -41,8 +41,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   Q_OBJECT
 
  public:
-  // The clock must outlive the window (the random picker reads it).
-  explicit CDataDlgWindow(const LocalClock& clock, QWidget* parent = nullptr);
+  // The clock must outlive the window (the random picker reads it). The
+  // dialog keeps a copy of the classifier table, whose every row with a
+  // radio button of the template or on request the window offers.
+  explicit CDataDlgWindow(const LocalClock& clock, QWidget* parent = nullptr,
+                          const ClassifierTable& classifiers = AllSurveyClassifiers());
   ~CDataDlgWindow() override;
 
   // Lends the dialog the records (they must outlive it) and initialises
