@@ -130,6 +130,16 @@ QString FirstDifference(const QImage& shown, const QImage& expected) {
   return "equal";
 }
 
+// A training set of forty points of both classes spread over 150 x 90 pixels.
+std::string FortyPointsSet() {
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
+            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  return text;
+}
+
 }  // namespace
 
 class VorlixWindowTest : public QObject {
@@ -677,12 +687,7 @@ void VorlixWindowTest::RowsTurnedOnGetTheirButtonsPanelsAndSlidersThatRunThemAga
   QCOMPARE(Plane().Panels().Panels().size(), standard);
 
   const std::string set = folder->File("set.txt");
-  std::string text(TRAINING_SET_HEADER);
-  for (int i = 0; i < 40; ++i) {
-    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
-            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
-  }
-  WriteFileBytes(set, text);
+  WriteFileBytes(set, FortyPointsSet());
   const QString size = QString("%1x%2").arg(Plane().width()).arg(Plane().height());
   const QStringList steps{"load", QString::fromStdString(set), "knn", "picture", "p0.png",
                           "compare", "p1.png"};
@@ -738,12 +743,7 @@ void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   const int width = Plane().width();
   const int height = Plane().height();
   const std::string set = folder->File("set.txt");
-  std::string text(TRAINING_SET_HEADER);
-  for (int i = 0; i < 40; ++i) {
-    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
-            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
-  }
-  WriteFileBytes(set, text);
+  WriteFileBytes(set, FortyPointsSet());
   const BatchResult batch = RunBatch(
       {"--size", QString("%1x%2").arg(width).arg(height), "curve", "p0.png", "load",
        QString::fromStdString(set), "test", "boost", "curve", "p1.png", "picture", "p2.png",
