@@ -165,6 +165,34 @@ void OneNeighbourTrainingError(Survey& survey, Kind kind) {
                                .percent);
 }
 
+// k nearest neighbours' test error after a 30 percent split, k at its
+// default: the fast search against the plain one it must match.
+void NeighboursTestError(Survey& survey, Kind kind) {
+  std::vector<SurveyRecord> records = survey.records;
+  const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
+  CRandomPicker picker(clock);
+  const int n = static_cast<int>(records.size());
+  HoldOutRecords(records.data(), n, 30, picker, [](int) {});
+  NullProgress progress;
+  SilentFeedback feedback;
+  ClassifierWorkspace workspace;
+  workspace.records = records.data();
+  workspace.recordCount = n;
+  workspace.answerLists = &survey.answerLists;
+  workspace.tables = &Tables();
+  workspace.progress = &progress;
+  workspace.feedback = &feedback;
+  for (const ClassifierRow& row : AllSurveyClassifiers()) {
+    if (std::string(row.batchWord) != "knn") continue;
+    workspace.parameters = &row.parameters;
+    const auto classifier = (kind == Kind::Fast ? row.fast : row.literal)(workspace);
+    const auto run = classifier->StartErrorRun(0);
+    benchmark::DoNotOptimize(ErrorPercent(records.data(), n, 0, progress,
+                                          [&](const SurveyRecord& r) { return run->Predict(r); })
+                                 .percent);
+  }
+}
+
 // Compare all classifiers after a 30 percent split: each trained afresh,
 // its training and its test error measured.
 void CompareAfterSplit(Survey& survey, Kind kind) {
@@ -261,6 +289,7 @@ const CommandInfo kCommands[] = {
     {"boosting (10 trees)", TrainTenTrees, 10000, 1000000},
     {"nn classify (1 query)", ClassifyOneNeighbour, 1000000, 1000000},
     {"nn training error", OneNeighbourTrainingError, 10000, 100000},
+    {"knn test error", NeighboursTestError, 10000, 10000},
     {"tree markers text", MarkerTexts, 100000, 1000000},
     {"compare after split 30", CompareAfterSplit, 0, 100000},
     {"cv 10 folds", CrossValidateTenFolds, 10000, 1000000},

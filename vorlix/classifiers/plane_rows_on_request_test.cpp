@@ -209,4 +209,20 @@ TEST(PlaneRowsOnRequestTest, TheManualPageNamesEveryRowAndParameter) {
   }
 }
 
+// The window's manual page names each row beyond the standard ones as its
+// menu entry does, and each of their sliders.
+TEST(PlaneRowsOnRequestTest, TheWindowsManualPageNamesEveryRowOnRequestAndSlider) {
+  const std::string manual = ReadFileBytes(VORLIX_SAMPLES_DIR "/../../packaging/man/vorlix.1");
+  ASSERT_FALSE(manual.empty());
+  const PlaneClassifierTable& all = AllPlaneClassifiers();
+  for (size_t row = StandardClassifiers().size(); row < all.size(); ++row) {
+    EXPECT_NE(manual.find(std::string(".B ") + all[row].panelTitle + "\n"), std::string::npos)
+        << all[row].panelTitle;
+    for (const PlaneParameter& parameter : all[row].parameters) {
+      const std::string slider = std::string(all[row].batchWord) + "." + parameter.key;
+      EXPECT_NE(manual.find(slider), std::string::npos) << slider;
+    }
+  }
+}
+
 }  // namespace

@@ -6,6 +6,12 @@
 // one-neighbour classifier chooses; a tie of votes goes to the class whose
 // first neighbour comes first in that order. With k = 1 and no binned
 // question it chooses exactly the one-neighbour classifier's record.
+//
+// The plain version adds up each pair's answer distances as they are
+// defined; the fast one, which the programs run, looks them up in a table
+// of the query's distances to every code, made once per query, and reads
+// the training answers question by question. Both add the same numbers in
+// the same order, and so give the same sums to the bit.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -19,8 +25,8 @@ namespace {
 
 class NeighboursClassifier final : public RecordModelClassifier {
  public:
-  explicit NeighboursClassifier(ClassifierWorkspace& workspace)
-      : RecordModelClassifier(workspace, "k nearest neighbours") {}
+  NeighboursClassifier(ClassifierWorkspace& workspace, bool plain)
+      : RecordModelClassifier(workspace, "k nearest neighbours"), plain(plain) {}
 
  private:
   void Train() override {
@@ -30,11 +36,14 @@ class NeighboursClassifier final : public RecordModelClassifier {
     for (int r = 0; r < workspace.recordCount; ++r) {
       if (workspace.records[r].enabled == 1) training.push_back(workspace.records[r]);
     }
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      answers[j].resize(plain ? 0 : training.size());
+      for (size_t i = 0; i < answers[j].size(); ++i) answers[j][i] = training[i].code[j];
+    }
   }
 
-  int Predict(const SurveyRecord& query) const override {
-    if (training.empty()) return -1;
-    // (distance, position) of every training record, nearest first.
+  // (distance, position) of every training record, as defined.
+  std::vector<std::pair<double, int>> PlainDistances(const SurveyRecord& query) const {
     std::vector<std::pair<double, int>> apart(training.size());
     for (size_t i = 0; i < training.size(); ++i) {
       double distance = 0.0;
@@ -43,6 +52,29 @@ class NeighboursClassifier final : public RecordModelClassifier {
       }
       apart[i] = {distance, static_cast<int>(i)};
     }
+    return apart;
+  }
+
+  // The same from the query's table of distances, a question at a time.
+  std::vector<std::pair<double, int>> TableDistances(const SurveyRecord& query) const {
+    std::vector<std::pair<double, int>> apart(training.size());
+    for (size_t i = 0; i < training.size(); ++i) apart[i] = {0.0, static_cast<int>(i)};
+    std::array<double, 256> toCode{};
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      for (int code = 0; code < 256; ++code) {
+        toCode[code] = AnswerDistance(distances, j, query.code[j], static_cast<uint8_t>(code));
+      }
+      const std::vector<uint8_t>& column = answers[j];
+      for (size_t i = 0; i < column.size(); ++i) apart[i].first += toCode[column[i]];
+    }
+    return apart;
+  }
+
+  int Predict(const SurveyRecord& query) const override {
+    if (training.empty()) return -1;
+    // Nearest first.
+    std::vector<std::pair<double, int>> apart =
+        plain ? PlainDistances(query) : TableDistances(query);
     const auto nearer = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
       return a.first != b.first ? a.first < b.first : a.second > b.second;
     };
@@ -66,13 +98,20 @@ class NeighboursClassifier final : public RecordModelClassifier {
     return best;
   }
 
+  const bool plain;
   QuestionDistances distances;
   int k = 5;
   std::vector<SurveyRecord> training;
+  // The fast version's training answers by question.
+  std::array<std::vector<uint8_t>, ATTRIBUTE_COUNT> answers;
 };
 
 }  // namespace
 
 std::unique_ptr<SurveyClassifier> MakeNeighboursClassifier(ClassifierWorkspace& workspace) {
-  return std::make_unique<NeighboursClassifier>(workspace);
+  return std::make_unique<NeighboursClassifier>(workspace, false);
+}
+
+std::unique_ptr<SurveyClassifier> MakePlainNeighboursClassifier(ClassifierWorkspace& workspace) {
+  return std::make_unique<NeighboursClassifier>(workspace, true);
 }

@@ -12,6 +12,7 @@ std::unique_ptr<SurveyClassifier> MakeBoostingClassifier(ClassifierWorkspace& wo
 std::unique_ptr<SurveyClassifier> MakeLiteralBoostingClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeMajorityClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeNeighboursClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakePlainNeighboursClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeImpurityTreeClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeMultiClassBoostingClassifier(ClassifierWorkspace& workspace);
 
@@ -52,7 +53,7 @@ const ClassifierTable& AllSurveyClassifiers() {
        "\t%.3f percent test error\r\n%s\r\n",
        "k nearest neighbours classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
-       MakeNeighboursClassifier, MakeNeighboursClassifier, 256,
+       MakeNeighboursClassifier, MakePlainNeighboursClassifier, 256,
        {{"k", 5, 1, 1000, "the number of neighbours that vote"}}, true,
        "choose k nearest neighbours: binned numbers compared by how many bins apart they "
        "are, other answers for equality"},

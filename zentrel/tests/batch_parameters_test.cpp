@@ -142,4 +142,18 @@ TEST(BatchHelpTest, TheHelpAndTheManualPageListEveryRowAndParameter) {
   }
 }
 
+// The window's manual page names the buttons of the rows on request, which
+// carry their batch words, and each parameter of theirs.
+TEST(BatchHelpTest, TheWindowsManualPageNamesEveryRowOnRequestAndParameter) {
+  const std::string manual = ReadFileBytes(SAMPLE_SURVEY_DIR "/../../packaging/man/zentrel.1");
+  ASSERT_FALSE(manual.empty());
+  for (const ClassifierRow& row : AllSurveyClassifiers()) {
+    if (!row.onRequest) continue;
+    EXPECT_TRUE(ManualNames(manual, row.batchWord)) << row.batchWord;
+    for (const ClassifierParameter& parameter : row.parameters) {
+      EXPECT_TRUE(ManualNames(manual, parameter.key)) << row.batchWord << "." << parameter.key;
+    }
+  }
+}
+
 }  // namespace

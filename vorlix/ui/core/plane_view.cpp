@@ -32,8 +32,8 @@ std::string FileNameOf(const std::string& path) {
 }  // namespace
 
 PlaneWorkbench::PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
-                               const PlaneClassifierTable& classifiers)
-    : surface(surface), classifiers(classifiers), randomPicker(clock), timeFormatter(clock) {
+                               const PlaneClassifierTable& rows)
+    : surface(surface), classifiers(rows), randomPicker(clock), timeFormatter(clock) {
   for (const PlaneClassifierRow& row : classifiers) runners.push_back(MakePlaneClassifier(row));
   pointStore.ClearPoints();
 }
@@ -296,7 +296,19 @@ void PlaneWorkbench::OnRunClassifier(const char* batchWord) {
   }
 }
 
+bool PlaneWorkbench::SetParameter(size_t row, size_t index, int value) {
+  if (row >= classifiers.size() || index >= classifiers[row].parameters.size()) return false;
+  PlaneParameter& parameter = classifiers[row].parameters[index];
+  parameter.value = std::clamp(value, parameter.least, parameter.most);
+  std::vector<int> values;
+  for (const PlaneParameter& each : classifiers[row].parameters) values.push_back(each.value);
+  // What the runner learned stays until its next run: the plane shows that run.
+  runners[row]->SetParameters(values);
+  return true;
+}
+
 void PlaneWorkbench::FinishRun(size_t row) {
+  lastRunRow = static_cast<int>(row);
   const PlaneClassifierRow& classifier = classifiers[row];
   const std::string started =
       RunStartedText(classifier, timeFormatter.FormatTimeStamp(TS_YMD_HMS_MS));

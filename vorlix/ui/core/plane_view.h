@@ -25,8 +25,8 @@ constexpr int MAX_PLANE_SIDE = 8192;
 // and every command of the toolbar. What it shows goes through the surface.
 class PlaneWorkbench {
  public:
-  // The table must outlive the workbench; its rows are the classifiers the
-  // tool bar runs.
+  // The workbench keeps a copy of the table; its rows are the classifiers
+  // the tool bar runs.
   PlaneWorkbench(PlaneSurface& surface, const LocalClock& clock,
                  const PlaneClassifierTable& classifiers = StandardClassifiers());
   PlaneWorkbench(const PlaneWorkbench&) = delete;
@@ -70,6 +70,12 @@ class PlaneWorkbench {
   void FitWindowToPoints(std::function<void()> then = {});
 
   const PlaneClassifierTable& Classifiers() const { return classifiers; }
+  // The window's control of parameter `index` of `row`: the value, held to
+  // the parameter's bounds, is what the row's next run uses. False for a row
+  // or parameter the table lacks.
+  bool SetParameter(size_t row, size_t index, int value);
+  // The row of the last run started from the tool bar, -1 before any.
+  int LastRunRow() const { return lastRunRow; }
   // The errors after each iteration of the latest tool-bar run of a
   // classifier that has them, up to date while it runs; nullptr before one.
   const BoostingCurve* Curve() const {
@@ -112,7 +118,8 @@ class PlaneWorkbench {
   void ReturnTestPoints();
 
   PlaneSurface& surface;
-  const PlaneClassifierTable& classifiers;
+  PlaneClassifierTable classifiers;
+  int lastRunRow = -1;
   // One classifier per row, keeping what its last run learned.
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
   const PlaneClassifier* curveRunner = nullptr;

@@ -395,3 +395,39 @@ TEST_F(PlaneRunTest, TheVoteAfterEachIterationHoldsTheCurvesErrors) {
 }
 
 }  // namespace
+
+// A value set from the window is held to its bounds and used by the row's
+// next run; the table the workbench was made from keeps its values.
+TEST_F(PlaneRunTest, AParameterSetIsHeldToItsBoundsAndUsedByTheNextRun) {
+  PlaneWorkbench workbench(surface, clock, AllPlaneClassifiers());
+  surface.view = &workbench;
+  workbench.OnSize(100, 80);
+  const PlaneClassifierRow* knn = FindClassifier(AllPlaneClassifiers(), "knn");
+  ASSERT_NE(knn, nullptr);
+  const size_t row = static_cast<size_t>(knn - AllPlaneClassifiers().data());
+  const int original = knn->parameters[0].value;
+  // Three of class 1 round one of class 2: k=1 keeps the 2's own cell, k=3 does not.
+  for (const auto& p : {std::array<int, 3>{1, 40, 30}, {1, 60, 30}, {1, 50, 50}, {2, 50, 36}}) {
+    workbench.AddPoint(static_cast<uint8_t>(p[0]), p[1], p[2], false);
+  }
+  const auto ClassAtTheTwo = [&] { return workbench.Grid().At(50, 36); };
+  EXPECT_EQ(workbench.LastRunRow(), -1);
+  ASSERT_TRUE(workbench.SetParameter(row, 0, 1));
+  workbench.OnRunClassifier(row);
+  EXPECT_EQ(workbench.LastRunRow(), static_cast<int>(row));
+  EXPECT_EQ(ClassAtTheTwo(), 2);
+  ASSERT_TRUE(workbench.SetParameter(row, 0, 3));
+  workbench.OnRunClassifier(row);
+  EXPECT_EQ(ClassAtTheTwo(), 1);
+
+  const PlaneParameter& k = workbench.Classifiers()[row].parameters[0];
+  for (const auto& [set, kept] : {std::pair{0, k.least}, {-5, k.least}, {k.most + 9, k.most}}) {
+    ASSERT_TRUE(workbench.SetParameter(row, 0, set));
+    EXPECT_EQ(k.value, kept) << set;
+  }
+  EXPECT_EQ(AllPlaneClassifiers()[row].parameters[0].value, original);
+  EXPECT_FALSE(workbench.SetParameter(row, 1, 3));
+  EXPECT_FALSE(workbench.SetParameter(0, 0, 3));
+  EXPECT_FALSE(workbench.SetParameter(workbench.Classifiers().size(), 0, 3));
+  surface.view = view.get();
+}

@@ -37,7 +37,7 @@ class SideBySide {
     double testError = 0;
   };
 
-  // The table must outlive the object.
+  // Keeps a copy of the table, with its parameter values.
   explicit SideBySide(const PlaneClassifierTable& classifiers = StandardClassifiers());
   SideBySide(const SideBySide&) = delete;
   SideBySide& operator=(const SideBySide&) = delete;
@@ -91,7 +91,7 @@ class SideBySide {
     std::string text;
   };
 
-  const PlaneClassifierTable& classifiers;
+  const PlaneClassifierTable classifiers;
   std::vector<std::unique_ptr<PlaneClassifier>> runners;
   std::vector<Panel> panels;
   PlaneRect region;

@@ -129,6 +129,8 @@ void CMainFrame::CreateToolBar() {
     bool separatorAfter;
     const char* tip;
     const char* prompt;
+    // The row of the classifier table it runs, -1 for none.
+    int row = -1;
   };
   std::vector<Button> buttons = {
       {"L", "loadTrainingSet", [this] { RouteToPlane(&CVorlixView::OnLoadTrainingSet); }, false,
@@ -138,8 +140,9 @@ void CMainFrame::CreateToolBar() {
       {"M", "makeTestPoints", [this] { RouteToPlane(&CVorlixView::OnMakeTestPoints); }, true,
        "Make test points", "Hold out a quarter of the training points, at random, as test points"},
   };
-  // The classifiers' buttons, in their places, from the core's table.
-  const PlaneClassifierTable& classifiers = StandardClassifiers();
+  // The classifiers' buttons, in their places, from the plane's table; those
+  // of the rows beyond the standard ones stay hidden until turned on.
+  const PlaneClassifierTable& classifiers = AllPlaneClassifiers();
   std::vector<size_t> rows(classifiers.size());
   for (size_t row = 0; row < rows.size(); ++row) rows[row] = row;
   std::stable_sort(rows.begin(), rows.end(), [&classifiers](size_t a, size_t b) {
@@ -149,7 +152,7 @@ void CMainFrame::CreateToolBar() {
     buttons.push_back({classifiers[row].buttonImage, classifiers[row].actionName,
                        [this, row] { RunClassifierOnPlane(row); },
                        classifiers[row].separatorAfter, classifiers[row].buttonTip,
-                       classifiers[row].buttonPrompt});
+                       classifiers[row].buttonPrompt, static_cast<int>(row)});
   }
   buttons.push_back({"X", "clear", [this] { RouteToPlane(&CVorlixView::OnClear); }, false,
                      "Clear the plane", "Remove every point and the classification from the plane"});
@@ -160,6 +163,10 @@ void CMainFrame::CreateToolBar() {
     action->setToolTip(button.tip);
     action->setStatusTip(button.prompt);
     connect(action, &QAction::triggered, this, button.command);
+    if (button.row >= static_cast<int>(StandardClassifiers().size())) {
+      action->setVisible(false);
+      rowActions[static_cast<size_t>(button.row)] = action;
+    }
     if (button.separatorAfter) toolBar->addSeparator();
   }
 }
@@ -266,6 +273,7 @@ void CMainFrame::CreateMenu() {
   shade->setStatusTip("Shade each cell of the plane by how sure the last run's classifier is of it");
   connect(shade, &QAction::toggled, this, [this](bool on) { planeView->SetShading(on); });
   CreateCurvePane(view);
+  CreateRowsOnRequest(view);
 
   QMenu* help = menuBar()->addMenu("&Help");
   entry(help, "&Getting Started", "gettingStarted", "F1",

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <map>
 
 #include "shared/local_clock.h"
 #include "vorlix/ui/qt/window_surface.h"
@@ -45,6 +46,8 @@ class CMainFrame : public QMainWindow {
   QToolBar* ToolBar() const { return toolBar; }
   CurvePane* Curve() const { return curvePane; }
   QDockWidget* CurveDock() const { return curveDock; }
+  // The parameters of the rows turned on, a slider each.
+  QDockWidget* ParametersDock() const { return parametersDock; }
   WindowSurface& Surface() { return surface; }
 
   // Gives the log pane its height; the plane takes the rest.
@@ -64,6 +67,10 @@ class CMainFrame : public QMainWindow {
   void CreateMenu();
   void CreateAccelerators();
   void CreateCurvePane(QMenu* view);
+  // The View menu's entries that turn on the rows beyond the standard ones,
+  // and the pane of their parameters (main_frame_rows.cpp).
+  void CreateRowsOnRequest(QMenu* view);
+  void TurnOnRow(size_t row, bool on);
   void RefreshCurve();
   void PlaceCurveBesidePlane();
   void ShowTableLabels();
@@ -94,6 +101,10 @@ class CMainFrame : public QMainWindow {
   QWidget* activeView = nullptr;
   QDockWidget* curveDock = nullptr;
   CurvePane* curvePane = nullptr;
+  QDockWidget* parametersDock = nullptr;
+  // By row of the classifier table, for the rows beyond the standard ones.
+  std::map<size_t, QAction*> rowActions;
+  std::map<size_t, QWidget*> rowParameters;
   QWidget* gettingStarted = nullptr;
 };
 

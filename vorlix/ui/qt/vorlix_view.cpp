@@ -55,9 +55,14 @@ void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTE
 
 CVorlixView::CVorlixView(PlaneSurface& surface, const LocalClock& clock, QWidget* parent)
     : QOpenGLWidget(parent),
-      plane(std::make_unique<PlaneWorkbench>(surface, clock)),
+      plane(std::make_unique<PlaneWorkbench>(surface, clock, AllPlaneClassifiers())),
       picture(std::make_unique<PlanePicture>()),
-      panels(std::make_unique<SideBySide>(plane->Classifiers())) {
+      panels(std::make_unique<SideBySide>(StandardClassifiers())),
+      rowsOn(plane->Classifiers().size(), false) {
+  // The standard rows, first in the table, always have their panels.
+  for (size_t row = 0; row < rowsOn.size() && row < StandardClassifiers().size(); ++row) {
+    rowsOn[row] = true;
+  }
   setFocusPolicy(Qt::ClickFocus);
   setStatusTip("Left button: a point of class 1 (green); right button: class 2 (blue); "
                "Ctrl+Z takes the last one back");
@@ -181,6 +186,34 @@ void CVorlixView::UploadPixels(int width, int height, const uint8_t* pixels, Pic
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.last - rows.first, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(rows.first) * rowBytes);
   }
+}
+
+PlaneClassifierTable CVorlixView::PanelRows() const {
+  PlaneClassifierTable rows;
+  for (size_t row = 0; row < rowsOn.size(); ++row) {
+    if (rowsOn[row]) rows.push_back(plane->Classifiers()[row]);
+  }
+  return rows;
+}
+
+void CVorlixView::RenewPanels() {
+  panels = std::make_unique<SideBySide>(PanelRows());
+  if (sideBySide) {
+    uploadWhole = true;
+    RepaintNow();
+  }
+}
+
+void CVorlixView::TurnOnRow(size_t row, bool on) {
+  if (row >= rowsOn.size() || row < StandardClassifiers().size() || rowsOn[row] == on) return;
+  rowsOn[row] = on;
+  RenewPanels();
+}
+
+void CVorlixView::SetParameter(size_t row, size_t index, int value) {
+  if (!plane->SetParameter(row, index, value)) return;
+  if (RowOn(row)) RenewPanels();
+  if (plane->LastRunRow() == static_cast<int>(row)) plane->OnRunClassifier(row);
 }
 
 void CVorlixView::SetSideBySide(bool shown) {
@@ -339,7 +372,7 @@ QImage CVorlixView::PictureImage() {
   PlanePicture printed;
   std::unique_ptr<SideBySide> printedPanels;
   if (sideBySide) {
-    printedPanels = std::make_unique<SideBySide>(plane->Classifiers());
+    printedPanels = std::make_unique<SideBySide>(PanelRows());
     printedPanels->SetLabels(plane->Labels());
     printedPanels->Render(plane->Points(), plane->Grid().Width(), plane->Grid().Height(),
                           shading);

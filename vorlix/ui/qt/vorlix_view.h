@@ -7,6 +7,7 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "vorlix/ui/core/plane_picture.h"
@@ -66,6 +67,13 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   void SetShading(bool on);
   bool Shading() const { return shading; }
   const SideBySide& Panels() const { return *panels; }
+  // The rows beyond the standard ones that the user turned on: their
+  // panels join the side-by-side ones, after the standard rows.
+  void TurnOnRow(size_t row, bool on);
+  bool RowOn(size_t row) const { return row < rowsOn.size() && rowsOn[row]; }
+  // Sets parameter `index` of `row`, draws the panels anew and, when that
+  // row made the last run, runs it again.
+  void SetParameter(size_t row, size_t index, int value);
   // Shows the boosted vote after this iteration of the curve's run on the
   // plane in place of the final vote, until EndScrub; false (and the plane
   // as it was) when the plane shows no finished boosting run.
@@ -99,6 +107,9 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
 
  private:
   void UploadPicture();
+  // The rows that have panels, and the panels made anew from them.
+  PlaneClassifierTable PanelRows() const;
+  void RenewPanels();
   void UploadPixels(int width, int height, const uint8_t* pixels, PictureRows rows);
   void FinishGrowth();
   void ReleaseGl();
@@ -106,6 +117,8 @@ class CVorlixView : public QOpenGLWidget, protected QOpenGLFunctions {
   std::unique_ptr<PlaneWorkbench> plane;
   std::unique_ptr<PlanePicture> picture;
   std::unique_ptr<SideBySide> panels;
+  // By row of the plane's table: whether it has a panel.
+  std::vector<bool> rowsOn;
   bool sideBySide = false;
   bool shading = false;
   std::vector<uint8_t> shades;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QSettings>
+#include <QSlider>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -129,6 +130,16 @@ QString FirstDifference(const QImage& shown, const QImage& expected) {
   return "equal";
 }
 
+// A training set of forty points of both classes spread over 150 x 90 pixels.
+std::string FortyPointsSet() {
+  std::string text(TRAINING_SET_HEADER);
+  for (int i = 0; i < 40; ++i) {
+    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
+            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
+  }
+  return text;
+}
+
 }  // namespace
 
 class VorlixWindowTest : public QObject {
@@ -158,6 +169,7 @@ class VorlixWindowTest : public QObject {
   void EscStopsBoostingAndThePlaneKeepsItsLastCompleteRun();
   void ButtonsAndThePlaneSayWhatTheyDo();
   void CtrlZTakesBackTheLastPointsPlaced();
+  void RowsTurnedOnGetTheirButtonsPanelsAndSlidersThatRunThemAgain();
   // Run by vorlix.window.scaled, at a scale of 2 on a 1600 x 1000 screen, and
   // by vorlix.window.fractional at 1.5; skipped at other scales.
   void AtScale2EveryDevicePixelOfACellPlacesThePointInIt();
@@ -661,6 +673,69 @@ void VorlixWindowTest::SideBySideShowsTheBatchComparisonAfterEveryStep() {
   QVERIFY(ScreenShows(shaded.pictures[5]));
 }
 
+void VorlixWindowTest::RowsTurnedOnGetTheirButtonsPanelsAndSlidersThatRunThemAgain() {
+  const PlaneClassifierTable& all = AllPlaneClassifiers();
+  const size_t standard = StandardClassifiers().size();
+  // Off at the start: no button, no panel, no pane.
+  for (size_t row = standard; row < all.size(); ++row) {
+    auto* button = Frame().ToolBar()->findChild<QAction*>(all[row].actionName);
+    QVERIFY2(button != nullptr, all[row].actionName);
+    QVERIFY(!button->isVisible());
+    QVERIFY(!Plane().RowOn(row));
+  }
+  QVERIFY(!Frame().ParametersDock()->isVisible());
+  QCOMPARE(Plane().Panels().Panels().size(), standard);
+
+  const std::string set = folder->File("set.txt");
+  WriteFileBytes(set, FortyPointsSet());
+  const QString size = QString("%1x%2").arg(Plane().width()).arg(Plane().height());
+  const QStringList steps{"load", QString::fromStdString(set), "knn", "picture", "p0.png",
+                          "compare", "p1.png"};
+  const BatchResult five = RunBatch(QStringList{"--size", size} + steps, 1);
+  const BatchResult one = RunBatch(QStringList{"--param", "knn.k=1", "--size", size} + steps, 2);
+  QCOMPARE(one.pictures.size(), 2);
+  QVERIFY(!SameRgb(five.pictures[0], one.pictures[0]));
+  dialogs->fileAnswers.push_back(QString::fromStdString(set));
+  ClickToolbar("loadTrainingSet");
+  QTRY_VERIFY(!Plane().Plane().WaitingForWindow());
+
+  const PlaneClassifierRow* knn = FindClassifier(all, "knn");
+  QVERIFY(knn != nullptr);
+  auto* turnOn = Frame().findChild<QAction*>("turnOn_knn");
+  QVERIFY(turnOn != nullptr);
+  turnOn->trigger();
+  QVERIFY(Frame().ToolBar()->findChild<QAction*>(knn->actionName)->isVisible());
+  QVERIFY(Frame().ParametersDock()->isVisible());
+  auto* k = Frame().ParametersDock()->findChild<QSlider*>("knn.k");
+  QVERIFY(k != nullptr && k->isVisible());
+  QCOMPARE(k->minimum(), knn->parameters[0].least);
+  QCOMPARE(k->maximum(), knn->parameters[0].most);
+  QCOMPARE(k->value(), knn->parameters[0].value);
+  ClickToolbar(knn->actionName);
+  QVERIFY(ScreenShows(five.pictures[0]));
+  // A move of the slider runs the classifier again with the new value.
+  k->setValue(1);
+  QVERIFY(ScreenShows(one.pictures[0]));
+
+  // Every row on, side by side: the batch tool's six panels.
+  for (size_t row = standard; row < all.size(); ++row) {
+    auto* entry = Frame().findChild<QAction*>(QString("turnOn_") + all[row].batchWord);
+    QVERIFY(entry != nullptr);
+    if (!entry->isChecked()) entry->trigger();
+  }
+  QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+  QTRY_VERIFY(Plane().SideBySideShown());
+  QCOMPARE(Plane().Panels().Panels().size(), all.size());
+  QVERIFY(ScreenShows(one.pictures[1]));
+  // Turned off again, the row leaves the panels, the tool bar and the pane.
+  for (size_t row = standard; row < all.size(); ++row) {
+    Frame().findChild<QAction*>(QString("turnOn_") + all[row].batchWord)->trigger();
+  }
+  QCOMPARE(Plane().Panels().Panels().size(), standard);
+  QVERIFY(!Frame().ToolBar()->findChild<QAction*>(knn->actionName)->isVisible());
+  QVERIFY(!Frame().ParametersDock()->isVisible());
+}
+
 void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   // The View menu's key shows the curve in its window beside the plane.
   QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
@@ -668,12 +743,7 @@ void VorlixWindowTest::TheCurvePaneShowsTheBatchCurveOfEachRun() {
   const int width = Plane().width();
   const int height = Plane().height();
   const std::string set = folder->File("set.txt");
-  std::string text(TRAINING_SET_HEADER);
-  for (int i = 0; i < 40; ++i) {
-    text += "\r\n" + std::to_string(5 + (i * 37) % 150) + "," + std::to_string(5 + (i * 23) % 90) +
-            ":" + std::to_string(1 + (i * 7 + i / 3) % 2);
-  }
-  WriteFileBytes(set, text);
+  WriteFileBytes(set, FortyPointsSet());
   const BatchResult batch = RunBatch(
       {"--size", QString("%1x%2").arg(width).arg(height), "curve", "p0.png", "load",
        QString::fromStdString(set), "test", "boost", "curve", "p1.png", "picture", "p2.png",

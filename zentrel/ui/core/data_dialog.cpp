@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "shared/c_format.h"
 #include "shared/file_problems.h"
 #include "zentrel/classifiers/classification_tree.h"
@@ -15,17 +17,18 @@
 #include "zentrel/ui/core/percent_field.h"
 
 CDataDlg::CDataDlg(DialogSurface& surface, const LocalClock& clock, ClassifierVersion version,
-                   const ClassifierTable& classifierTable)
+                   const ClassifierTable& rows)
     : surface(surface),
       progress(surface),
       version(version),
-      classifierTable(classifierTable),
+      classifierTable(rows),
       randomPicker(clock),
       tables(MakeZeroed<ClassifierTables>()) {
   workspace.answerLists = &answerLists;
   workspace.tables = tables.get();
   workspace.progress = &progress;
   workspace.feedback = this;
+  // Each classifier reads its parameters from the dialog's own rows.
   for (const ClassifierRow& row : classifierTable) {
     classifiers.push_back(MakeClassifier(row, version, workspace));
   }
@@ -65,7 +68,33 @@ bool CDataDlg::OnInitDialog() {
   return true;
 }
 
-void CDataDlg::OnChooseClassifier(int kind) { classifierKind = kind; }
+void CDataDlg::OnChooseClassifier(int kind) {
+  classifierKind = kind;
+  if (kind >= 0 && static_cast<size_t>(kind) < classifierTable.size() &&
+      classifierTable[kind].onRequest) {
+    rowsOnRequestHeld = false;
+  }
+}
+
+bool CDataDlg::OnSetParameter(int kind, int index, int value) {
+  if (kind < 0 || static_cast<size_t>(kind) >= classifierTable.size()) return false;
+  ClassifierParameters& parameters = classifierTable[kind].parameters;
+  if (index < 0 || static_cast<size_t>(index) >= parameters.size()) return false;
+  ClassifierParameter& parameter = parameters[index];
+  parameter.value = std::clamp(value, parameter.least, parameter.most);
+  // The model of the old value is of no use any more.
+  classifiers[kind]->Forget();
+  if (classifierTable[kind].onRequest) rowsOnRequestHeld = false;
+  return true;
+}
+
+ClassifierTable CDataDlg::ComparedClassifiers() const {
+  ClassifierTable rows;
+  for (const ClassifierRow& row : classifierTable) {
+    if (!rowsOnRequestHeld || !row.onRequest) rows.push_back(row);
+  }
+  return rows;
+}
 
 std::vector<std::string> CDataDlg::OnGetChoices(int column, bool focusInQueryGrid,
                                                 int selectionMark) const {
@@ -130,7 +159,7 @@ void CDataDlg::OnMakeTestData() {
 
 void CDataDlg::OnCompare() {
   lastComparison =
-      CompareClassifiers(classifierTable, recordTable, recordCount, answerLists, version);
+      CompareClassifiers(ComparedClassifiers(), recordTable, recordCount, answerLists, version);
 }
 
 void CDataDlg::TrainingStarted() {

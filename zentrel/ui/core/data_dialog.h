@@ -25,8 +25,8 @@
 // and runs the classifiers of its table, which tests may extend.
 class CDataDlg : private BoostingFeedback {
  public:
-  // The surface, the clock (the random picker reads it) and the table must
-  // outlive the dialog. `version` picks the fast algorithms the programs
+  // The surface and the clock (the random picker reads it) must outlive
+  // the dialog, which keeps a copy of the table. `version` picks the fast algorithms the programs
   // run or the literal ones the tests hold them against.
   CDataDlg(DialogSurface& surface, const LocalClock& clock,
            ClassifierVersion version = ClassifierVersion::Fast,
@@ -51,6 +51,14 @@ class CDataDlg : private BoostingFeedback {
   void OnCalculateTrainingError();
   // The radio button of the classifier in row `kind` of the table.
   void OnChooseClassifier(int kind);
+  // The window's control of parameter `index` of row `kind`: the value,
+  // held to the parameter's bounds, is what the row's classifier trains
+  // with from then on. False for a row or parameter the table lacks.
+  bool OnSetParameter(int kind, int index, int value);
+  // The window shows every row of the table, and compares the rows on
+  // request only once one of them has been chosen or set: until then
+  // Compare All and cross-validation list what they always did.
+  void HoldBackRowsOnRequest() { rowsOnRequestHeld = true; }
   // Every classifier of the table on the current split, on tables of its
   // own: the output text and the dialog's models stay as they are.
   void OnCompare();
@@ -99,6 +107,9 @@ class CDataDlg : private BoostingFeedback {
   int ClassifierKind() const { return classifierKind; }
   const ClassifierTable& Classifiers() const { return classifierTable; }
   ClassifierVersion Version() const { return version; }
+  // The rows Compare All and cross-validation run: every row, but those on
+  // request while they are held back.
+  ClassifierTable ComparedClassifiers() const;
   // `kind` must be a row of the table.
   const SurveyClassifier& Classifier(int kind) const { return *classifiers[kind]; }
   // Of the last Calculate Test Error or Calculate Training Error.
@@ -132,7 +143,9 @@ class CDataDlg : private BoostingFeedback {
   DialogSurface& surface;
   SurfaceProgress progress;
   const ClassifierVersion version;
-  const ClassifierTable& classifierTable;
+  // The dialog's own copy: the window's parameter controls change it.
+  ClassifierTable classifierTable;
+  bool rowsOnRequestHeld = false;
   // 0 one-neighbour, 1 classification tree, 2 boosting: a row of the table.
   int32_t classifierKind = 0;
   SurveyRecord queryRecord{};

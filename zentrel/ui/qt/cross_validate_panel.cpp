@@ -95,11 +95,13 @@ void CCrossValidatePanel::Start() {
   // The run's own copies: the dialog may change its split meanwhile.
   std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
   AnswerLists answers = core.Answers();
-  const ClassifierTable& classifiers = core.Classifiers();
-  run->Start([this, settings, classifiers = &classifiers, records = std::move(records),
+  // A copy of the rows too: the window's parameter boxes change the
+  // dialog's table while the run goes on.
+  ClassifierTable classifiers = core.ComparedClassifiers();
+  run->Start([this, settings, classifiers = std::move(classifiers), records = std::move(records),
               answers = std::move(answers)](CrossValidationWatcher& watcher) mutable {
     CrossValidationResult result =
-        CrossValidate(*classifiers, std::move(records), answers, settings, watcher);
+        CrossValidate(classifiers, std::move(records), answers, settings, watcher);
     return std::function<void()>([this, result = std::move(result)] { Finished(result); });
   });
 }

@@ -2,6 +2,7 @@
 // The Data dialog's views beyond its template: the tree view, the
 // confusion matrix with the predictions file, and the comparison of the
 // classifiers.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
@@ -11,6 +12,8 @@
 #include <QShortcut>
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <vector>
 
 #include "zentrel/tables/predictions_file.h"
 #include "zentrel/ui/core/result_table.h"
@@ -103,10 +106,16 @@ void CDataDlgWindow::CreateViewControls() {
     previous = Control(control.id);
   }
   // After the core's own handler of each command, connected before.
-  for (const int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR,
-                       IDC_ONE_NEIGHBOUR, IDC_CLASSIFICATION_TREE, IDC_BOOSTING}) {
-    connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this,
-            [this] { RefreshViews(); });
+  std::vector<QAbstractButton*> commands;
+  for (const int id : {IDC_CLASSIFY, IDC_MAKE_TEST_DATA, IDC_TEST_ERROR, IDC_TRAINING_ERROR}) {
+    commands.push_back(static_cast<QAbstractButton*>(Control(id)));
+  }
+  // Every classifier's radio button, as the table has them.
+  for (QAbstractButton* choice : rowButtons) {
+    if (choice != nullptr) commands.push_back(choice);
+  }
+  for (QAbstractButton* command : commands) {
+    connect(command, &QAbstractButton::clicked, this, [this] { RefreshViews(); });
   }
 }
 
@@ -170,13 +179,14 @@ void CDataDlgWindow::OnCompareAll() {
   // The run's own copies: the dialog may change its split meanwhile.
   std::vector<SurveyRecord> records(core.Records(), core.Records() + core.RecordCount());
   AnswerLists answers = core.Answers();
-  const ClassifierTable* classifiers = &core.Classifiers();
+  // The rows' own copy too: the parameter boxes change the dialog's table.
+  ClassifierTable classifiers = core.ComparedClassifiers();
   const ClassifierVersion version = core.Version();
-  compareRunBar->Start([this, classifiers, records = std::move(records), answers = std::move(answers),
-                        version](CrossValidationWatcher& watcher) {
+  compareRunBar->Start([this, classifiers = std::move(classifiers), records = std::move(records),
+                        answers = std::move(answers), version](CrossValidationWatcher& watcher) {
     bool stopped = false;
     std::vector<ComparisonRow> rows =
-        CompareClassifiers(*classifiers, records.data(), static_cast<int>(records.size()), answers,
+        CompareClassifiers(classifiers, records.data(), static_cast<int>(records.size()), answers,
                            watcher, &stopped, version);
     return std::function<void()>([this, stopped, rows = std::move(rows)]() mutable {
       if (stopped) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
@@ -93,8 +94,10 @@ int ListRowHeight(const QFont& font) { return std::max(16, QFontMetrics(font).he
 
 }  // namespace
 
-CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
-    : QDialog(parent), clock(clock), dialogFont(DialogFont()), units(dialogFont), core(*this, clock) {
+CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent,
+                               const ClassifierTable& classifiers)
+    : QDialog(parent), clock(clock), dialogFont(DialogFont()), units(dialogFont),
+      core(*this, clock, ClassifierVersion::Fast, classifiers) {
   setWindowTitle(QStringLiteral("Data"));
   setFont(dialogFont);
   CreatePage();
@@ -104,6 +107,7 @@ CDataDlgWindow::CDataDlgWindow(const LocalClock& clock, QWidget* parent)
   ConnectCommands();
   SetTabOrder();
   SetToolTips();
+  CreateClassifierChoice();
   CreateViewControls();
   static_cast<QRadioButton*>(Control(IDC_ONE_NEIGHBOUR))->setChecked(true);
 }
@@ -369,12 +373,19 @@ void CDataDlgWindow::OnOK() { done(QDialog::Accepted); }
 
 bool CDataDlgWindow::eventFilter(QObject* watched, QEvent* event) {
   // Return or Enter in the percent field is the field's own action, Make
-  // Test Data; everywhere else they stay with Exit, the default button.
-  if (watched == percentField && event->type() == QEvent::KeyPress) {
+  // Test Data, and in a parameter's spin box it sets the value typed;
+  // everywhere else they stay with Exit, the default button.
+  if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      static_cast<QAbstractButton*>(Control(IDC_MAKE_TEST_DATA))->click();
-      return true;
+      if (watched == percentField) {
+        static_cast<QAbstractButton*>(Control(IDC_MAKE_TEST_DATA))->click();
+        return true;
+      }
+      if (auto* box = qobject_cast<QSpinBox*>(watched)) {
+        box->interpretText();
+        return true;
+      }
     }
   }
   return QDialog::eventFilter(watched, event);

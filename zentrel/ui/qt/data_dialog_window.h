@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/local_clock.h"
 #include "shared/qt/run_input_gate.h"
@@ -27,7 +28,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QAbstractButton;
 class QRadioButton;
+class QSpinBox;
 class QScrollArea;
 class QTableView;
 
@@ -39,8 +42,11 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   Q_OBJECT
 
  public:
-  // The clock must outlive the window (the random picker reads it).
-  explicit CDataDlgWindow(const LocalClock& clock, QWidget* parent = nullptr);
+  // The clock must outlive the window (the random picker reads it). The
+  // dialog keeps a copy of the classifier table, whose every row with a
+  // radio button of the template or on request the window offers.
+  explicit CDataDlgWindow(const LocalClock& clock, QWidget* parent = nullptr,
+                          const ClassifierTable& classifiers = AllSurveyClassifiers());
   ~CDataDlgWindow() override;
 
   // Lends the dialog the records (they must outlive it) and initialises
@@ -52,6 +58,12 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   int RunModal(SurveyRecord* recordTable, int recordCount);
 
   CDataDlg& Core() { return core; }
+  // The radio button that chooses row `kind` of the classifier table, null
+  // for a row without one.
+  QAbstractButton* ChoiceButton(int kind) const;
+  // The spin boxes of row `kind`'s parameters, in the row's order; shown
+  // while the row is chosen.
+  const std::vector<QSpinBox*>& ParameterBoxes(int kind) const;
   QWidget* Control(int id) const;
   CGridListCtrl* QueryGrid() const { return queryGrid; }
   QTableView* RecordList() const { return recordList; }
@@ -127,6 +139,9 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   void SetTabOrder();
   void SetToolTips();
   void CreateViewControls();
+  // The classifier choice beyond the template (classifier_choice.cpp).
+  void CreateClassifierChoice();
+  void ShowParametersOf(int kind);
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
   // Hides the query grid's rows and the records list's columns the
@@ -165,4 +180,7 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   CCompareRunBar* compareRunBar = nullptr;
   // Shows the last comparison in the Compare All window.
   void ShowComparison();
+  // By row of the classifier table.
+  std::vector<QAbstractButton*> rowButtons;
+  std::vector<std::vector<QSpinBox*>> parameterBoxes;
 };
