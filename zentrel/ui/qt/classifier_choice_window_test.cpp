@@ -13,10 +13,12 @@
 #include "shared/test_support/test_files.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/ui/core/load_data.h"
+#include "zentrel/ui/qt/compare_run_bar.h"
 #include "zentrel/ui/qt/data_dialog_template.h"
 #include "zentrel/ui/qt/data_dialog_window.h"
 #include "zentrel/ui/qt/dialog_view_controls.h"
 #include "zentrel/ui/qt/latin1_text.h"
+#include "zentrel/ui/qt/result_table_view.h"
 #include "zentrel/ui/qt/table_window.h"
 #include "zentrel/ui/qt/window_test_support.h"
 
@@ -219,6 +221,8 @@ TEST_F(DialogChoiceTest, ChosenParametersGoIntoTheReportsCompareAllAndTheBatchsO
   Click(dialog->Control(IDC_COMPARE));
   CTableWindow* view = dialog->ComparisonView();
   ASSERT_NE(view, nullptr);
+  // The comparison runs on a thread of its own.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->CompareRunBar()->Running(); }, 120000));
   std::istringstream lines(printed.substr(table));
   std::string line;
   std::getline(lines, line);
