@@ -24,6 +24,7 @@
 #include "zentrel/classifiers/classifier_comparison.h"
 #include "zentrel/classifiers/confusion_matrix.h"
 #include "zentrel/classifiers/cross_validation.h"
+#include "zentrel/classifiers/survey_classifiers.h"
 #include "zentrel/data/code_labels.h"
 #include "zentrel/data/record_table.h"
 #include "zentrel/data/stratified_folds.h"
@@ -152,7 +153,11 @@ EMSCRIPTEN_KEEPALIVE int zentrel_open(const char* folder) {
     GoBackTo(before);
     return 0;
   }
-  opened->dialog = std::make_unique<CDataDlg>(opened->surface, *surveyClock);
+  // Every row of the table, as the window has them: the rows on request
+  // join the comparisons once one of them is chosen or set.
+  opened->dialog = std::make_unique<CDataDlg>(opened->surface, *surveyClock,
+                                              ClassifierVersion::Fast, AllSurveyClassifiers());
+  opened->dialog->HoldBackRowsOnRequest();
   opened->dialog->LendRecords(opened->table->slots, loaded.recordCount);
   const bool initialised = opened->dialog->OnInitDialog();
   TakeProblemLines();
@@ -319,15 +324,36 @@ EMSCRIPTEN_KEEPALIVE const char* zentrel_cross_validate(int folds, int repeats, 
   PageCrossValidationWatcher watcher(stopped != 0);
   const CDataDlg& dialog = *survey->dialog;
   return Hand(CrossValidationText(CrossValidate(
-      dialog.Classifiers(),
+      dialog.ComparedClassifiers(),
       std::vector<SurveyRecord>(dialog.Records(), dialog.Records() + dialog.RecordCount()),
       dialog.Answers(), settings, watcher)));
 }
 
-// Whether row `kind` of the classifier table has a radio button.
+// Whether row `kind` of the classifier table has a radio button: the
+// dialog's own rows but the baseline, and the rows on request.
 EMSCRIPTEN_KEEPALIVE int zentrel_classifier_has_radio(int kind) {
   const ClassifierTable& table = survey->dialog->Classifiers();
-  return kind >= 0 && static_cast<size_t>(kind) < table.size() && table[kind].radioButtonId != 0;
+  return kind >= 0 && static_cast<size_t>(kind) < table.size() &&
+         (table[kind].radioButtonId != 0 || table[kind].onRequest);
+}
+
+// The parameters of row `kind`, one a line: "KEY\tVALUE\tLEAST\tMOST\tMEANING".
+EMSCRIPTEN_KEEPALIVE const char* zentrel_classifier_parameters(int kind) {
+  const ClassifierTable& table = survey->dialog->Classifiers();
+  std::string text;
+  if (kind < 0 || static_cast<size_t>(kind) >= table.size()) return Hand(std::move(text));
+  for (const ClassifierParameter& parameter : table[kind].parameters) {
+    text += CFormat("%s\t%d\t%d\t%d\t", parameter.key, parameter.value, parameter.least,
+                    parameter.most) +
+            parameter.meaning + "\n";
+  }
+  return Hand(std::move(text));
+}
+
+// The window's control of parameter `index` of row `kind`: 0 when the row
+// has no such parameter; the value is held to its bounds.
+EMSCRIPTEN_KEEPALIVE int zentrel_set_parameter(int kind, int index, int value) {
+  return survey->dialog->OnSetParameter(kind, index, value) ? 1 : 0;
 }
 
 // zentrel-batch's predictions FILE.csv; empty after a stop.

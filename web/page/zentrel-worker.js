@@ -87,7 +87,17 @@
       count: count, recordSize: size, codes: codes, questions: questions, choices: choices,
       labels: labels, classifiers: classifiers,
       radios: classifiers.map((_, kind) => Module._zentrel_classifier_has_radio(kind) === 1),
+      parameters: classifiers.map((_, kind) => parameters(kind)),
     };
+  }
+
+  // The parameters of a row of the classifier table, with their bounds.
+  function parameters(kind) {
+    return lines(text('zentrel_classifier_parameters', kind)).map((line) => {
+      const [key, value, least, most, meaning] = line.split('\t');
+      return {key: key, value: Number(value), least: Number(least), most: Number(most),
+              meaning: meaning};
+    });
   }
 
   function writeFolder(folder, files) {
@@ -155,6 +165,10 @@
     classifier(request) {
       Module._zentrel_choose_classifier(request.kind);
       return {state: dialogState()};
+    },
+    parameter(request) {
+      Module._zentrel_set_parameter(request.kind, request.index, request.value);
+      return {parameters: parameters(request.kind), state: dialogState()};
     },
     command(request) {
       Module._zentrel_command(request.command, request.stopped ? 1 : 0);

@@ -167,11 +167,47 @@
     neighbourRow = state.neighbour;
     const radio = document.querySelector('#classifiers input[value="' + state.classifier + '"]');
     if (radio) radio.checked = true;
+    showParameters(state.classifier);
     if (neighbourRow >= 0) {
       currentRecord = neighbourRow;
       scrollRecordIntoView(neighbourRow);
     }
     paintRecords();
+  }
+
+  // A number field per parameter of the chosen row, as the window's boxes.
+  let parametersShown = -1;
+  function showParameters(kind) {
+    if (!survey || kind === parametersShown) return;
+    parametersShown = kind;
+    const pane = element('parameters');
+    pane.textContent = '';
+    (survey.parameters[kind] || []).forEach((parameter, index) => {
+      const label = document.createElement('label');
+      const field = document.createElement('input');
+      field.type = 'number';
+      field.id = 'parameter-' + parameter.key;
+      field.min = parameter.least;
+      field.max = parameter.most;
+      field.step = 1;
+      field.value = parameter.value;
+      field.title = parameter.meaning;
+      field.tabIndex = 10;
+      field.addEventListener('change', () => {
+        const value = Math.trunc(Number(field.value));
+        if (!Number.isFinite(value)) {
+          field.value = parameter.value;
+          return;
+        }
+        change({op: 'parameter', kind: kind, index: index, value: value}).then((answer) => {
+          survey.parameters[kind] = answer.parameters;
+          parameter.value = answer.parameters[index].value;
+          field.value = parameter.value;
+        });
+      });
+      label.append(parameter.key + ' ', field);
+      pane.appendChild(label);
+    });
   }
 
   // The query grid, the classifiers and the records list of a survey opened.
@@ -196,6 +232,8 @@
     });
     currentQueryRow = 0;
     markQueryRow(0, false);
+    parametersShown = -1;
+    showParameters(0);
     const classifiers = element('classifiers');
     for (const old of classifiers.querySelectorAll('label')) old.remove();
     opened.classifiers.forEach((name, kind) => {

@@ -24,7 +24,7 @@ import page_driver  # noqa: E402
 from page_driver import FROZEN_CLOCK  # noqa: E402
 
 SETTINGS = argparse.Namespace()
-CLASSIFIER_WORDS = ("nn", "tree", "boost")
+CLASSIFIER_WORDS = ("nn", "tree", "boost", "majority", "knn", "cart", "adaboost")
 STOPPED_REPORT = "Run stopped before it finished; its results were thrown away\r\n"
 # The window's order of the Tab key, from Stop to the ticked classifier.
 TAB_ORDER = ["stop", "records", "classify", "answer-0", "make-test-data", "test-error", "output",
@@ -181,10 +181,13 @@ class SurveyPageTest(unittest.TestCase):
 
     def test_compare_all_lists_the_baseline_and_cross_validates_as_zentrel_batch(self):
         self.open()
-        # The baseline has no radio button.
+        # The baseline has no radio button; the rows on request follow the
+        # workbench's own.
         self.assertEqual(self.js("return [...document.querySelectorAll('#classifiers label')]"
                                  ".map((label) => label.textContent.trim());"),
-                         ["One-neighbour", "Classification Tree", "Vorlix"])
+                         ["One-neighbour", "Classification Tree", "Vorlix",
+                          "k nearest neighbours", "Impurity tree", "Multi-class boosting"])
+        self.assertTrue(self.js("return document.getElementById('classifier-0').checked;"))
         self.split("30")
         # Compare All leaves the output field as it is.
         output, _ = self.expected()
@@ -223,6 +226,44 @@ class SurveyPageTest(unittest.TestCase):
                 self.click("cv-start")
                 self.assertEqual(self.js("return document.getElementById('cv-title').textContent;"),
                                  problem)
+
+    def set_parameter(self, key, value, word):
+        from selenium.webdriver.common.keys import Keys
+        self.type_into("parameter-" + key, value)
+        self.browser.driver.find_element("id", "parameter-" + key).send_keys(Keys.TAB)
+        self.wait_idle()
+        self.commands[:0] = ["--param", f"{word}.{key}={value}"]
+
+    def test_a_row_on_request_runs_with_its_parameter_as_zentrel_batch(self):
+        self.open()
+        # The workbench's own rows have no parameters.
+        self.assertEqual(self.js("return document.querySelectorAll('#parameters input').length;"), 0)
+        self.split("30")
+        self.choose_classifier(4)
+        self.assertEqual(self.js("return [...document.querySelectorAll('#parameters input')]"
+                                 ".map((field) => [field.id, field.value, field.min, field.max]);"),
+                         [["parameter-k", "5", "1", "1000"]])
+        self.set_parameter("k", "3", "knn")
+        self.click("test-error", "test-error")
+        self.click("training-error", "training-error")
+        output, _ = self.expected()
+        self.assertIn(b"(k=3)", output)
+        self.assertEqual(self.output(), output)
+        # A value past the bounds is held to them, as the batch tool's bound says.
+        self.type_into("parameter-k", "5000")
+        self.browser.driver.find_element("id", "parameter-k").send_keys("\ue004")  # Tab
+        self.wait_idle()
+        self.browser.wait_for("return document.getElementById('parameter-k').value === '1000'")
+        self.set_parameter("k", "3", "knn")
+        # Compare All and cross-validation now list the rows on request too.
+        self.click("compare")
+        compared, _ = self.expected("compare")
+        table = self.js("return window.zentrelPage.comparisonText;").encode("latin-1")
+        self.assertEqual(without_times(table), without_times(compared[len(output):]))
+        self.assertIn(b"(k=3)", table)
+        shown = self.cross_validate("3", "1", "7")
+        expected, _ = batch(self.survey, "--seed", "7", *self.commands, "cv", "3", "1")
+        self.assertEqual(without_times(shown), without_times(expected[len(output):]))
 
     def test_esc_stops_a_cross_validation_and_leaves_compare_all_open(self):
         self.open()
