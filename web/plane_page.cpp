@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/c_format.h"
 #include "shared/local_clock.h"
 #include "vorlix/ui/core/curve_picture.h"
 #include "vorlix/ui/core/log_view.h"
@@ -23,19 +24,28 @@
 namespace {
 
 // The tool bar's commands, by the numbers the window program gives them.
-constexpr int COMMAND_BOOSTING = 32772;
+// The classifiers run by their rows of the table (vorlix_run_classifier).
 constexpr int COMMAND_LOAD = 32773;
 constexpr int COMMAND_SAVE = 32774;
-constexpr int COMMAND_NEAREST_NEIGHBOUR = 32775;
-constexpr int COMMAND_TREE = 32778;
 constexpr int COMMAND_MAKE_TEST_POINTS = 32779;
 constexpr int COMMAND_CLEAR = 32780;
 
 // Everything the page works on, made once by vorlix_start.
 struct PlanePage {
   explicit PlanePage(const LocalClock& clock)
-      : logView(surface), view(surface, clock), panels(view.Classifiers()) {
+      : logView(surface), view(surface, clock, AllPlaneClassifiers()) {
     surface.AttachView(&view);
+    RenewPanels();
+  }
+
+  // The panels of the standard rows, and of the rows on request while they
+  // are turned on, with the parameters the workbench holds.
+  void RenewPanels() {
+    const PlaneClassifierTable& all = view.Classifiers();
+    PlaneClassifierTable shown(all.begin(), all.begin() + StandardClassifiers().size());
+    if (rowsOnRequest) shown = all;
+    panels = std::make_unique<SideBySide>(shown);
+    switched = true;
   }
 
   PageSurface surface;
@@ -43,8 +53,10 @@ struct PlanePage {
   PlaneCore view;
   // The plane as the tool bar's runs paint it, or every classifier's panel.
   PlanePicture picture;
-  SideBySide panels;
+  std::unique_ptr<SideBySide> panels;
   bool sideBySide = false;
+  // The rows beyond the standard ones have buttons and panels.
+  bool rowsOnRequest = false;
   // Cells shaded by how sure the last run was of them, as the window's
   // View, Shade by Margin does.
   bool shading = false;
@@ -97,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE void vorlix_resize(int width, int height) {
 // 2 the right one.
 EMSCRIPTEN_KEEPALIVE void vorlix_button_up(int button, int x, int y) {
   // Side by side, a click off every panel places nothing.
-  if (page->sideBySide && !page->panels.PlanePosition(x, y, &x, &y)) return;
+  if (page->sideBySide && !page->panels->PlanePosition(x, y, &x, &y)) return;
   if (button == 1) {
     page->view.OnLeftButtonUp(x, y);
   } else {
@@ -117,20 +129,11 @@ EMSCRIPTEN_KEEPALIVE void vorlix_set_file_name(const char* path) {
 EMSCRIPTEN_KEEPALIVE int vorlix_command(int command) {
   PlaneCore& view = page->view;
   switch (command) {
-    case COMMAND_BOOSTING:
-      view.OnRunBoosting();
-      return 1;
     case COMMAND_LOAD:
       view.OnLoadTrainingSet();
       return 1;
     case COMMAND_SAVE:
       view.OnSaveTrainingSet();
-      return 1;
-    case COMMAND_NEAREST_NEIGHBOUR:
-      view.OnRunNearestNeighbour();
-      return 1;
-    case COMMAND_TREE:
-      view.OnRunTree();
       return 1;
     case COMMAND_MAKE_TEST_POINTS:
       view.OnMakeTestPoints();
@@ -140,6 +143,63 @@ EMSCRIPTEN_KEEPALIVE int vorlix_command(int command) {
       return 1;
   }
   return 0;
+}
+
+// The classifier table, a row a line: "WORD\tIMAGE\tTITLE\tTIP\tPROMPT\tON_REQUEST",
+// ON_REQUEST 1 for the rows beyond the standard ones.
+EMSCRIPTEN_KEEPALIVE const char* vorlix_classifier_rows() {
+  static std::string text;
+  text.clear();
+  const PlaneClassifierTable& rows = page->view.Classifiers();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const PlaneClassifierRow& each = rows[row];
+    text += std::string(each.batchWord) + "\t" + each.buttonImage + "\t" + each.panelTitle +
+            "\t" + (each.buttonTip != nullptr ? each.buttonTip : each.panelTitle) + "\t" +
+            (each.buttonPrompt != nullptr ? each.buttonPrompt : "") + "\t" +
+            (row >= StandardClassifiers().size() ? "1" : "0") + "\n";
+  }
+  return text.c_str();
+}
+
+// The parameters of row `row`, one a line: "KEY\tVALUE\tLEAST\tMOST".
+EMSCRIPTEN_KEEPALIVE const char* vorlix_classifier_parameters(int row) {
+  static std::string text;
+  text.clear();
+  const PlaneClassifierTable& rows = page->view.Classifiers();
+  if (row < 0 || static_cast<size_t>(row) >= rows.size()) return text.c_str();
+  for (const PlaneParameter& parameter : rows[row].parameters) {
+    text += CFormat("%s\t%d\t%d\t%d\n", parameter.key, parameter.value, parameter.least,
+                    parameter.most);
+  }
+  return text.c_str();
+}
+
+// The tool-bar button of row `row`: runs its classifier. 0 for no such row.
+EMSCRIPTEN_KEEPALIVE int vorlix_run_classifier(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= page->view.Classifiers().size()) return 0;
+  page->view.OnRunClassifier(static_cast<size_t>(row));
+  return 1;
+}
+
+// Turns the rows on request on (1) or off (0): their buttons are the page's,
+// their panels join the side-by-side ones.
+EMSCRIPTEN_KEEPALIVE void vorlix_set_rows_on_request(int on) {
+  if ((on != 0) == page->rowsOnRequest) return;
+  page->rowsOnRequest = on != 0;
+  page->RenewPanels();
+  page->surface.RepaintPlane();
+}
+
+// A slider of parameter `index` of row `row` moved to `value`, held to the
+// parameter's bounds: the panels take it, and the row that made the last
+// run runs again with it, as the window's pane does. Returns the value held.
+EMSCRIPTEN_KEEPALIVE int vorlix_set_parameter(int row, int index, int value) {
+  PlaneCore& view = page->view;
+  if (!view.SetParameter(static_cast<size_t>(row), static_cast<size_t>(index), value)) return -1;
+  if (page->rowsOnRequest) page->RenewPanels();
+  if (view.LastRunRow() == row) view.OnRunClassifier(static_cast<size_t>(row));
+  page->surface.RepaintPlane();
+  return view.Classifiers()[row].parameters[index].value;
 }
 
 // Shows every classifier's plane side by side (1), run anew on every change
@@ -200,9 +260,9 @@ EMSCRIPTEN_KEEPALIVE int vorlix_paint() {
   if (!page->surface.TakeRepaint()) return 0;
   const ClassGrid& grid = page->view.Grid();
   if (page->sideBySide) {
-    page->panels.SetLabels(page->view.Labels());
+    page->panels->SetLabels(page->view.Labels());
     page->changedRows =
-        page->panels.Update(page->view.Points(), grid.Width(), grid.Height(), page->shading);
+        page->panels->Update(page->view.Points(), grid.Width(), grid.Height(), page->shading);
   } else if (page->scrubbing && page->scrubbedVote.Width() == grid.Width() &&
              page->scrubbedVote.Height() == grid.Height()) {
     page->changedRows = page->picture.Update(page->scrubbedVote, page->view.Points());
@@ -223,13 +283,13 @@ EMSCRIPTEN_KEEPALIVE int vorlix_changed_last() { return page->changedRows.last; 
 // The picture shown: width x height pixels of red, green, blue and alpha
 // bytes, rows from the top.
 EMSCRIPTEN_KEEPALIVE int vorlix_picture_width() {
-  return page->sideBySide ? page->panels.Width() : page->picture.Width();
+  return page->sideBySide ? page->panels->Width() : page->picture.Width();
 }
 EMSCRIPTEN_KEEPALIVE int vorlix_picture_height() {
-  return page->sideBySide ? page->panels.Height() : page->picture.Height();
+  return page->sideBySide ? page->panels->Height() : page->picture.Height();
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* vorlix_picture_pixels() {
-  return page->sideBySide ? page->panels.Pixels().data() : page->picture.Pixels().data();
+  return page->sideBySide ? page->panels->Pixels().data() : page->picture.Pixels().data();
 }
 
 // The log pane's whole text, as the window program's log pane holds it.

@@ -354,6 +354,84 @@
     finishInput(event);
   }
 
+  // The classifier table's rows, as the binding lists them.
+  let classifierRows = [];
+  const rowOfWord = (word) => classifierRows.findIndex((row) => row.word === word);
+
+  function runClassifier(row, event) {
+    Module._vorlix_run_classifier(row);
+    finishInput(event);
+  }
+
+  // The rows on request: a button each and a slider per parameter, which
+  // reruns the row that made the last run (and draws the panels anew).
+  function showRowsOnRequest() {
+    const text = ccall('vorlix_classifier_rows', 'string', [], []);
+    classifierRows = text.replace(/\n$/, '').split('\n').map((line) => {
+      const [word, image, title, tip, prompt, onRequest] = line.split('\t');
+      return { word, image, title, tip, prompt, onRequest: onRequest === '1' };
+    });
+    const buttons = document.getElementById('row-buttons');
+    const pane = document.getElementById('parameters');
+    // Their keys are the digits after the class-two clicks' 2.
+    let nextKey = 3;
+    classifierRows.forEach((row, index) => {
+      if (!row.onRequest) return;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'row-' + row.word;
+      const key = nextKey <= 9 ? String(nextKey++) : '';
+      button.title = row.tip + (key ? ' (' + key + ')' : '');
+      if (key) {
+        button.dataset.key = key;
+        button.setAttribute('aria-keyshortcuts', key);
+        buttonsByKey.set(key, button);
+      }
+      button.setAttribute('aria-label', row.title);
+      const letter = document.createElement('span');
+      letter.className = 'letter';
+      letter.setAttribute('aria-hidden', 'true');
+      letter.textContent = row.image;
+      const words = document.createElement('span');
+      words.className = 'words';
+      words.setAttribute('aria-hidden', 'true');
+      words.textContent = row.title;
+      button.append(letter, words);
+      button.addEventListener('click', (event) => { if (ready) runClassifier(index, event); });
+      buttons.append(button);
+      const parameters = ccall('vorlix_classifier_parameters', 'string', ['number'], [index]);
+      parameters.replace(/\n$/, '').split('\n').filter((line) => line).forEach((line, at) => {
+        const [key, value, least, most] = line.split('\t');
+        const label = document.createElement('label');
+        const slider = document.createElement('input');
+        slider.type = 'range';
+        slider.id = 'parameter-' + row.word + '-' + key;
+        slider.min = least;
+        slider.max = most;
+        slider.value = value;
+        const shown = document.createElement('output');
+        shown.textContent = value;
+        slider.addEventListener('input', () => {
+          if (!ready) return;
+          const held = Module._vorlix_set_parameter(index, at, Number(slider.value));
+          shown.textContent = String(held);
+        });
+        label.append(row.word + '.' + key + ' ', slider, shown);
+        pane.append(label);
+      });
+    });
+  }
+
+  function toggleRowsOnRequest(event) {
+    const button = document.getElementById('rows-on-request');
+    const on = button.getAttribute('aria-pressed') !== 'true';
+    button.setAttribute('aria-pressed', String(on));
+    document.getElementById('row-buttons').hidden = !on;
+    document.getElementById('parameters').hidden = !on;
+    Module._vorlix_set_rows_on_request(on ? 1 : 0);
+    finishInput(event);
+  }
+
   function toggleShading(event) {
     const button = document.getElementById('shading');
     const on = button.getAttribute('aria-pressed') !== 'true';
@@ -408,6 +486,7 @@
     },
     'class-two': toggleClassTwoClicks,
     'side-by-side': toggleSideBySide,
+    'rows-on-request': toggleRowsOnRequest,
     shading: toggleShading,
     curve: toggleCurve,
     'run-log': downloadRunLog,
@@ -422,6 +501,8 @@
       const action = actions[button.id];
       if (action) {
         action(event);
+      } else if (button.dataset.classifier) {
+        runClassifier(rowOfWord(button.dataset.classifier), event);
       } else {
         runCommand(Number(button.dataset.command), event);
       }
@@ -437,7 +518,7 @@
       if (key !== 'Z' || event.shiftKey) return;
     }
     const button = buttonsByKey.get(key);
-    if (!button) return;
+    if (!button || button.closest('[hidden]')) return;
     event.preventDefault();
     button.click();
   });
@@ -474,6 +555,7 @@
     ready = true;
     const size = fixedSize || windowSize || { width: 0, height: 0 };
     resizePlane(size.width, size.height);
+    showRowsOnRequest();
     for (const button of toolbar.querySelectorAll('button')) button.disabled = false;
     vorlixPage.ready = true;
     performance.mark('vorlix ready');

@@ -407,6 +407,39 @@ class PageTest(unittest.TestCase):
         session.shot()
         session.compare()
 
+    def test_a_row_on_request_runs_with_its_slider_as_vorlix_batch_with_its_parameter(self):
+        session = self.open(plane=(320, 220))
+        session.click(("left", 40, 30), ("left", 80, 170), ("left", 200, 60), ("right", 150, 110),
+                      ("right", 290, 190), ("right", 30, 120), ("left", 260, 150))
+        # The rows on request are hidden until turned on; then a button each
+        # and a slider per parameter, at the row's default.
+        self.assertFalse(self.browser.run("return document.getElementById('row-knn').offsetParent !== null;"))
+        self.browser.press_keys("Q")
+        sliders = self.browser.run(
+            "return [...document.querySelectorAll('#parameters input')].map((s) => s.id);")
+        self.assertEqual(sliders[0], "parameter-knn-k")
+        self.assertTrue(any(slider.startswith("parameter-cart-") for slider in sliders), sliders)
+        self.assertTrue(any(slider.startswith("parameter-adaboost-") for slider in sliders), sliders)
+        self.assertEqual(self.browser.run("return document.getElementById('parameter-knn-k').value;"),
+                         "5")
+        held = self.browser.run("""
+            const slider = document.getElementById('parameter-knn-k');
+            slider.value = '3';
+            slider.dispatchEvent(new Event('input'));
+            return slider.nextElementSibling.textContent;""")
+        self.assertEqual(held, "3")
+        session.commands[:0] = ["--param", "knn.k=3"]
+        self.browser.press_button("row-knn")
+        session.commands.append("knn")
+        session.shot()
+        session.button("tree")
+        session.shot()
+        # Side by side, the rows turned on have panels of their own.
+        self.browser.press_keys("B")
+        session.shot("compare")
+        self.browser.press_keys("B")
+        session.compare()
+
     def test_shading_and_the_curve_show_what_vorlix_batch_draws(self):
         session = self.open(plane=(420, 260))
         # Shaded from the first step: vorlix-batch's --shade.
@@ -466,8 +499,8 @@ class PageTest(unittest.TestCase):
         inner = self.browser.run("return [window.innerWidth, window.innerHeight];")
         self.assertLessEqual(inner[0], 400)
         boxes = self.browser.run("""
-            return [...document.querySelectorAll('#toolbar button')].map((b) => {
-              const r = b.getBoundingClientRect(); return [r.top, r.width, r.height]; });""")
+            return [...document.querySelectorAll('#toolbar button')].filter((b) => !b.closest('[hidden]'))
+              .map((b) => { const r = b.getBoundingClientRect(); return [r.top, r.width, r.height]; });""")
         self.assertEqual(len({top for top, _, _ in boxes}), 1, boxes)
         for _, width, height in boxes:
             self.assertGreaterEqual(min(width, height), 44, boxes)
