@@ -411,10 +411,11 @@
         slider.value = value;
         const shown = document.createElement('output');
         shown.textContent = value;
-        slider.addEventListener('input', () => {
+        slider.addEventListener('input', (event) => {
           if (!ready) return;
           const held = Module._vorlix_set_parameter(index, at, Number(slider.value));
           shown.textContent = String(held);
+          finishInput(event);
         });
         label.append(row.word + '.' + key + ' ', slider, shown);
         pane.append(label);

@@ -440,6 +440,24 @@ class PageTest(unittest.TestCase):
         self.browser.press_keys("B")
         session.compare()
 
+        # A move after the row's own run runs it again, with the value moved to.
+        self.browser.press_button("row-knn")
+        self.browser.run("""
+            const slider = document.getElementById('parameter-knn-k');
+            slider.value = '7';
+            slider.dispatchEvent(new Event('input'));""")
+        width, height, pixels = self.browser.canvas_pixels()
+        rerun = [part for part in session.commands if part not in ("picture", "compare")
+                 and not str(part).startswith("shot")]
+        rerun[:2] = ["--param", "knn.k=7"]
+        run_batch(SETTINGS.batch, self.batch_folder, session.size, rerun + ["knn", "picture", "moved.png"])
+        expected_width, expected_height, expected = png_rgba(
+            os.path.join(self.batch_folder, "moved.png"))
+        self.assertEqual((width, height), (expected_width, expected_height))
+        if pixels != expected:
+            self.fail(f"after the move: {first_difference(expected, pixels, width)}")
+        self.assertEqual(self.browser.log_text().count("k nearest neighbours algorithm --> finished"), 3)
+
     def test_shading_and_the_curve_show_what_vorlix_batch_draws(self):
         session = self.open(plane=(420, 260))
         # Shaded from the first step: vorlix-batch's --shade.
