@@ -16,7 +16,7 @@ bool EmptyBin(const std::string& label) {
   return label == "(no value given)" || label == "(not in the table)";
 }
 
-std::optional<double> WholeNumber(std::string_view text) {
+std::optional<double> LabelNumber(std::string_view text) {
   // Read as the import read the table's numbers.
   double value = 0;
   if (!ReadNumber(text, &value)) return std::nullopt;
@@ -26,9 +26,9 @@ std::optional<double> WholeNumber(std::string_view text) {
 // The smallest number of a bin's label "4.9" or "4.9 to 5.1".
 std::optional<double> BinLow(const std::string& label) {
   const size_t to = label.find(" to ");
-  if (to == std::string::npos) return WholeNumber(label);
-  if (!WholeNumber(std::string_view(label).substr(to + 4))) return std::nullopt;
-  return WholeNumber(std::string_view(label).substr(0, to));
+  if (to == std::string::npos) return LabelNumber(label);
+  if (!LabelNumber(std::string_view(label).substr(to + 4))) return std::nullopt;
+  return LabelNumber(std::string_view(label).substr(0, to));
 }
 
 // Whether every answer of the list is a bin of numbers (and one at least).
