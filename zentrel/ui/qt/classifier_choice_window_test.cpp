@@ -4,6 +4,9 @@
 // free room; a spin box per parameter of the chosen row; and the values
 // chosen there in every report, as zentrel-batch's --param gives them.
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -120,6 +123,20 @@ class DialogChoiceTest : public ::testing::Test {
       EXPECT_EQ(dialog->Core().ClassifierKind(), static_cast<int>(kind));
       const std::vector<QSpinBox*>& boxes = dialog->ParameterBoxes(static_cast<int>(kind));
       ASSERT_EQ(boxes.size(), rows[kind].parameters.size());
+      QAbstractButton* open = dialog->ParametersButton();
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->isVisible(), !boxes.empty()) << rows[kind].batchWord;
+      if (boxes.empty()) continue;
+      // The button names the values as the reports do, and opens their panel.
+      // (cut with an ellipsis where the strip is too narrow, whole in its tool tip).
+      const QString named = QString::fromStdString(ParameterText(rows[kind].parameters));
+      EXPECT_TRUE(open->text() == named ||
+                  (open->text().endsWith(QChar(0x2026)) && named.startsWith(open->text().chopped(1))))
+          << open->text().toStdString();
+      EXPECT_TRUE(open->toolTip().endsWith(named));
+      EXPECT_TRUE(page.contains(open->geometry()));
+      placed.push_back(open->geometry());
+      Click(open);
       for (size_t index = 0; index < boxes.size(); ++index) {
         const ClassifierParameter& parameter = rows[kind].parameters[index];
         QSpinBox* box = boxes[index];
@@ -127,19 +144,30 @@ class DialogChoiceTest : public ::testing::Test {
         EXPECT_EQ(box->minimum(), parameter.least);
         EXPECT_EQ(box->maximum(), parameter.most);
         EXPECT_EQ(box->value(), parameter.value);
-        EXPECT_TRUE(page.contains(box->geometry())) << parameter.key;
-        placed.push_back(box->geometry());
-        for (size_t other = 0; other < index; ++other) {
-          EXPECT_FALSE(box->geometry().intersects(boxes[other]->geometry())) << parameter.key;
+        // A label beside it says which parameter it is.
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : box->window()->findChildren<QLabel*>()) {
+          if (candidate->buddy() == box) label = candidate;
         }
-      }
-      // Only the chosen row's parameters show.
-      for (size_t other = 0; other < rows.size(); ++other) {
-        if (other == kind) continue;
-        for (QSpinBox* box : dialog->ParameterBoxes(static_cast<int>(other))) {
-          EXPECT_FALSE(box->isVisible()) << rows[other].batchWord;
+        ASSERT_NE(label, nullptr) << parameter.key;
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().startsWith(QString::fromLatin1(parameter.key) + ' '));
+        // Its widest value shows whole.
+        const QLineEdit* field = box->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        const QSignalBlocker quiet(box);
+        for (int value : {parameter.least, parameter.most}) {
+          box->setValue(value);
+          EXPECT_LE(field->fontMetrics().horizontalAdvance(box->text()), field->width())
+              << parameter.key;
         }
+        box->setValue(parameter.value);
       }
+      // Esc closes the panel; the dialog stays.
+      QTest::keyClick(boxes.front(), Qt::Key_Escape);
+      Settle();
+      EXPECT_FALSE(boxes.front()->isVisible());
+      EXPECT_TRUE(dialog->isVisible());
     }
     for (const QRect& mine : placed) {
       for (const auto& [text, fixed] : FixedControls()) {
@@ -191,15 +219,19 @@ TEST_F(DialogChoiceTest, ChosenParametersGoIntoTheReportsCompareAllAndTheBatchsO
   ASSERT_GE(knn, 0);
   Click(dialog->Control(IDC_MAKE_TEST_DATA));
   Click(dialog->ChoiceButton(knn));
+  Click(dialog->ParametersButton());
   QSpinBox* k = dialog->ParameterBoxes(knn).at(0);
   // Typed and taken with Enter, which stays in the box: the dialog goes on.
-  k->setFocus(Qt::OtherFocusReason);
-  k->selectAll();
+  ASSERT_TRUE(QTest::qWaitFor([k] { return k->hasFocus(); }));
   QTest::keyClicks(k, QStringLiteral("3"));
   QTest::keyClick(k, Qt::Key_Return);
   Settle();
   ASSERT_TRUE(dialog->isVisible());
+  ASSERT_TRUE(k->isVisible());
   EXPECT_EQ(dialog->Core().Classifiers()[knn].parameters[0].value, 3);
+  EXPECT_EQ(dialog->ParametersButton()->text(), QStringLiteral("k=3"));
+  QTest::keyClick(k, Qt::Key_Escape);
+  Settle();
   Click(dialog->Control(IDC_TEST_ERROR));
   Click(dialog->Control(IDC_CLASSIFY));
   // Out of range: held to the bounds.

@@ -61,9 +61,13 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // The radio button that chooses row `kind` of the classifier table, null
   // for a row without one.
   QAbstractButton* ChoiceButton(int kind) const;
-  // The spin boxes of row `kind`'s parameters, in the row's order; shown
-  // while the row is chosen.
+  // The spin boxes of row `kind`'s parameters, in the row's order, on the
+  // panel that the Parameters button opens while the row is chosen.
   const std::vector<QSpinBox*>& ParameterBoxes(int kind) const;
+  // The button beside Exit that names the chosen row's parameters and
+  // opens their panel; hidden for a row without parameters.
+  QAbstractButton* ParametersButton() const;
+  void OpenParameters();
   QWidget* Control(int id) const;
   CGridListCtrl* QueryGrid() const { return queryGrid; }
   QTableView* RecordList() const { return recordList; }
@@ -142,6 +146,8 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // The classifier choice beyond the template (classifier_choice.cpp).
   void CreateClassifierChoice();
   void ShowParametersOf(int kind);
+  // The Parameters button's text: the values as the reports name them.
+  void NameParametersOf(int kind);
   void RefreshViews();
   void ShowOutput(const std::string& outputText);
   // Hides the query grid's rows and the records list's columns the
@@ -183,4 +189,6 @@ class CDataDlgWindow final : public QDialog, public DialogSurface, public CGridO
   // By row of the classifier table.
   std::vector<QAbstractButton*> rowButtons;
   std::vector<std::vector<QSpinBox*>> parameterBoxes;
+  std::vector<QDialog*> parameterPanels;
+  QPushButton* parametersButton = nullptr;
 };
