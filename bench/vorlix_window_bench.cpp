@@ -11,9 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSlider>
 #include <QSplitter>
 #include <QWindow>
 #include <algorithm>
@@ -27,9 +29,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/points/training_set_file.h"
 #include "vorlix/ui/qt/main_frame.h"
@@ -51,8 +55,9 @@ std::string MakeTempDir(const char* name) {
   return mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
 }
 
-// The main window with a plane of the given size, 300 training and 30 test
-// points, classified by nearest neighbour.
+// The main window with a plane of the given size, `training` training
+// points (300 unless said) and 30 test points, classified by nearest
+// neighbour.
 struct PlaneWindow {
   SystemClock clock;
   WindowDialogs dialogs;
@@ -60,7 +65,7 @@ struct PlaneWindow {
   std::unique_ptr<window::CMainFrame> frame;
   window::CVorlixView* view = nullptr;
 
-  PlaneWindow(int width, int height) {
+  PlaneWindow(int width, int height, int training = 300) {
     // Drawn from a fixed sequence, so every run paints the same plane.
     uint32_t seed = 12345;
     const auto next = [&seed](int below) {
@@ -94,7 +99,7 @@ struct PlaneWindow {
     frame->Surface().AnswerNextOpenWith(QString::fromStdString(set));
     view->Plane().OnLoadTrainingSet();
     view->Plane().OnMakeTestPoints();
-    while (view->Plane().Points().trainingCount < 300) {
+    while (view->Plane().Points().trainingCount < training) {
       const int x = next(width - 40);
       view->Plane().AddPoint(type(x), x, next(height - 40), false);
     }
@@ -102,6 +107,15 @@ struct PlaneWindow {
     view->RepaintNow();
   }
 };
+
+// The row of the plane's classifier table that the batch tool calls `word`.
+size_t RowOf(const char* word) {
+  const PlaneClassifierTable& rows = AllPlaneClassifiers();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (std::string(rows[row].batchWord) == word) return row;
+  }
+  return rows.size();
+}
 
 // Closed before the application object goes.
 std::map<std::pair<int, int>, std::unique_ptr<PlaneWindow>> windows;
@@ -214,6 +228,78 @@ void BM_PaintChangedCells(benchmark::State& state) {
   PartCounters(state, parts);
 }
 
+// A move of a parameter's slider in the Parameters pane, to the plane that
+// its rerun painted: the row on request is turned on and run once, then each
+// timed move steps its first parameter by one (up, then back), which runs
+// the row again on the window's thread and repaints the plane. Timed from the
+// move to the first frame swapped after the rerun ended.
+void SliderMove(benchmark::State& state, const char* word) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int training = static_cast<int>(state.range(2));
+  static std::map<std::tuple<int, int, int>, std::unique_ptr<PlaneWindow>> planes;
+  auto& window = planes[{width, height, training}];
+  if (!window) window = std::make_unique<PlaneWindow>(width, height, training);
+  const size_t row = RowOf(word);
+  auto* turnOn = window->frame->findChild<QAction*>(QString("turnOn_") + word);
+  const PlaneClassifierTable& rows = AllPlaneClassifiers();
+  if (turnOn == nullptr || row >= rows.size() || rows[row].parameters.empty()) {
+    state.SkipWithError("no such row on request with a parameter");
+    return;
+  }
+  if (!turnOn->isChecked()) turnOn->trigger();
+  auto* slider = window->frame->ParametersDock()->findChild<QSlider*>(
+      QString("%1.%2").arg(word, rows[row].parameters[0].key));
+  if (slider == nullptr) {
+    state.SkipWithError("no slider");
+    return;
+  }
+  window->view->OnRunClassifier(row);
+  const int first = slider->value();
+  const int other = first < slider->maximum() ? first + 1 : first - 1;
+  using Clock = std::chrono::steady_clock;
+  double best = 1e9;
+  double total = 0;
+  int moves = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto settled = Clock::now() + std::chrono::milliseconds(20);
+    while (Clock::now() < settled) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.ResumeTiming();
+    const Clock::time_point moved = Clock::now();
+    slider->setValue(slider->value() == first ? other : first);
+    // The rerun ran inside the move; its last repaint reaches the screen with
+    // the next frame, or already did (then the move's end counts).
+    Clock::time_point shown = Clock::now();
+    bool swapped = false;
+    const QMetaObject::Connection counting =
+        QObject::connect(window->view, &QOpenGLWidget::frameSwapped, [&swapped, &shown] {
+          if (!swapped) shown = Clock::now();
+          swapped = true;
+        });
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(500);
+    while (!swapped && Clock::now() < giveUp) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(counting);
+    const double seconds = std::chrono::duration<double>(shown - moved).count();
+    state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
+    total += seconds;
+    ++moves;
+  }
+  Counters(state, *window);
+  state.counters["best_ms"] = best * 1000;
+  state.counters["mean_ms"] = moves > 0 ? total * 1000 / moves : 0;
+  state.counters["goal_ms"] = 100;
+  state.counters["ratio_to_goal"] = moves > 0 ? total * 10 / moves : 0;
+}
+
+void BM_SliderMoveKnn(benchmark::State& state) { SliderMove(state, "knn"); }
+void BM_SliderMoveCart(benchmark::State& state) { SliderMove(state, "cart"); }
+void BM_SliderMoveAdaboost(benchmark::State& state) { SliderMove(state, "adaboost"); }
+
 // For comparison: the same upload of a picture and a buffer swap in a bare
 // OpenGL window of the plane's size, with nothing of Qt's composition of a
 // widget window (the clear stands in for drawing the texture).
@@ -266,6 +352,9 @@ BENCHMARK(BM_PaintRepaintSameCells)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveKnn)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveCart)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveAdaboost)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
