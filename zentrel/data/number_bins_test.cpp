@@ -75,7 +75,7 @@ TEST(NumberBinsTest, ANoteThatIsNotTakenSaysWhyInOneLine) {
        "data/number-bins.txt:1: not the note of the pair that data/survey-pair names"},
       {head + "Q2 3\r\nQ2 3\r\n", true, "data/number-bins.txt:3: Q2 twice"},
       {head + "Q2 4\r\n", true, "data/number-bins.txt:2: Q2 of data/info.txt does not hold 4 bins"},
-      {head + "Q4 2\r\n", true, "data/number-bins.txt:2: Q4 of data/info.txt does not hold 2 bins"},
+      {head + "Q4 3\r\n", true, "data/number-bins.txt:2: Q4 of data/info.txt does not hold 3 bins"},
       {head + "Q5 1\r\n", true, "data/number-bins.txt:2: Q5 of data/info.txt does not hold 1 bins"},
   };
   for (const Case& c : cases) {

@@ -85,8 +85,9 @@ TEST(NumberBinsImportTest, TheNoteAndTheLabelsAgreeOnThePublicTables) {
   for (const char* table : {"iris", "wine", "breast_cancer"}) {
     const Noted noted = ImportAndRead(tables + "/" + table + ".csv", dir + "/" + table);
     ASSERT_TRUE(noted.note.counts.has_value());
-    // Every kept column of these tables is numbers.
-    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+    // Every kept column of these tables is numbers, the class words.
+    EXPECT_EQ((*noted.note.counts)[0], 0) << table;
+    for (int k = 1; k < ATTRIBUTE_COUNT; ++k) {
       if (noted.codebook.questionTexts[k] != UNUSED_QUESTION) {
         EXPECT_GT((*noted.note.counts)[k], 0) << table << " Q" << k + 1;
       }
