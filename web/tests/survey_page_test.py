@@ -340,6 +340,36 @@ class SurveyPageTest(unittest.TestCase):
             with open(os.path.join(imported, "data", name), "rb") as file:
                 self.assertEqual(self.download(name), file.read())
 
+    def test_an_imported_tables_note_of_number_bins_is_read_as_zentrel_batch_reads_it(self):
+        # Words that look like numbers, which the import notes as no bins:
+        # k nearest neighbours compares them for equality, where the labels
+        # "1. 1", "2. 2" alone would order them.
+        table = os.path.join(self.folder, "levels.arff")
+        with open(table, "w", encoding="ascii") as file:
+            levels = ",".join(str(level) for level in range(1, 21))
+            file.write(f"@relation levels\n@attribute level {{{levels}}}\n"
+                       "@attribute class {low,high}\n@data\n")
+            for level in range(1, 21):
+                file.write(f"{level},{'low' if level <= 10 else 'high'}\n")
+        imported = os.path.join(self.folder, "imported")
+        done = subprocess.run([SETTINGS.batch, "import", "levels.arff", imported], cwd=self.folder,
+                              capture_output=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.open()
+        self.browser.driver.find_element("id", "file-picker").send_keys(table)
+        self.browser.wait_for("return document.getElementById('records')"
+                              ".getAttribute('aria-rowcount') === '20'")
+        self.wait_idle()
+        self.split("50")
+        self.choose_classifier(4)
+        self.set_parameter("k", "1", "knn")
+        self.click("test-error", "test-error")
+        by_note, _ = batch(imported, *self.commands)
+        self.assertEqual(self.output(), by_note)
+        os.remove(os.path.join(imported, "data", "number-bins.txt"))
+        by_labels, _ = batch(imported, *self.commands)
+        self.assertNotEqual(by_labels, by_note)
+
     def test_a_table_that_is_no_survey_says_what_zentrel_batch_says(self):
         table = os.path.join(self.folder, "empty.csv")
         with open(table, "w", encoding="ascii") as file:
