@@ -2,16 +2,17 @@
 # SPDX-License-Identifier: BSD-3-Clause
 """How well the survey workbench's classifiers learn, against scikit-learn.
 
-On the public tables that scripts/fetch-tables fetches (iris, wine, breast
-cancer) and on two tables written here ("two classes", "twelve sorted"), each
-table is imported with `zentrel-batch import` and cross-validated with
+On the project's sample survey, the public tables that scripts/fetch-tables
+fetches (iris, wine, breast cancer) and two tables written here ("two
+classes", "twelve sorted"), each table is imported with `zentrel-batch import` and cross-validated with
 `zentrel-batch --seed 1 --param knn.k=5 cv 10`: the six rows (nn, tree, boost,
 knn, cart, adaboost) and the majority class. The library's models, each with
 its default parameters, are cross-validated on the very same folds:
 `survey_folds` prints the fold of each record as the workbench deals them,
 and scikit-learn's PredefinedSplit takes those. The library sees the columns
 the survey holds, as the table's raw numbers (a column of words one-hot),
-where the workbench sees the import's bins.
+where the workbench sees the import's bins; of the sample survey, which is
+no table, the answer codes one-hot.
 
 Prints one table of mean test errors; the goals: the best of the six rows
 within 3 points of the library's best, and adaboost never worse than the
@@ -24,6 +25,7 @@ import argparse
 import csv
 import os
 import random
+import shutil
 import subprocess
 import sys
 import warnings
@@ -43,6 +45,7 @@ except ImportError as missing:
 
 FOLDS = 10
 SEED = 1
+SAMPLE_SURVEY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples", "survey")
 GOAL_POINTS = 3.0
 # The workbench's rows in the order `cv` prints them, and their short names.
 ROWS = [("One-neighbour", "nn"), ("Classification Tree", "tree"), ("Vorlix", "boost"),
@@ -105,14 +108,19 @@ def workbench_errors(batch, survey):
     return errors
 
 
-def survey_columns(survey):
-    """The question texts of the survey's codebook, class first, unused ones left out."""
+def survey_column_texts(survey):
+    """The question texts of the survey's codebook, class first."""
     names = []
     with open(os.path.join(survey, "data", "info.txt"), encoding="latin-1", newline="") as info:
-        for line in info.read().split("\r\n"):
+        for line in info.read().splitlines():
             if line.startswith("Q") and " " in line:
                 names.append(line.split(" ", 1)[1])
-    return [name for name in names if name != "(unused)"]
+    return names
+
+
+def survey_columns(survey):
+    """The same, the unused questions left out."""
+    return [name for name in survey_column_texts(survey) if name != "(unused)"]
 
 
 def library_features(table, columns):
@@ -131,9 +139,26 @@ def library_features(table, columns):
     return numpy.array(features).T, numpy.array(classes)
 
 
+def survey_features(survey):
+    """A survey's own records: the class code, and each used question's codes one-hot
+    (a missing answer a code of its own)."""
+    with open(os.path.join(survey, "data", "data.txt"), newline="") as data:
+        records = [line.split(" ") for line in data.read().splitlines() if line]
+    used = [k for k, name in enumerate(survey_column_texts(survey)) if name != "(unused)"]
+    classes = [int(record[0]) if record[0] != "NA" else 99 for record in records]
+    features = []
+    for k in used[1:]:
+        values = [record[k] if k < len(record) else "NA" for record in records]
+        for code in sorted(set(values)):
+            features.append([1.0 if value == code else 0.0 for value in values])
+    return numpy.array(features).T, numpy.array(classes)
+
+
 def library_errors(table, survey, folds_tool, majority):
-    columns = survey_columns(survey)
-    x, y = library_features(table, columns)
+    if table is None:
+        x, y = survey_features(survey)
+    else:
+        x, y = library_features(table, survey_columns(survey))
     folds = numpy.array([int(line) for line in run([folds_tool, survey, str(FOLDS),
                                                     str(SEED)]).split()])
     if len(folds) != len(y):
@@ -179,17 +204,25 @@ def main():
         print(f"quality_bench: public tables missing in {arguments.tables}"
               " (scripts/fetch-tables fetches them); the made tables alone")
     tables += list(made.items())
+    # The sample survey as it stands: no table to import, the library on its codes.
+    sample = os.path.join(arguments.work, "sample_survey")
+    os.makedirs(os.path.join(sample, "data"), exist_ok=True)
+    for name in ("data.txt", "info.txt"):
+        shutil.copy(os.path.join(SAMPLE_SURVEY, name), os.path.join(sample, "data", name))
+    tables.insert(0, ("sample survey", None))
 
     print(f"{FOLDS}-fold cross-validation, seed {SEED}, mean test error; the same folds for both sides.")
     print("Workbench: the import's bins, zentrel-batch --param knn.k=5 cv 10. Library:"
-          " scikit-learn's default models on the survey's columns as raw numbers.")
+          " scikit-learn's default models on the survey's columns as raw numbers (words and"
+          " the sample survey's answer codes one-hot).")
     header = (["table", "majority"] + SIX + ["best"] + [name for name, _ in LIBRARY] +
               ["lib best", "gap", "goal", "adaboost <= majority"])
     lines = [header]
     missed = False
     for name, table in tables:
         survey = os.path.join(arguments.work, name.replace(" ", "_"))
-        run([arguments.batch, "import", table, survey])
+        if table is not None:
+            run([arguments.batch, "import", table, survey])
         ours = workbench_errors(arguments.batch, survey)
         theirs = library_errors(table, survey, arguments.folds, ours["majority"])
         best = min(ours[row] for row in SIX)
