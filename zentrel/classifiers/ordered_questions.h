@@ -9,8 +9,9 @@
 #include "zentrel/data/survey_record.h"
 
 // Per question 1..13, how far apart two codes are for k nearest neighbours.
-// A question whose answers are bins of numbers (the import labels them
-// "3. 4.9 to 5.6", "4. 7", "5. (no value given)") is ordered: codes a and b
+// A question whose answers are bins of numbers (the import's note names
+// them; in a folder without one, the labels "3. 4.9 to 5.6", "4. 7" and
+// "5. (no value given)" the import gives bins) is ordered: codes a and b
 // are |a - b| / span apart, span being its largest code less its smallest.
 // Any other question is compared for equality: 0 or 1 apart. Entry 0, the
 // class, is unused.
