@@ -313,6 +313,21 @@ class SurveyPageTest(unittest.TestCase):
         after, _ = self.expected()
         self.assertEqual(self.output()[:len(after) - len(before)], after[:len(after) - len(before)])
 
+    def import_in_page_and_batch(self, table, rows):
+        """Imports `table` with zentrel-batch into a folder of its own and on
+        the page, which then shows its `rows` records; the folder and the
+        batch tool's messages."""
+        imported = os.path.join(self.folder, "imported")
+        done = subprocess.run([SETTINGS.batch, "import", os.path.basename(table), imported],
+                              cwd=self.folder, capture_output=True, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.open()
+        self.browser.driver.find_element("id", "file-picker").send_keys(table)
+        self.browser.wait_for("return document.getElementById('records')"
+                              f".getAttribute('aria-rowcount') === '{rows}'")
+        self.wait_idle()
+        return imported, done.stderr
+
     def test_a_csv_table_is_imported_as_zentrel_batch_imports_it(self):
         table = os.path.join(self.folder, "people.csv")
         with open(table, "w", encoding="ascii") as file:
@@ -322,16 +337,8 @@ class SurveyPageTest(unittest.TestCase):
             for i in range(120):
                 file.write(f"{20 + i % 50},{i * 0.37 + 1e-7 * i},{'north' if i % 3 else 'south'},"
                            f"{'high' if i % 4 else 'low'}\n")
-        imported = os.path.join(self.folder, "imported")
-        done = subprocess.run([SETTINGS.batch, "import", "people.csv", imported], cwd=self.folder,
-                              capture_output=True, check=False)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.open()
-        self.browser.driver.find_element("id", "file-picker").send_keys(table)
-        self.browser.wait_for("return document.getElementById('records')"
-                              ".getAttribute('aria-rowcount') === '120'")
-        self.wait_idle()
-        self.assertEqual(done.stderr, b"")
+        imported, messages = self.import_in_page_and_batch(table, 120)
+        self.assertEqual(messages, b"")
         self.click("classify", "classify")
         output, _ = batch(imported, "classify")
         self.assertEqual(self.output(), output)
@@ -339,6 +346,28 @@ class SurveyPageTest(unittest.TestCase):
         for name in ("data.txt", "info.txt"):
             with open(os.path.join(imported, "data", name), "rb") as file:
                 self.assertEqual(self.download(name), file.read())
+
+    def test_an_imported_tables_note_of_number_bins_is_read_as_zentrel_batch_reads_it(self):
+        # Words that look like numbers, which the import notes as no bins:
+        # k nearest neighbours compares them for equality, where the labels
+        # "1. 1", "2. 2" alone would order them.
+        table = os.path.join(self.folder, "levels.arff")
+        with open(table, "w", encoding="ascii") as file:
+            levels = ",".join(str(level) for level in range(1, 21))
+            file.write(f"@relation levels\n@attribute level {{{levels}}}\n"
+                       "@attribute class {low,high}\n@data\n")
+            for level in range(1, 21):
+                file.write(f"{level},{'low' if level <= 10 else 'high'}\n")
+        imported, _ = self.import_in_page_and_batch(table, 20)
+        self.split("50")
+        self.choose_classifier(4)
+        self.set_parameter("k", "1", "knn")
+        self.click("test-error", "test-error")
+        by_note, _ = batch(imported, *self.commands)
+        self.assertEqual(self.output(), by_note)
+        os.remove(os.path.join(imported, "data", "number-bins.txt"))
+        by_labels, _ = batch(imported, *self.commands)
+        self.assertNotEqual(by_labels, by_note)
 
     def test_a_table_that_is_no_survey_says_what_zentrel_batch_says(self):
         table = os.path.join(self.folder, "empty.csv")

@@ -2,6 +2,7 @@
 #include "zentrel/classifiers/ordered_questions.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -31,9 +32,17 @@ bool IsBinLine(const std::string& line) {
   return IsNumberText(label.substr(0, to)) && IsNumberText(label.substr(to + 4));
 }
 
-}  // namespace
+// The codebook the Data dialog read last, with its note of number bins.
+struct NotedBins {
+  AnswerLists answerLists;
+  std::optional<NumberBinCounts> counts;
+};
 
-QuestionDistances QuestionDistancesOf(const AnswerLists& answerLists) {
+std::mutex notedLock;
+NotedBins noted;
+
+// Span of every question, and which of them the labels show as bins.
+QuestionDistances FromLabels(const AnswerLists& answerLists) {
   QuestionDistances distances;
   for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
     int first = -1;
@@ -50,6 +59,37 @@ QuestionDistances QuestionDistancesOf(const AnswerLists& answerLists) {
     distances.span[j] = last > first ? last - first : 1;
   }
   return distances;
+}
+
+}  // namespace
+
+QuestionDistances QuestionDistancesFromLabels(const AnswerLists& answerLists) {
+  return FromLabels(answerLists);
+}
+
+QuestionDistances QuestionDistancesOf(const AnswerLists& answerLists, const NumberBinCounts& counts) {
+  // The note's questions hold codes 1 to their count (ReadNumberBins holds
+  // it to the codebook), so the labels' span is count - 1 for each.
+  QuestionDistances distances = FromLabels(answerLists);
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) distances.ordered[j] = counts[j] >= 2;
+  return distances;
+}
+
+QuestionDistances QuestionDistancesOf(const AnswerLists& answerLists) {
+  std::optional<NumberBinCounts> counts;
+  {
+    const std::lock_guard<std::mutex> hold(notedLock);
+    if (noted.counts && noted.answerLists == answerLists) counts = noted.counts;
+  }
+  return counts ? QuestionDistancesOf(answerLists, *counts) : FromLabels(answerLists);
+}
+
+void NoteNumberBins(const AnswerLists& answerLists, const std::optional<NumberBinCounts>& counts) {
+  NotedBins note;
+  // Without a note nothing is kept: every codebook then reads its labels.
+  if (counts) note = {answerLists, counts};
+  const std::lock_guard<std::mutex> hold(notedLock);
+  std::swap(noted, note);
 }
 
 double AnswerDistance(const QuestionDistances& distances, int j, uint8_t a, uint8_t b) {

@@ -104,6 +104,10 @@ CodebookStatus ReadCodebookLines(Codebook& codebook, const std::string& path, si
 CodebookStatus ReadCodebook(Codebook& codebook, const std::string& path, size_t blockSize) {
   const CodebookStatus status = ReadCodebookLines(codebook, path, blockSize);
   if (status != CodebookStatus::Read || path != CODEBOOK_PATH) return status;
+  // Read before the pair is checked, so that the check covers the note too:
+  // a marker unchanged since the data file's reading means all three files
+  // are of the one import.
+  codebook.numberBins = ReadNumberBins("data", codebook.answerLists);
   switch (CheckSurveyPairAfterLoad()) {
     case SurveyPairTrust::ReplacedWhileRead:
       return CodebookStatus::PairReplacedWhileRead;

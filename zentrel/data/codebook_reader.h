@@ -6,6 +6,7 @@
 
 #include "shared/text_file.h"
 #include "zentrel/data/answer_lists.h"
+#include "zentrel/data/number_bins.h"
 #include "zentrel/data/survey_record.h"
 
 // Where the Data dialog reads its codebook, relative to the working directory.
@@ -24,6 +25,10 @@ struct Codebook {
   int longLineNumber = 0;
   // The file begins with UTF8_CODEBOOK_MARK: its texts are UTF-8.
   bool utf8 = false;
+  // The program's own codebook only: the import's note of the questions
+  // that hold number bins, read with the pair (number_bins.h). Nothing for
+  // a folder without one; the problem when a note is there but not taken.
+  NumberBinsReading numberBins;
 };
 
 // The longest codebook line kept: a question or an answer line longer than

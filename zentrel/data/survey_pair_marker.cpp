@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #include "shared/c_format.h"
 
@@ -42,6 +43,16 @@ std::string WorkingFolder() {
 std::string SurveyPairMarkerText(const std::string& id, size_t dataSize, size_t codebookSize) {
   return CFormat("survey pair %s: data.txt %zu bytes, info.txt %zu bytes\n", id.c_str(),
                  dataSize, codebookSize);
+}
+
+std::optional<std::string> SurveyPairIdOf(const std::string& markerText) {
+  constexpr std::string_view kStart = "survey pair ";
+  if (markerText.size() > kMostMarkerBytes || !markerText.starts_with(kStart)) return std::nullopt;
+  const size_t colon = markerText.find(':', kStart.size());
+  if (colon == std::string::npos || colon == kStart.size()) return std::nullopt;
+  const std::string id = markerText.substr(kStart.size(), colon - kStart.size());
+  if (id.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  return id;
 }
 
 std::optional<std::string> ReadSurveyPairMarker(const std::string& dataFolder) {

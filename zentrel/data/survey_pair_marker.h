@@ -15,6 +15,10 @@ inline constexpr const char* SURVEY_PAIR_MARKER = "survey-pair";
 // The marker's text for an import `id` of files of these sizes.
 std::string SurveyPairMarkerText(const std::string& id, size_t dataSize, size_t codebookSize);
 
+// The import's id that a marker's text names; nothing for a text that is no
+// marker of an import.
+std::optional<std::string> SurveyPairIdOf(const std::string& markerText);
+
 // The marker in `dataFolder` as it is now: nothing when there is none.
 std::optional<std::string> ReadSurveyPairMarker(const std::string& dataFolder);
 

@@ -188,6 +188,7 @@ void CodeNumeric(const TableColumn& column, int rowCount, int maxBins, CodedColu
     }
     coded->answerLines.push_back(line);
   }
+  coded->numberBins = static_cast<int>(binCount);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct CodedColumn {
   std::vector<std::string> answerLines;
   // Per row: the code, or NA_CODE for a missing value.
   std::vector<uint8_t> codes;
+  // For a column of numbers, its number of bins (codes 1 to it); 0 for any
+  // other column.
+  int numberBins = 0;
 };
 
 // Codes a column: a numeric one in at most `maxBins` bins of about equal

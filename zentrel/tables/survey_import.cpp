@@ -157,7 +157,7 @@ std::string DataBytes(const std::vector<const CodedColumn*>& questions, int rowC
 bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
                      const SurveyImportOptions& options, std::string* dataBytes,
                      std::string* codebookBytes, std::vector<std::string>* messages,
-                     std::string* error) {
+                     std::string* error, NumberBinCounts* numberBins) {
   int classIndex = -1;
   std::vector<int> others;
   if (!PickColumns(table, tablePath, options, &classIndex, &others, error)) return false;
@@ -222,6 +222,11 @@ bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
   std::vector<const CodedColumn*> questions(ATTRIBUTE_COUNT, nullptr);
   questions[0] = &classColumn;
   for (size_t k = 0; k < kept.size(); ++k) questions[k + 1] = &coded[kept[k]];
+  if (numberBins != nullptr) {
+    for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+      (*numberBins)[k] = questions[k] ? questions[k]->numberBins : 0;
+    }
+  }
   *codebookBytes = CodebookInItsCharset(CodebookBytes(questions));
   *dataBytes = DataBytes(questions, table.rowCount);
   return true;
@@ -232,16 +237,17 @@ SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string
   SurveyImportOutcome outcome;
   std::string dataBytes;
   std::string codebookBytes;
+  NumberBinCounts numberBins{};
   {
     // The table goes before the files are written, so they never share the heap.
     const auto table = std::make_unique<Table>();
     if (!ReadTableFile(tablePath, MAX_RECORDS, table.get(), &outcome.error, options.separator) ||
         !MakeSurveyFiles(*table, tablePath, options, &dataBytes, &codebookBytes,
-                         &outcome.messages, &outcome.error)) {
+                         &outcome.messages, &outcome.error, &numberBins)) {
       return outcome;
     }
   }
-  if (!WriteSurveyPair(folder, dataBytes, codebookBytes, 0777, &outcome.error)) {
+  if (!WriteSurveyPair(folder, dataBytes, codebookBytes, numberBins, 0777, &outcome.error)) {
     outcome.messages.clear();
     return outcome;
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "zentrel/data/number_bins.h"
+
 // What `zentrel-batch import` and the window program's opening of a table
 // are asked to do.
 struct SurveyImportOptions {
@@ -29,14 +31,17 @@ struct SurveyImportOutcome {
 
 // Reads the ARFF or CSV table in `tablePath` and writes the survey
 // "data/data.txt" and "data/info.txt" below `folder` (made when missing),
-// the two switched in as one (WriteSurveyPair).
+// with the note of its questions of number bins (number_bins.h), all
+// switched in as one (WriteSurveyPair).
 SurveyImportOutcome ImportSurvey(const std::string& tablePath, const std::string& folder,
                                  const SurveyImportOptions& options);
 
 // The same, from the table read to the two files' bytes, for tests and the
 // benchmark: false with *error when the table cannot be a survey.
+// `numberBins`, when given, gets each question's number of bins (0 for a
+// question of no numbers).
 struct Table;
 bool MakeSurveyFiles(const Table& table, const std::string& tablePath,
                      const SurveyImportOptions& options, std::string* dataBytes,
                      std::string* codebookBytes, std::vector<std::string>* messages,
-                     std::string* error);
+                     std::string* error, NumberBinCounts* numberBins = nullptr);

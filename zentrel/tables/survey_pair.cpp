@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr const char* kPairFiles[] = {"data.txt", "info.txt", SURVEY_PAIR_MARKER};
+// The note of number bins goes with the pair it names: an import never
+// carries an older one into its folder.
+constexpr const char* kPairFiles[] = {"data.txt", "info.txt", NUMBER_BINS_FILE, SURVEY_PAIR_MARKER};
 
 std::atomic<unsigned> freshCount{0};
 
@@ -146,10 +148,10 @@ bool SwitchIn(const std::string& fresh, const std::string& target, const std::st
   return false;
 }
 
-}  // namespace
-
-bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
-                     const std::string& codebookBytes, mode_t folderMode, std::string* error) {
+bool WriteSurveyFolder(const std::string& folder, const std::string& dataBytes,
+                       const std::string& codebookBytes,
+                       const std::optional<NumberBinCounts>& numberBins, mode_t folderMode,
+                       std::string* error) {
   if (!MakeFolder(folder, folderMode, error)) return false;
   const std::string named = folder + "/data";
   std::string target = named;
@@ -187,13 +189,20 @@ bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
     return false;
   }
   if (exists) chmod(fresh.c_str(), mode);
-  const std::string marker =
-      SurveyPairMarkerText(ImportId(), dataBytes.size(), codebookBytes.size());
+  const std::string id = ImportId();
+  const std::string marker = SurveyPairMarkerText(id, dataBytes.size(), codebookBytes.size());
+  const std::string note = numberBins ? NumberBinsText(id, *numberBins) : std::string();
+  // The marker last: it names a folder whose files are all written.
   const struct {
     const char* name;
     const std::string& bytes;
-  } files[] = {{"info.txt", codebookBytes}, {"data.txt", dataBytes}, {SURVEY_PAIR_MARKER, marker}};
+    bool written;
+  } files[] = {{"info.txt", codebookBytes, true},
+               {"data.txt", dataBytes, true},
+               {NUMBER_BINS_FILE, note, numberBins.has_value()},
+               {SURVEY_PAIR_MARKER, marker, true}};
   for (const auto& file : files) {
+    if (!file.written) continue;
     errno = 0;
     if (!ReplaceFileContents(fresh + "/" + file.name, {file.bytes})) {
       *error = CannotWrite(named + "/" + file.name, errno ? errno : EIO);
@@ -217,4 +226,17 @@ bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
+                     const std::string& codebookBytes, mode_t folderMode, std::string* error) {
+  return WriteSurveyFolder(folder, dataBytes, codebookBytes, std::nullopt, folderMode, error);
+}
+
+bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
+                     const std::string& codebookBytes, const NumberBinCounts& numberBins,
+                     mode_t folderMode, std::string* error) {
+  return WriteSurveyFolder(folder, dataBytes, codebookBytes, numberBins, folderMode, error);
 }

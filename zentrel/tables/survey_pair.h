@@ -3,7 +3,10 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
+
+#include "zentrel/data/number_bins.h"
 
 // Puts a new survey in place of "data" below `folder` (made when missing),
 // the data file, the codebook and their marker (SURVEY_PAIR_MARKER) as one:
@@ -20,3 +23,8 @@
 // the disk may not yet hold the switch.
 bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
                      const std::string& codebookBytes, mode_t folderMode, std::string* error);
+// The same with the import's note of its questions of number bins
+// (NUMBER_BINS_FILE) beside the pair, switched in with it.
+bool WriteSurveyPair(const std::string& folder, const std::string& dataBytes,
+                     const std::string& codebookBytes, const NumberBinCounts& numberBins,
+                     mode_t folderMode, std::string* error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,6 +195,69 @@ TEST(BatchImportTest, ClassicTablesClassifySensibly) {
     EXPECT_EQ(run.err.empty(), c.leftOutMessages == 0) << run.err;
     EXPECT_LT(MeanTestError(survey, "tree"), c.worstTreeError) << c.table;
   }
+}
+
+// A cross-validation's table without its time column, which no two runs share.
+std::string WithoutTimes(const std::string& out) {
+  std::string kept;
+  size_t start = 0;
+  while (start < out.size()) {
+    size_t end = out.find("\r\n", start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    const size_t tab = line.rfind('\t');
+    kept += (tab == std::string::npos ? line : line.substr(0, tab)) + "\n";
+    start = end + 2;
+  }
+  return kept;
+}
+
+// The import's note of number bins: k nearest neighbours reads it in place
+// of the labels, the same result where the two agree; a folder without the
+// note, or with one that is not taken, reads the labels as before.
+TEST(BatchImportTest, KnnTakesTheQuestionsOfNumberBinsFromTheImportsNote) {
+  const std::string dir = MakeTempDir("batch_number_bins");
+  std::string csv = "width,height,colour,class\n";
+  for (int r = 0; r < 80; ++r) {
+    csv += std::to_string(r % 17 * 0.5) + "," + std::to_string(r * 13 % 29) + "," +
+           (r % 3 ? "red" : "blue") + "," + (r % 17 + r % 3 > 9 ? "big" : "small") + "\n";
+  }
+  WriteFileBytes(dir + "/t.csv", csv);
+  ASSERT_EQ(RunBatch(dir, {"import", "t.csv", "s"}).status, 0);
+  const std::string note = dir + "/s/data/number-bins.txt";
+  const Args cv = {"--dir", "s", "--seed", "1", "--param", "knn.k=5", "cv", "10"};
+  const ShellRun withNote = RunBatch(dir, cv);
+  EXPECT_EQ(withNote.status, 0) << withNote.err;
+  EXPECT_EQ(withNote.err, "");
+  EXPECT_NE(withNote.out.find("k nearest neighbours (k=5)"), std::string::npos) << withNote.out;
+  ASSERT_EQ(std::remove(note.c_str()), 0);
+  const ShellRun without = RunBatch(dir, cv);
+  EXPECT_EQ(without.err, "");
+  EXPECT_EQ(WithoutTimes(without.out), WithoutTimes(withNote.out));
+  WriteFileBytes(note, "Q2 3\r\n");
+  const ShellRun refused = RunBatch(dir, cv);
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.err,
+            "data/number-bins.txt:1: not \"number bins of survey pair ID\"; the codebook's labels"
+            " tell which questions hold numbers\n");
+  EXPECT_EQ(WithoutTimes(refused.out), WithoutTimes(withNote.out));
+
+  // An ARFF nominal {1,2,3} is no number: by the note the two records are
+  // as far from the query's 1, and the later one is taken; by the labels,
+  // as read without the note, the 2 is nearer.
+  WriteFileBytes(dir + "/n.arff",
+                 "@relation n\n@attribute level {1,2,3}\n@attribute class {a,b}\n"
+                 "@data\n2,a\n3,b\n");
+  ASSERT_EQ(RunBatch(dir, {"import", "n.arff", "n"}).status, 0);
+  Args classify = {"--dir", "n", "--param", "knn.k=1", "knn", "query", "1"};
+  for (int j = 2; j <= 13; ++j) classify.push_back("NA");
+  classify.push_back("classify");
+  const ShellRun byNote = RunBatch(dir, classify);
+  EXPECT_EQ(byNote.err, "");
+  EXPECT_NE(byNote.out.find("2. b"), std::string::npos) << byNote.out;
+  ASSERT_EQ(std::remove((dir + "/n/data/number-bins.txt").c_str()), 0);
+  const ShellRun byLabels = RunBatch(dir, classify);
+  EXPECT_NE(byLabels.out.find("1. a"), std::string::npos) << byLabels.out;
 }
 
 }  // namespace

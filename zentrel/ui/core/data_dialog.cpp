@@ -8,6 +8,7 @@
 #include "shared/c_format.h"
 #include "shared/file_problems.h"
 #include "zentrel/classifiers/classification_tree.h"
+#include "zentrel/classifiers/ordered_questions.h"
 #include "zentrel/classifiers/report_texts.h"
 #include "zentrel/data/code_labels.h"
 #include "zentrel/data/codebook_reader.h"
@@ -56,6 +57,12 @@ bool CDataDlg::OnInitDialog() {
     return false;
   }
   if (codebook.openError != 0) NoteFileProblem(CODEBOOK_PATH, FileAccess::Read, codebook.openError);
+  // A note of number bins that is not taken loses nothing: k nearest
+  // neighbours reads the labels then, as in a folder without one.
+  if (!codebook.numberBins.problem.empty()) {
+    surface.ShowMessageBox(codebook.numberBins.problem, BoxIcon::Information);
+  }
+  NoteNumberBins(codebook.answerLists, codebook.numberBins.counts);
   answerLists = std::move(codebook.answerLists);
   questionTexts = codebook.questionTexts;
   labelsUtf8 = codebook.utf8;
