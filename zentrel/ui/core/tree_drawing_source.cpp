@@ -85,21 +85,27 @@ SplitSides ImpurityTreeSource::Sides(int t, const AnswerLists& answerLists) cons
   const ImpurityTreeNode& node = tree.nodes[t];
   const int v = node.question;
   if (!Splits(t) || v < 1 || v >= ATTRIBUTE_COUNT) return {};
-  // Only the codes the splits above leave of the question reach the node.
+  // Only the codes the splits above leave of the question reach the node;
+  // a missing answer is code NA_CODE like any other, and may be left
+  // behind too.
   int lo = 0;
   int hi = static_cast<int>(std::min<size_t>(answerLists[v].size(), 256));
+  bool missingReaches = true;
   for (int child = t, p = parents[t]; p >= 0; child = p, p = parents[p]) {
     const ImpurityTreeNode& parent = tree.nodes[p];
     if (parent.question != v) continue;
-    if (child == parent.left) {
+    const bool left = child == parent.left;
+    if (left) {
       hi = std::min(hi, parent.threshold);
     } else {
       lo = std::max(lo, parent.threshold);
     }
+    missingReaches = missingReaches && (NA_CODE < parent.threshold) == left;
   }
-  // A missing answer is code NA_CODE like any other.
-  return SplitTextWithin(answerLists[v], lo, hi, node.threshold,
-                         node.threshold <= NA_CODE ? MissingSide::Right : MissingSide::Left);
+  const MissingSide missing = !missingReaches                ? MissingSide::Unsaid
+                              : node.threshold <= NA_CODE ? MissingSide::Right
+                                                          : MissingSide::Left;
+  return SplitTextWithin(answerLists[v], lo, hi, node.threshold, missing);
 }
 
 std::string ImpurityTreeSource::LeafText(int t, const AnswerLists& answerLists) const {
