@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "shared/c_format.h"
 #include "zentrel/ui/core/tree_drawing_source.h"
@@ -26,6 +27,8 @@ constexpr double kCharWidth = 6.5;
 // No tree a grower makes is deeper; a deeper one is cut here, which also
 // bounds the layout's recursion.
 constexpr int kMaxLevels = 64;
+// Class counts of every node are kept where they take no more than this.
+constexpr size_t kCountsInOneWalk = 1 << 16;
 
 constexpr uint32_t kBoxFill = 0xFFFFFF;
 constexpr uint32_t kPathFill = 0xFFF4C2;
@@ -61,10 +64,13 @@ size_t CharCount(const std::string& text, bool utf8) {
 
 // The layout of one tree. Per-node tables are as long as the tree has
 // nodes; what a box needs beyond its record count (its outline, its class
-// counts) is kept only for the nodes drawn, at most the budget's.
+// counts) is kept only for the nodes drawn, at most the budget's. Made
+// for each kind of source, so that the walks of the records call its steps
+// directly.
+template <typename Source>
 class Layout {
  public:
-  Layout(const TreeDrawingSource& tree, const TreeDrawingInput& input, int boxBudget,
+  Layout(const Source& tree, const TreeDrawingInput& input, int boxBudget,
          TreeDrawing& drawing, double top)
       : tree(tree),
         input(input),
@@ -75,8 +81,15 @@ class Layout {
         below(slots),
         depthOf(slots, -1),
         drawnIndex(slots, -1),
+        children(slots, {-1, -1}),
         onPath(slots),
         folded(slots) {
+    for (int t = 0; t < slots; ++t) {
+      if (!tree.Children(t, &children[t].first, &children[t].second)) children[t] = {-1, -1};
+    }
+    // A small tree's class counts are had in the same walk as its record
+    // counts; a large one's only for the boxes drawn, in a second walk.
+    countsEveryNode = static_cast<size_t>(slots) * tree.CountedClasses() <= kCountsInOneWalk;
     CountReached();
     if (input.query != nullptr) {
       for (int t = 0; t >= 0; t = tree.Step(t, *input.query)) onPath[t] = true;
@@ -121,12 +134,12 @@ class Layout {
     std::vector<double> right;
   };
 
-  bool Split(int t, int* l, int* r) const { return tree.Children(t, l, r); }
-  bool Splits(int t) const {
-    int l = 0;
-    int r = 0;
-    return Split(t, &l, &r);
+  bool Split(int t, int* l, int* r) const {
+    *l = children[t].first;
+    *r = children[t].second;
+    return *l >= 0;
   }
+  bool Splits(int t) const { return children[t].first >= 0; }
   // No record reaches the node: its subtree is one stub.
   bool Empty(int t) const { return reached[t] == 0; }
   // The node's children are drawn below it.
@@ -137,10 +150,16 @@ class Layout {
 
   // How many of the records reach each node.
   void CountReached() {
+    const int classes = tree.CountedClasses();
+    if (countsEveryNode) classCounts.assign(static_cast<size_t>(slots) * classes, 0);
     for (int i = 0; i < input.recordCount; ++i) {
       const SurveyRecord& record = input.records[i];
       if (record.enabled != 1) continue;
-      for (int t = 0; t >= 0; t = tree.Step(t, record)) ++reached[t];
+      const int cls = record.code[0];
+      for (int t = 0; t >= 0; t = tree.Step(t, record)) {
+        ++reached[t];
+        if (countsEveryNode && cls < classes) ++classCounts[static_cast<size_t>(t) * classes + cls];
+      }
     }
   }
 
@@ -218,6 +237,7 @@ class Layout {
 
   // Each drawn box's class counts, from a second walk of the records.
   void CountClasses() {
+    if (countsEveryNode) return;
     const int classes = tree.CountedClasses();
     classCounts.assign(shapes.size() * static_cast<size_t>(classes), 0);
     for (int i = 0; i < input.recordCount; ++i) {
@@ -230,7 +250,8 @@ class Layout {
   }
 
   const int* ClassesAt(int t) const {
-    return classCounts.data() + static_cast<size_t>(drawnIndex[t]) * tree.CountedClasses();
+    const size_t at = countsEveryNode ? static_cast<size_t>(t) : static_cast<size_t>(drawnIndex[t]);
+    return classCounts.data() + at * tree.CountedClasses();
   }
 
   void Put(int t, int depth, double centre) {
@@ -345,7 +366,7 @@ class Layout {
     }
   }
 
-  const TreeDrawingSource& tree;
+  const Source& tree;
   const TreeDrawingInput& input;
   TreeDrawing& drawing;
   const double top;
@@ -355,6 +376,9 @@ class Layout {
   std::vector<int> depthOf;
   // The node's place among the drawn ones, -1 for a node not drawn.
   std::vector<int> drawnIndex;
+  // Each node's left and right child, -1 for a leaf's.
+  std::vector<std::pair<int, int>> children;
+  bool countsEveryNode = false;
   std::vector<char> onPath;
   std::vector<char> folded;
   // Levels drawn, the root's the first (0: all).
@@ -362,6 +386,7 @@ class Layout {
   // Per drawn node, in drawnIndex's order.
   std::vector<Shape> shapes;
   std::vector<double> childOffset;
+  // Per class, per node (countsEveryNode) or per drawn node.
   std::vector<int> classCounts;
   double width = 0;
   double height = 0;
@@ -369,7 +394,8 @@ class Layout {
 
 // Appends tree's drawing below what `drawing` holds; returns how many
 // boxes it drew.
-int AppendTree(const TreeDrawingSource& tree, const TreeDrawingInput& input, int boxBudget,
+template <typename Source>
+int AppendTree(const Source& tree, const TreeDrawingInput& input, int boxBudget,
                const std::string& title, TreeDrawing& drawing) {
   const double top = drawing.height;
   drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title, ""});
@@ -385,18 +411,22 @@ int AppendTree(const TreeDrawingSource& tree, const TreeDrawingInput& input, int
   return layout.Boxes();
 }
 
-TreeDrawing DrawOne(const TreeDrawingSource& tree, const TreeDrawingInput& input,
-                    const std::string& title) {
+// Tree `t` of the model, the 400-node tables first, appended.
+int AppendModelTree(const TrainedModel& model, size_t t, const TreeDrawingInput& input,
+                    int boxBudget, const std::string& title, TreeDrawing& drawing) {
+  if (t < model.trees.size()) {
+    return AppendTree(HeapTreeSource(*model.trees[t]), input, boxBudget, title, drawing);
+  }
+  return AppendTree(ImpurityTreeSource(*model.impurityTrees[t - model.trees.size()]), input,
+                    boxBudget, title, drawing);
+}
+
+template <typename Source>
+TreeDrawing DrawOne(const Source& tree, const TreeDrawingInput& input, const std::string& title) {
   TreeDrawing drawing;
   drawing.utf8 = input.utf8;
   AppendTree(tree, input, TREE_DRAWING_MAX_BOXES, title, drawing);
   return drawing;
-}
-
-// Tree `t` of the model, the 400-node tables first.
-std::unique_ptr<TreeDrawingSource> SourceOf(const TrainedModel& model, size_t t) {
-  if (t < model.trees.size()) return std::make_unique<HeapTreeSource>(*model.trees[t]);
-  return std::make_unique<ImpurityTreeSource>(*model.impurityTrees[t - model.trees.size()]);
 }
 
 }  // namespace
@@ -413,7 +443,11 @@ TreeDrawing DrawTree(const ImpurityTree& tree, const TreeDrawingInput& input,
 
 TreeDrawing DrawModelTree(const TrainedModel& model, int tree, const TreeDrawingInput& input,
                           const std::string& title) {
-  return DrawOne(*SourceOf(model, static_cast<size_t>(tree)), input, title);
+  TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
+  AppendModelTree(model, static_cast<size_t>(tree), input, TREE_DRAWING_MAX_BOXES, title,
+                  drawing);
+  return drawing;
 }
 
 int ModelTreeCount(const TrainedModel& model) {
@@ -447,8 +481,8 @@ TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierNa
   int budget = TREE_MODEL_MAX_BOXES;
   for (int t = 0; t < trees; ++t) {
     const int allowed = std::clamp(budget, 1, TREE_DRAWING_MAX_BOXES);
-    budget -= AppendTree(*SourceOf(model, static_cast<size_t>(t)), input, allowed,
-                         TreeTitle(classifierName, model, t), drawing);
+    budget -= AppendModelTree(model, static_cast<size_t>(t), input, allowed,
+                              TreeTitle(classifierName, model, t), drawing);
   }
   return drawing;
 }

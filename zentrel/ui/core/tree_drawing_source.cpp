@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "shared/c_format.h"
-#include "zentrel/classifiers/tree_growth_rules.h"
 #include "zentrel/classifiers/tree_node_counts.h"
 #include "zentrel/data/code_labels.h"
 
@@ -32,13 +31,6 @@ bool HeapTreeSource::Children(int t, int* left, int* right) const {
   return true;
 }
 
-int HeapTreeSource::Step(int t, const SurveyRecord& record) const {
-  // The steps of WalkTree.
-  if (!ChildrenFitInTable(t)) return -1;
-  const int child = ChildFor(tree, t, record);
-  return tree[child].res == EMPTY_NODE ? -1 : child;
-}
-
 SplitSides HeapTreeSource::Sides(int t, const AnswerLists& answerLists) const {
   return SplitText(tree, t, answerLists);
 }
@@ -60,25 +52,11 @@ ImpurityTreeSource::ImpurityTreeSource(const ImpurityTree& tree)
   }
 }
 
-bool ImpurityTreeSource::Splits(int t) const {
-  const ImpurityTreeNode& node = tree.nodes[t];
-  const int slots = NodeSlots();
-  return node.question != 0 && node.left > t && node.left < slots && node.right > t &&
-         node.right < slots && node.left != node.right;
-}
-
 bool ImpurityTreeSource::Children(int t, int* left, int* right) const {
   if (!Splits(t)) return false;
   *left = tree.nodes[t].left;
   *right = tree.nodes[t].right;
   return true;
-}
-
-int ImpurityTreeSource::Step(int t, const SurveyRecord& record) const {
-  if (!Splits(t)) return -1;
-  const ImpurityTreeNode& node = tree.nodes[t];
-  // The walk of ImpurityTree::Predict.
-  return record.code[node.question] < node.threshold ? node.left : node.right;
 }
 
 SplitSides ImpurityTreeSource::Sides(int t, const AnswerLists& answerLists) const {

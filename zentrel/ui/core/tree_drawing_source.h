@@ -6,6 +6,7 @@
 
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/classifiers/impurity_tree.h"
+#include "zentrel/classifiers/tree_growth_rules.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/ui/core/split_text.h"
 
@@ -49,7 +50,12 @@ class HeapTreeSource final : public TreeDrawingSource {
   bool Grown() const override;
   int NodeSlots() const override { return MAX_DATA_TREE; }
   bool Children(int t, int* left, int* right) const override;
-  int Step(int t, const SurveyRecord& record) const override;
+  int Step(int t, const SurveyRecord& record) const override {
+    // The steps of WalkTree.
+    if (!ChildrenFitInTable(t)) return -1;
+    const int child = ChildFor(tree, t, record);
+    return tree[child].res == EMPTY_NODE ? -1 : child;
+  }
   int Question(int t) const override { return tree[t].splitVar; }
   SplitSides Sides(int t, const AnswerLists& answerLists) const override;
   std::string LeafText(int t, const AnswerLists& answerLists) const override;
@@ -71,7 +77,12 @@ class ImpurityTreeSource final : public TreeDrawingSource {
   bool Grown() const override { return !tree.nodes.empty(); }
   int NodeSlots() const override { return static_cast<int>(tree.nodes.size()); }
   bool Children(int t, int* left, int* right) const override;
-  int Step(int t, const SurveyRecord& record) const override;
+  int Step(int t, const SurveyRecord& record) const override {
+    if (!Splits(t)) return -1;
+    const ImpurityTreeNode& node = tree.nodes[t];
+    // The walk of ImpurityTree::Predict.
+    return record.code[node.question] < node.threshold ? node.left : node.right;
+  }
   int Question(int t) const override { return tree.nodes[t].question; }
   SplitSides Sides(int t, const AnswerLists& answerLists) const override;
   std::string LeafText(int t, const AnswerLists& answerLists) const override;
@@ -81,7 +92,12 @@ class ImpurityTreeSource final : public TreeDrawingSource {
   std::string ClassName(int c, const AnswerLists& answerLists) const override;
 
  private:
-  bool Splits(int t) const;
+  bool Splits(int t) const {
+    const ImpurityTreeNode& node = tree.nodes[t];
+    const int slots = NodeSlots();
+    return node.question != 0 && node.left > t && node.left < slots && node.right > t &&
+           node.right < slots && node.left != node.right;
+  }
 
   const ImpurityTree& tree;
   // Each node's parent, -1 for the root and for nodes no split reaches.
