@@ -220,6 +220,16 @@ TEST(ImpurityTreeDrawingTest, ATreeTooLargeToDrawWholeDrawsTheLevelsThatKeepWith
   const TreeDrawing deep = DrawTree(chain, survey.Input(), "chain");
   EXPECT_LT(Boxes(deep).size(), 200u);
   EXPECT_GT(TextsStartingWith(deep, "no record reaches it"), 30);
+
+  // Nodes no grower writes: a question past the record's answers, children
+  // that lead back up or out of the tree. Each is a leaf.
+  for (const ImpurityTreeNode root : {ImpurityTreeNode{200, 1, 1, 2, 0},
+                                      ImpurityTreeNode{1, 1, 0, 2, 0},
+                                      ImpurityTreeNode{1, 1, 1, 3, 0}}) {
+    ImpurityTree odd;
+    odd.nodes = {root, {0, 0, -1, -1, 1}, {0, 0, -1, -1, 2}};
+    EXPECT_EQ(Boxes(DrawTree(odd, survey.Input(), "odd")).size(), 1u);
+  }
 }
 
 class DialogImpurityTreesTest : public ::testing::Test {

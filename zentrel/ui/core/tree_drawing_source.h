@@ -67,8 +67,9 @@ class HeapTreeSource final : public TreeDrawingSource {
   const TreeTable& tree;
 };
 
-// An impurity tree, its nodes numbered as it stores them. A node whose
-// children are not numbered above it (no grower writes one) is a leaf.
+// An impurity tree, its nodes numbered as it stores them. A node that asks
+// no question of a record, or whose children are not numbered above it
+// (no grower writes one), is a leaf.
 class ImpurityTreeSource final : public TreeDrawingSource {
  public:
   // Keeps the tree, which must outlive the source.
@@ -95,8 +96,8 @@ class ImpurityTreeSource final : public TreeDrawingSource {
   bool Splits(int t) const {
     const ImpurityTreeNode& node = tree.nodes[t];
     const int slots = NodeSlots();
-    return node.question != 0 && node.left > t && node.left < slots && node.right > t &&
-           node.right < slots && node.left != node.right;
+    return node.question > 0 && node.question < ATTRIBUTE_COUNT && node.left > t &&
+           node.left < slots && node.right > t && node.right < slots && node.left != node.right;
   }
 
   const ImpurityTree& tree;
