@@ -28,6 +28,15 @@ class ImpurityTreeClassifier final : public RecordModelClassifier {
 
   int Predict(const SurveyRecord& record) const override { return tree.Predict(record); }
 
+  TrainedModel Model() const override {
+    TrainedModel model;
+    if (Ready()) {
+      model.impurityTrees.push_back(&tree);
+      model.impurityVotes.push_back(1.0);
+    }
+    return model;
+  }
+
   ImpurityTree tree;
 };
 

@@ -26,6 +26,16 @@ class MultiClassBoostingClassifier final : public RecordModelClassifier {
 
   int Predict(const SurveyRecord& record) const override { return boosting.Predict(record); }
 
+  TrainedModel Model() const override {
+    TrainedModel model;
+    if (!Ready()) return model;
+    for (size_t t = 0; t < boosting.trees.size(); ++t) {
+      model.impurityTrees.push_back(&boosting.trees[t]);
+      model.impurityVotes.push_back(boosting.votes[t]);
+    }
+    return model;
+  }
+
   MultiClassBoosting boosting;
 };
 

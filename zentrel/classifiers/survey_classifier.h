@@ -9,6 +9,7 @@
 #include "zentrel/classifiers/boosting.h"
 #include "zentrel/classifiers/classifier_parameters.h"
 #include "zentrel/classifiers/classifier_tables.h"
+#include "zentrel/classifiers/impurity_tree.h"
 #include "zentrel/classifiers/progress_bar.h"
 #include "zentrel/data/answer_lists.h"
 #include "zentrel/data/survey_record.h"
@@ -54,6 +55,11 @@ struct TrainedModel {
   // and before training.
   std::vector<const TreeTable*> trees;
   std::vector<double> treeWeights;
+  // The impurity trees of the rows for tables of any origin: the single
+  // tree (vote 1) or the boosted ones with their votes. They point into the
+  // classifier and stay valid until its next training.
+  std::vector<const ImpurityTree*> impurityTrees;
+  std::vector<double> impurityVotes;
   // The record that the last Classify found nearest, -1 for none.
   int neighbour = -1;
 };

@@ -37,26 +37,31 @@ std::string NoTreeNote(const CDataDlg& dialog) {
   return "no tree to show";
 }
 
+// The row's name with its parameter values, as its reports title it.
+std::string NameOf(const ClassifierRow* row) { return row == nullptr ? "" : TitleOf(*row); }
+
+TrainedModel ChosenModel(const CDataDlg& dialog) {
+  return ChosenRow(dialog) == nullptr ? TrainedModel{}
+                                      : dialog.Classifier(dialog.ClassifierKind()).Model();
+}
+
 }  // namespace
 
+int DialogTreeCount(const CDataDlg& dialog) { return ModelTreeCount(ChosenModel(dialog)); }
+
 TreeDrawing DrawDialogModel(const CDataDlg& dialog) {
-  const ClassifierRow* row = ChosenRow(dialog);
-  const TrainedModel model =
-      row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
-  return DrawModel(model, row == nullptr ? "" : row->name, DialogTreeInput(dialog),
+  return DrawModel(ChosenModel(dialog), NameOf(ChosenRow(dialog)), DialogTreeInput(dialog),
                    NoTreeNote(dialog));
 }
 
 TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree, const TreeFolding& folding) {
-  const ClassifierRow* row = ChosenRow(dialog);
-  const TrainedModel model =
-      row == nullptr ? TrainedModel{} : dialog.Classifier(dialog.ClassifierKind()).Model();
-  if (tree < 0 || static_cast<size_t>(tree) >= model.trees.size()) {
-    return DrawModel(TrainedModel{}, row == nullptr ? "" : row->name, DialogTreeInput(dialog),
-                     NoTreeNote(dialog));
+  const std::string name = NameOf(ChosenRow(dialog));
+  const TrainedModel model = ChosenModel(dialog);
+  if (tree < 0 || tree >= ModelTreeCount(model)) {
+    return DrawModel(TrainedModel{}, name, DialogTreeInput(dialog), NoTreeNote(dialog));
   }
   TreeDrawingInput input = DialogTreeInput(dialog);
   input.depthShown = folding.depthShown;
   input.folded = folding.folded;
-  return DrawTree(*model.trees[tree], input, TreeTitle(row->name, model, tree));
+  return DrawModelTree(model, tree, input, TreeTitle(name, model, tree));
 }

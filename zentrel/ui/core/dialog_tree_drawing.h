@@ -18,5 +18,8 @@ struct TreeFolding {
   std::vector<int> folded;
 };
 
+// How many trees the chosen classifier's model holds.
+int DialogTreeCount(const CDataDlg& dialog);
+
 // Tree `tree` of the chosen classifier alone, as the tree view shows it.
 TreeDrawing DrawDialogTree(const CDataDlg& dialog, int tree, const TreeFolding& folding = {});

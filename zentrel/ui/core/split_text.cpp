@@ -67,15 +67,20 @@ std::string AnswerLabel(const std::string& answerLine) {
 SplitSides SplitText(const TreeTable& tree, int t, const AnswerLists& answerLists) {
   const int v = tree[t].splitVar;
   if (!NodeHasChildren(tree, t) || v < 1 || v >= ATTRIBUTE_COUNT) return {};
-  const std::vector<std::string>& answers = answerLists[v];
   const CodeBounds bounds = BoundsAt(tree, t, answerLists);
-  const int lo = bounds.lo[v];
+  // A missing answer is code 99, which goes right of any split point below it.
+  return SplitTextWithin(answerLists[v], bounds.lo[v], bounds.hi[v], tree[t].splitPoint,
+                         tree[t].splitPoint <= NA_CODE ? MissingSide::Right : MissingSide::Unsaid);
+}
+
+SplitSides SplitTextWithin(const std::vector<std::string>& answers, int lo, int hi,
+                           int splitPoint, MissingSide missingSide) {
   // A split search that accepted nothing leaves the node's old split
   // fields, which its bounds need not agree with.
-  const int hi = std::max(lo, bounds.hi[v]);
-  const int point = std::clamp(static_cast<int>(tree[t].splitPoint), lo, hi);
-  // A missing answer is code 99, which goes right of any split point below it.
-  const std::string missing = tree[t].splitPoint <= NA_CODE ? " or missing" : "";
+  hi = std::max(lo, hi);
+  const int point = std::clamp(splitPoint, lo, hi);
+  const std::string missingLeft = missingSide == MissingSide::Left ? " or missing" : "";
+  const std::string missingRight = missingSide == MissingSide::Right ? " or missing" : "";
   if (NumberBins(answers)) {
     // The edge is the smallest number of the first bin right of the split
     // that has numbers.
@@ -84,11 +89,11 @@ SplitSides SplitText(const TreeTable& tree, int t, const AnswerLists& answerList
       if (!low) continue;
       // Written as the import writes its bins' numbers.
       const std::string edge = ShortestNumberText(*low);
-      return {"< " + edge, ">= " + edge + missing};
+      return {"< " + edge + missingLeft, ">= " + edge + missingRight};
     }
   }
   const std::string left = JoinedLabels(answers, lo, point);
   const std::string right = JoinedLabels(answers, point, hi);
-  return {left.empty() ? "none" : "in {" + left + "}",
-          (right.empty() ? "none" : "in {" + right + "}") + missing};
+  return {(left.empty() ? "none" : "in {" + left + "}") + missingLeft,
+          (right.empty() ? "none" : "in {" + right + "}") + missingRight};
 }

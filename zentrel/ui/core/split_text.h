@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "zentrel/classifiers/classification_tree.h"
 #include "zentrel/data/answer_lists.h"
@@ -18,6 +19,14 @@ struct SplitSides {
 
 // Empty sides for a node that does not split.
 SplitSides SplitText(const TreeTable& tree, int t, const AnswerLists& answerLists);
+
+// Which side of a split the missing answers go, as its texts say it.
+enum class MissingSide { Right, Left, Unsaid };
+
+// The sides of a split of a question with these answers at `splitPoint`
+// (codes below it go left), for a node that only codes lo .. hi-1 reach.
+SplitSides SplitTextWithin(const std::vector<std::string>& answers, int lo, int hi,
+                           int splitPoint, MissingSide missingSide);
 
 // An answer line's label without its code: "sunny" of "2. sunny".
 std::string AnswerLabel(const std::string& answerLine);

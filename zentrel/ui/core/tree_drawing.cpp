@@ -2,10 +2,11 @@
 #include "zentrel/ui/core/tree_drawing.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "shared/c_format.h"
-#include "zentrel/classifiers/tree_growth_rules.h"
-#include "zentrel/ui/core/split_text.h"
+#include "zentrel/ui/core/tree_drawing_source.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ constexpr double kPadding = 6;
 // Texts are cut to what a box holds, the whole text kept beside: DejaVu
 // Sans at 11 pixels averages under 6.5 pixels a character.
 constexpr double kCharWidth = 6.5;
+// No tree a grower makes is deeper; a deeper one is cut here, which also
+// bounds the layout's recursion.
+constexpr int kMaxLevels = 64;
+// Class counts of every node are kept where they take no more than this.
+constexpr size_t kCountsInOneWalk = 1 << 16;
 
 constexpr uint32_t kBoxFill = 0xFFFFFF;
 constexpr uint32_t kPathFill = 0xFFF4C2;
@@ -56,48 +62,68 @@ size_t CharCount(const std::string& text, bool utf8) {
   return n;
 }
 
-// Class c as its answer line, or its code where the codebook has none.
-std::string ClassText(const AnswerLists& answerLists, int c) {
-  if (c == EMPTY_NODE || c == NO_CLASS_ANSWERS || c == NO_SPLIT_ACCEPTED) {
-    return CFormat("marker %d", c);
-  }
-  const std::vector<std::string>& classes = answerLists[0];
-  if (c >= 0 && static_cast<size_t>(c) < classes.size()) return classes[c];
-  return CFormat("%d", c);
-}
-
+// The layout of one tree. Per-node tables are as long as the tree has
+// nodes; what a box needs beyond its record count (its outline, its class
+// counts) is kept only for the nodes drawn, at most the budget's. Made
+// for each kind of source, so that the walks of the records call its steps
+// directly.
+template <typename Source>
 class Layout {
  public:
-  Layout(const TreeTable& tree, const TreeDrawingInput& input, TreeDrawing& drawing, double top)
-      : tree(tree), input(input), drawing(drawing), top(top) {
-    counts = CountRecordsAtNodes(tree, input.records, input.recordCount);
+  Layout(const Source& tree, const TreeDrawingInput& input, int boxBudget,
+         TreeDrawing& drawing, double top)
+      : tree(tree),
+        input(input),
+        drawing(drawing),
+        top(top),
+        slots(tree.NodeSlots()),
+        reached(slots),
+        below(slots),
+        depthOf(slots, -1),
+        drawnIndex(slots, -1),
+        children(slots, {-1, -1}),
+        onPath(slots),
+        folded(slots) {
+    for (int t = 0; t < slots; ++t) {
+      if (!tree.Children(t, &children[t].first, &children[t].second)) children[t] = {-1, -1};
+    }
+    // A small tree's class counts are had in the same walk as its record
+    // counts; a large one's only for the boxes drawn, in a second walk.
+    countsEveryNode = static_cast<size_t>(slots) * tree.CountedClasses() <= kCountsInOneWalk;
+    CountReached();
     if (input.query != nullptr) {
-      for (const int t : WalkPath(tree, *input.query)) onPath[t] = true;
+      for (int t = 0; t >= 0; t = tree.Step(t, *input.query)) onPath[t] = true;
     }
     for (const int t : input.folded) {
-      if (t >= 0 && t < MAX_DATA_TREE) folded[t] = true;
+      if (t >= 0 && t < slots) folded[t] = true;
     }
+    CountBelow();
+    levelLimit = input.depthShown;
+    KeepWithin(boxBudget);
   }
 
   // Lays the tree out and draws it, the root's box centred at x = 0
   // before the whole is moved right of the margin.
   void Draw() {
     ShapeOf(0, 0);
+    CountClasses();
+    const Shape& root = shapes[drawnIndex[0]];
     double minLeft = 0;
     double maxRight = 0;
-    for (size_t d = 0; d < shapes[0].left.size(); ++d) {
-      minLeft = std::min(minLeft, shapes[0].left[d]);
-      maxRight = std::max(maxRight, shapes[0].right[d]);
+    for (size_t d = 0; d < root.left.size(); ++d) {
+      minLeft = std::min(minLeft, root.left[d]);
+      maxRight = std::max(maxRight, root.right[d]);
     }
     const double rootX = kMargin - minLeft;
     width = rootX + maxRight + kMargin;
-    height = static_cast<double>(shapes[0].left.size()) * kLevelHeight -
+    height = static_cast<double>(root.left.size()) * kLevelHeight -
              (kLevelHeight - kBoxHeight) + kMargin;
     Put(0, 0, rootX);
   }
 
   double Width() const { return width; }
   double Height() const { return height; }
+  int Boxes() const { return static_cast<int>(shapes.size()); }
 
  private:
   // A subtree's outline: per depth below its root, the left edge of its
@@ -108,56 +134,136 @@ class Layout {
     std::vector<double> right;
   };
 
+  bool Split(int t, int* l, int* r) const {
+    *l = children[t].first;
+    *r = children[t].second;
+    return *l >= 0;
+  }
+  bool Splits(int t) const { return children[t].first >= 0; }
   // No record reaches the node: its subtree is one stub.
-  bool Empty(int t) const { return counts[t].records == 0; }
+  bool Empty(int t) const { return reached[t] == 0; }
   // The node's children are drawn below it.
   bool Open(int t, int depth) const {
-    return NodeHasChildren(tree, t) && !Empty(t) && !folded[t] &&
-           (input.depthShown <= 0 || depth + 1 < input.depthShown);
+    return Splits(t) && !Empty(t) && !folded[t] && (levelLimit <= 0 || depth + 1 < levelLimit);
   }
   double BoxWidthOf(int t) const { return Empty(t) ? kStubWidth : kBoxWidth; }
 
-  // The nodes in use below t.
-  int NodesBelow(int t) const {
-    if (!NodeHasChildren(tree, t)) return 0;
-    return 2 + NodesBelow(2 * t + 1) + NodesBelow(2 * t + 2);
+  // How many of the records reach each node.
+  void CountReached() {
+    const int classes = tree.CountedClasses();
+    if (countsEveryNode) classCounts.assign(static_cast<size_t>(slots) * classes, 0);
+    for (int i = 0; i < input.recordCount; ++i) {
+      const SurveyRecord& record = input.records[i];
+      if (record.enabled != 1) continue;
+      const int cls = record.code[0];
+      for (int t = 0; t >= 0; t = tree.Step(t, record)) {
+        ++reached[t];
+        if (countsEveryNode && cls < classes) ++classCounts[static_cast<size_t>(t) * classes + cls];
+      }
+    }
+  }
+
+  // The nodes in use below each node, and each node's depth; children are
+  // numbered above their parents.
+  void CountBelow() {
+    depthOf[0] = 0;
+    for (int t = 0; t < slots; ++t) {
+      int l = 0;
+      int r = 0;
+      if (depthOf[t] >= 0 && Split(t, &l, &r)) depthOf[l] = depthOf[r] = depthOf[t] + 1;
+    }
+    for (int t = slots - 1; t >= 0; --t) {
+      int l = 0;
+      int r = 0;
+      below[t] = Split(t, &l, &r) ? 2 + below[l] + below[r] : 0;
+    }
+  }
+
+  // Draws no more levels than keep the boxes within the budget (and no
+  // deeper than the drawing's levels go); the boxes at the cut say how
+  // many nodes lie folded below them, as those of the levels box do.
+  void KeepWithin(int boxBudget) {
+    std::vector<int> boxesAt;
+    std::vector<char> shown(slots);
+    shown[0] = true;
+    for (int t = 0; t < slots; ++t) {
+      if (!shown[t]) continue;
+      const auto depth = static_cast<size_t>(depthOf[t]);
+      if (boxesAt.size() <= depth) boxesAt.resize(depth + 1);
+      ++boxesAt[depth];
+      int l = 0;
+      int r = 0;
+      if (Open(t, depthOf[t]) && Split(t, &l, &r)) shown[l] = shown[r] = true;
+    }
+    int levels = 0;
+    for (int boxes = 0; levels < static_cast<int>(boxesAt.size()) && levels < kMaxLevels;
+         ++levels) {
+      boxes += boxesAt[levels];
+      if (boxes > boxBudget && levels > 0) break;
+    }
+    if (levels < static_cast<int>(boxesAt.size())) levelLimit = levels;
   }
 
   // The outlines of t's children are pushed apart until no two boxes of
   // one level overlap, the way tidy tree drawings are made: a subtree
   // takes the width it needs rather than one column per leaf.
   void ShapeOf(int t, int depth) {
-    Shape& shape = shapes[t];
-    shape.left = {-BoxWidthOf(t) / 2};
-    shape.right = {BoxWidthOf(t) / 2};
-    if (!Open(t, depth)) return;
-    const int l = 2 * t + 1;
-    const int r = 2 * t + 2;
+    drawnIndex[t] = static_cast<int>(shapes.size());
+    shapes.push_back({{-BoxWidthOf(t) / 2}, {BoxWidthOf(t) / 2}});
+    childOffset.push_back(0);
+    int l = 0;
+    int r = 0;
+    if (!Open(t, depth) || !Split(t, &l, &r)) return;
     ShapeOf(l, depth + 1);
     ShapeOf(r, depth + 1);
-    const Shape& a = shapes[l];
-    const Shape& b = shapes[r];
+    Shape& a = shapes[drawnIndex[l]];
+    Shape& b = shapes[drawnIndex[r]];
+    Shape& shape = shapes[drawnIndex[t]];
     double apart = 0;
     for (size_t d = 0; d < std::min(a.right.size(), b.left.size()); ++d) {
       apart = std::max(apart, a.right[d] - b.left[d] + kGapX);
     }
-    childOffset[t] = apart / 2;
+    childOffset[drawnIndex[t]] = apart / 2;
     for (size_t d = 0; d < std::max(a.left.size(), b.left.size()); ++d) {
       const bool inA = d < a.left.size();
       const bool inB = d < b.left.size();
       shape.left.push_back(inA ? a.left[d] - apart / 2 : b.left[d] + apart / 2);
       shape.right.push_back(inB ? b.right[d] + apart / 2 : a.right[d] - apart / 2);
     }
+    // The children's outlines are in their parent's now.
+    a = {};
+    b = {};
+  }
+
+  // Each drawn box's class counts, from a second walk of the records.
+  void CountClasses() {
+    if (countsEveryNode) return;
+    const int classes = tree.CountedClasses();
+    classCounts.assign(shapes.size() * static_cast<size_t>(classes), 0);
+    for (int i = 0; i < input.recordCount; ++i) {
+      const SurveyRecord& record = input.records[i];
+      if (record.enabled != 1 || record.code[0] >= classes) continue;
+      for (int t = 0; t >= 0 && drawnIndex[t] >= 0; t = tree.Step(t, record)) {
+        ++classCounts[static_cast<size_t>(drawnIndex[t]) * classes + record.code[0]];
+      }
+    }
+  }
+
+  const int* ClassesAt(int t) const {
+    const size_t at = countsEveryNode ? static_cast<size_t>(t) : static_cast<size_t>(drawnIndex[t]);
+    return classCounts.data() + at * tree.CountedClasses();
   }
 
   void Put(int t, int depth, double centre) {
-    if (Open(t, depth)) {
-      const double left = centre - childOffset[t];
-      const double right = centre + childOffset[t];
-      Edge(t, 2 * t + 1, centre, left, depth);
-      Edge(t, 2 * t + 2, centre, right, depth);
-      Put(2 * t + 1, depth + 1, left);
-      Put(2 * t + 2, depth + 1, right);
+    int l = 0;
+    int r = 0;
+    if (Open(t, depth) && Split(t, &l, &r)) {
+      const double left = centre - childOffset[drawnIndex[t]];
+      const double right = centre + childOffset[drawnIndex[t]];
+      Edge(t, l, centre, left, depth);
+      Edge(t, r, centre, right, depth);
+      Put(l, depth + 1, left);
+      Put(r, depth + 1, right);
     }
     if (Empty(t)) {
       Stub(t, centre, depth);
@@ -191,9 +297,9 @@ class Layout {
     drawing.rects.push_back({x, y, kStubWidth, kStubHeight, onPath[t] ? kPathFill : kStubFill,
                              onPath[t] ? kPathStroke : kStubStroke, onPath[t] ? 2.5 : 1.0, t});
     const double room = kStubWidth - 2 * kPadding;
-    const int below = NodesBelow(t);
     Text(x + kPadding, y + kPadding + kTextSize, room,
-         below == 0 ? CFormat("node %d: empty", t) : CFormat("node %d: empty, %d below", t, below),
+         below[t] == 0 ? CFormat("node %d: empty", t)
+                       : CFormat("node %d: empty, %d below", t, below[t]),
          false, kStubText);
     Text(x + kPadding, y + kPadding + kTextSize + kLineStep, room, "no record reaches it", false,
          kStubText);
@@ -205,22 +311,21 @@ class Layout {
     const double y = BoxTop(depth);
     drawing.rects.push_back({x, y, kBoxWidth, kBoxHeight, onPath[t] ? kPathFill : kBoxFill,
                              onPath[t] ? kPathStroke : kBoxStroke, onPath[t] ? 2.5 : 1.0, t});
-    const NodeCounts& node = counts[t];
     const double textX = x + kPadding;
     const double room = kBoxWidth - 2 * kPadding;
     double line = y + kPadding + kTextSize;
-    const int hidden = NodeHasChildren(tree, t) && !Open(t, depth) ? NodesBelow(t) : 0;
+    const int hidden = Splits(t) && !Open(t, depth) ? below[t] : 0;
     Text(textX, line, room,
-         CFormat("node %d   %d records", t, node.records) +
+         CFormat("node %d   %d records", t, reached[t]) +
              (hidden > 0 ? CFormat("   +%d folded", hidden) : std::string()),
          true);
     line += kLineStep;
-    if (NodeHasChildren(tree, t)) {
-      const int v = tree[t].splitVar;
+    if (Splits(t)) {
+      const int v = tree.Question(t);
       const std::string& question =
           v >= 1 && v < ATTRIBUTE_COUNT ? (*input.questionTexts)[v] : std::string();
       Text(textX, line, room, CFormat("Q%d ", v + 1) + question);
-      const SplitSides sides = SplitText(tree, t, answers);
+      const SplitSides sides = tree.Sides(t, answers);
       line += kLineStep;
       Text(textX, line, room, "left: " + sides.left);
       line += kLineStep;
@@ -228,95 +333,156 @@ class Layout {
     } else {
       Text(textX, line, room, "leaf: predicts");
       line += kLineStep;
-      Text(textX, line, room, ClassText(answers, tree[t].res));
+      Text(textX, line, room, tree.LeafText(t, answers));
       line += kLineStep;
     }
     line += kLineStep;
+    const int* classes = ClassesAt(t);
+    const bool larger = tree.LargerClassWinsTie();
     int majority = -1;
-    for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-      if (node.classes[c] > 0 && (majority < 0 || node.classes[c] >= node.classes[majority])) {
+    for (int c = 0; c < tree.CountedClasses(); ++c) {
+      if (classes[c] > 0 && (majority < 0 || classes[c] > classes[majority] ||
+                             (larger && classes[c] == classes[majority]))) {
         majority = c;
       }
     }
     Text(textX, line, room,
-         majority < 0 ? "majority: none" : "majority: " + ClassText(answers, majority));
-    Bar(x + kPadding, y + kBoxHeight - kPadding - 8, kBoxWidth - 2 * kPadding, 8, node);
+         majority < 0 ? "majority: none" : "majority: " + tree.ClassName(majority, answers));
+    Bar(x + kPadding, y + kBoxHeight - kPadding - 8, kBoxWidth - 2 * kPadding, 8, classes);
   }
 
   // The class counts as one bar of coloured parts, class by class.
-  void Bar(double x, double y, double width, double height, const NodeCounts& node) {
+  void Bar(double x, double y, double width, double height, const int* classes) {
     drawing.rects.push_back({x, y, width, height, kBarBack, 0, 0});
     int counted = 0;
-    for (const int n : node.classes) counted += n;
+    for (int c = 0; c < tree.CountedClasses(); ++c) counted += classes[c];
     if (counted == 0) return;
     double left = x;
-    for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-      if (node.classes[c] == 0) continue;
-      const double part = width * node.classes[c] / counted;
-      drawing.rects.push_back({left, y, part, height, kClassColours[c], 0, 0});
+    for (int c = 0; c < tree.CountedClasses(); ++c) {
+      if (classes[c] == 0) continue;
+      const double part = width * classes[c] / counted;
+      drawing.rects.push_back({left, y, part, height, kClassColours[c % CLASS_SUM_COUNT], 0, 0});
       left += part;
     }
   }
 
-  const TreeTable& tree;
+  const Source& tree;
   const TreeDrawingInput& input;
   TreeDrawing& drawing;
   const double top;
-  TreeNodeCounts counts;
-  bool onPath[MAX_DATA_TREE] = {};
-  bool folded[MAX_DATA_TREE] = {};
-  Shape shapes[MAX_DATA_TREE];
-  double childOffset[MAX_DATA_TREE] = {};
+  const int slots;
+  std::vector<int> reached;
+  std::vector<int> below;
+  std::vector<int> depthOf;
+  // The node's place among the drawn ones, -1 for a node not drawn.
+  std::vector<int> drawnIndex;
+  // Each node's left and right child, -1 for a leaf's.
+  std::vector<std::pair<int, int>> children;
+  bool countsEveryNode = false;
+  std::vector<char> onPath;
+  std::vector<char> folded;
+  // Levels drawn, the root's the first (0: all).
+  int levelLimit = 0;
+  // Per drawn node, in drawnIndex's order.
+  std::vector<Shape> shapes;
+  std::vector<double> childOffset;
+  // Per class, per node (countsEveryNode) or per drawn node.
+  std::vector<int> classCounts;
   double width = 0;
   double height = 0;
 };
 
-// Appends tree's drawing below what `drawing` holds.
-void AppendTree(const TreeTable& tree, const TreeDrawingInput& input, const std::string& title,
-                TreeDrawing& drawing) {
+// Appends tree's drawing below what `drawing` holds; returns how many
+// boxes it drew.
+template <typename Source>
+int AppendTree(const Source& tree, const TreeDrawingInput& input, int boxBudget,
+               const std::string& title, TreeDrawing& drawing) {
   const double top = drawing.height;
   drawing.texts.push_back({kMargin, top + kMargin + 14, 14, true, kText, title, ""});
-  if (!TreeGrown(tree)) {
+  if (!tree.Grown()) {
     drawing.height = top + kTitleHeight + kMargin;
     drawing.width = std::max(drawing.width, 400.0);
-    return;
+    return 0;
   }
-  Layout layout(tree, input, drawing, top + kMargin + kTitleHeight);
+  Layout layout(tree, input, boxBudget, drawing, top + kMargin + kTitleHeight);
   layout.Draw();
   drawing.width = std::max(drawing.width, layout.Width());
   drawing.height = top + kMargin + kTitleHeight + layout.Height();
+  return layout.Boxes();
+}
+
+// Tree `t` of the model, the 400-node tables first, appended.
+int AppendModelTree(const TrainedModel& model, size_t t, const TreeDrawingInput& input,
+                    int boxBudget, const std::string& title, TreeDrawing& drawing) {
+  if (t < model.trees.size()) {
+    return AppendTree(HeapTreeSource(*model.trees[t]), input, boxBudget, title, drawing);
+  }
+  return AppendTree(ImpurityTreeSource(*model.impurityTrees[t - model.trees.size()]), input,
+                    boxBudget, title, drawing);
+}
+
+template <typename Source>
+TreeDrawing DrawOne(const Source& tree, const TreeDrawingInput& input, const std::string& title) {
+  TreeDrawing drawing;
+  drawing.utf8 = input.utf8;
+  AppendTree(tree, input, TREE_DRAWING_MAX_BOXES, title, drawing);
+  return drawing;
 }
 
 }  // namespace
 
 TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title) {
+  return DrawOne(HeapTreeSource(tree), input, title);
+}
+
+TreeDrawing DrawTree(const ImpurityTree& tree, const TreeDrawingInput& input,
+                     const std::string& title) {
+  return DrawOne(ImpurityTreeSource(tree), input, title);
+}
+
+TreeDrawing DrawModelTree(const TrainedModel& model, int tree, const TreeDrawingInput& input,
+                          const std::string& title) {
   TreeDrawing drawing;
   drawing.utf8 = input.utf8;
-  AppendTree(tree, input, title, drawing);
+  AppendModelTree(model, static_cast<size_t>(tree), input, TREE_DRAWING_MAX_BOXES, title,
+                  drawing);
   return drawing;
 }
 
+int ModelTreeCount(const TrainedModel& model) {
+  return static_cast<int>(model.trees.size() + model.impurityTrees.size());
+}
+
 std::string TreeTitle(const std::string& classifierName, const TrainedModel& model, int tree) {
-  if (model.trees.size() <= 1) return classifierName;
-  return CFormat("%s: tree %d of %d, weight %.3f", classifierName.c_str(), tree + 1,
-                 static_cast<int>(model.trees.size()), model.treeWeights[tree]);
+  if (ModelTreeCount(model) <= 1) return classifierName;
+  const auto t = static_cast<size_t>(tree);
+  if (t < model.trees.size()) {
+    return CFormat("%s: tree %d of %d, weight %.3f", classifierName.c_str(), tree + 1,
+                   ModelTreeCount(model), model.treeWeights[t]);
+  }
+  return CFormat("%s: tree %d of %d, vote %.3f", classifierName.c_str(), tree + 1,
+                 ModelTreeCount(model), model.impurityVotes[t - model.trees.size()]);
 }
 
 TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierName,
                       const TreeDrawingInput& input, const std::string& noTreeNote) {
   TreeDrawing drawing;
   drawing.utf8 = input.utf8;
-  if (model.trees.empty()) {
+  const int trees = ModelTreeCount(model);
+  if (trees == 0) {
     drawing.width = 400;
     drawing.height = kTitleHeight + 2 * kMargin;
     drawing.texts.push_back({kMargin, kMargin + 14, 14, true, kText,
                              classifierName + ": " + noTreeNote, ""});
     return drawing;
   }
-  for (size_t t = 0; t < model.trees.size(); ++t) {
-    AppendTree(*model.trees[t], input, TreeTitle(classifierName, model, static_cast<int>(t)),
-               drawing);
+  // Many deep trees share one budget; each draws its root at least.
+  int budget = TREE_MODEL_MAX_BOXES;
+  for (int t = 0; t < trees; ++t) {
+    const int allowed = std::clamp(budget, 1, TREE_DRAWING_MAX_BOXES);
+    budget -= AppendModelTree(model, static_cast<size_t>(t), input, allowed,
+                              TreeTitle(classifierName, model, t), drawing);
   }
   return drawing;
 }

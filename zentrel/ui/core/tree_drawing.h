@@ -77,12 +77,26 @@ struct TreeDrawingInput {
   std::vector<int> folded;
 };
 
+// The most boxes a drawing of one tree holds, and of all a model's trees
+// together (besides one root each): a deeper tree is drawn to as many
+// levels as keep within it, its boxes at the cut folded.
+inline constexpr int TREE_DRAWING_MAX_BOXES = 4095;
+inline constexpr int TREE_MODEL_MAX_BOXES = 16384;
+
 // One tree, top-down: a box per node in use with its question and what
 // goes left and right (SplitText), its record count, a bar of its class
 // counts and its majority class; the path of the query highlighted. A
 // subtree no record reaches is one grey stub.
 TreeDrawing DrawTree(const TreeTable& tree, const TreeDrawingInput& input,
                      const std::string& title);
+TreeDrawing DrawTree(const ImpurityTree& tree, const TreeDrawingInput& input,
+                     const std::string& title);
+
+// How many trees the model holds: its 400-node tables, then its impurity trees.
+int ModelTreeCount(const TrainedModel& model);
+// Tree `tree` (0 .. ModelTreeCount-1) of the model alone.
+TreeDrawing DrawModelTree(const TrainedModel& model, int tree, const TreeDrawingInput& input,
+                          const std::string& title);
 
 // Every tree of a model, one below the other, each titled as the tree view
 // titles it (`TreeTitle`); the title and `noTreeNote` alone when the model
@@ -92,5 +106,5 @@ TreeDrawing DrawModel(const TrainedModel& model, const std::string& classifierNa
                       const std::string& noTreeNote = "no tree grown yet");
 
 // "Classification Tree", or "Vorlix: tree 3 of 10, weight 0.847" for one
-// of several trees.
+// of several trees ("..., vote 1.386" for an impurity tree of several).
 std::string TreeTitle(const std::string& classifierName, const TrainedModel& model, int tree);

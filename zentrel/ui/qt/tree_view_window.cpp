@@ -253,9 +253,7 @@ CTreeViewWindow::CTreeViewWindow(const CDataDlg& core, QWidget* parent)
 }
 
 void CTreeViewWindow::Refresh() {
-  const int kind = core.ClassifierKind();
-  const bool known = kind >= 0 && static_cast<size_t>(kind) < core.Classifiers().size();
-  treeCount = known ? static_cast<int>(core.Classifier(kind).Model().trees.size()) : 0;
+  treeCount = DialogTreeCount(core);
   shownTree = std::clamp(shownTree, 0, std::max(0, treeCount - 1));
   const bool first = canvas->Drawing().rects.empty();
   if (first) ChooseLevelsThatFit();
