@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Growth reads each node's records once, summing the weights of all
 // thirteen questions by code in that one pass (on several threads for large
-// nodes, each summing questions of its own); every sum still adds its
+// nodes, each summing questions of its own), and grows the two sides of a
+// large node's split at once; every sum still adds its
 // weights in the records' order, so each candidate's gain is the same
 // number the question-by-question passes of impurity_tree_reference.cpp
 // give, and the candidates are weighed in the same order.
@@ -15,9 +16,11 @@
 namespace {
 
 constexpr int CODES = 256;
-// Nodes of fewer records are summed on one thread: below this a thread
+// Nodes of fewer records are summed on one thread, and the two sides of a
+// split of fewer records grown one after the other: below these a thread
 // costs more than it saves.
 constexpr size_t PARALLEL_MEMBERS = 50000;
+constexpr size_t PARALLEL_SUBTREE = 10000;
 
 // Weight times the Gini impurity of a node: W - sum of w_c^2 / W.
 double WeightedGini(const std::vector<double>& classWeights, double total) {
@@ -46,8 +49,10 @@ class Grower {
          const ImpurityTreeLimits& limits)
       : rows(rows), weights(weights), limits(limits), classes(rows.classCodes.size()) {}
 
-  // `members` are positions in rows/weights, in order.
-  int Grow(const std::vector<int>& members, int depth) {
+  // Appends the subtree of `members` (positions in rows/weights, in order)
+  // to `tree` in the order the plain growth numbers its nodes: a node, its
+  // left subtree, its right subtree. Returns the node's index.
+  int Grow(const std::vector<int>& members, int depth, ImpurityTree& tree) const {
     const int node = static_cast<int>(tree.nodes.size());
     tree.nodes.emplace_back();
     std::vector<double> classWeights(classes, 0.0);
@@ -74,21 +79,28 @@ class Grower {
     }
     const Split split = BestSplit(members, WeightedGini(classWeights, total), total);
     if (split.question == 0) return node;
-    std::vector<int> left;
-    std::vector<int> right;
+    std::array<std::vector<int>, 2> sides;
     for (const int m : members) {
-      (rows.packed[m][split.question] < split.threshold ? left : right).push_back(m);
+      sides[rows.packed[m][split.question] < split.threshold ? 0 : 1].push_back(m);
     }
     tree.nodes[node].question = split.question;
     tree.nodes[node].threshold = split.threshold;
-    const int leftNode = Grow(left, depth + 1);
-    const int rightNode = Grow(right, depth + 1);
+    int leftNode = 0;
+    int rightNode = 0;
+    if (members.size() < PARALLEL_SUBTREE) {
+      leftNode = Grow(sides[0], depth + 1, tree);
+      rightNode = Grow(sides[1], depth + 1, tree);
+    } else {
+      // Both sides at once, each into a tree of its own, joined in order.
+      std::array<ImpurityTree, 2> grown;
+      RunShares(2, [&](int side) { Grow(sides[side], depth + 1, grown[side]); });
+      leftNode = Append(grown[0], tree);
+      rightNode = Append(grown[1], tree);
+    }
     tree.nodes[node].left = leftNode;
     tree.nodes[node].right = rightNode;
     return node;
   }
-
-  ImpurityTree tree;
 
  private:
   // The candidates of question j in threshold order, from its sums by code.
@@ -162,6 +174,19 @@ class Grower {
     return best;
   }
 
+  // Appends a subtree grown on its own, returning where its root went.
+  static int Append(const ImpurityTree& subtree, ImpurityTree& tree) {
+    const int offset = static_cast<int>(tree.nodes.size());
+    for (ImpurityTreeNode node : subtree.nodes) {
+      if (node.question != 0) {
+        node.left += offset;
+        node.right += offset;
+      }
+      tree.nodes.push_back(node);
+    }
+    return offset;
+  }
+
   const ImpurityTreeRows& rows;
   const std::vector<double>& weights;
   const ImpurityTreeLimits limits;
@@ -205,11 +230,11 @@ ImpurityTreeRows ImpurityTreeRowsOf(const SurveyRecord* records, const std::vect
 ImpurityTree GrowImpurityTree(const ImpurityTreeRows& rows, const std::vector<double>& weights,
                               const ImpurityTreeLimits& limits) {
   if (rows.packed.empty()) return {};
-  Grower grower(rows, weights, limits);
   std::vector<int> members(rows.packed.size());
   for (size_t m = 0; m < members.size(); ++m) members[m] = static_cast<int>(m);
-  grower.Grow(members, 0);
-  return std::move(grower.tree);
+  ImpurityTree tree;
+  Grower(rows, weights, limits).Grow(members, 0, tree);
+  return tree;
 }
 
 ImpurityTree GrowImpurityTree(const SurveyRecord* records, const std::vector<int>& rows,
