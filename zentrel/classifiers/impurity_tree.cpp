@@ -2,13 +2,16 @@
 // Growth reads each node's records once, summing the weights of all
 // thirteen questions by code in that one pass (on several threads for large
 // nodes, each summing questions of its own), and grows the two sides of a
-// large node's split at once; every sum still adds its
-// weights in the records' order, so each candidate's gain is the same
-// number the question-by-question passes of impurity_tree_reference.cpp
-// give, and the candidates are weighed in the same order.
+// large node's split at once. Every sum still adds its weights in the
+// records' order, so each candidate's gain is the same number the
+// question-by-question passes of impurity_tree_reference.cpp give, and the
+// candidates are weighed in the same order. Where every weight is 1 (the
+// single tree), repeated records are summed once, by their count.
 #include "zentrel/classifiers/impurity_tree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "shared/thread_shares.h"
@@ -45,9 +48,15 @@ struct Candidate {
 
 class Grower {
  public:
+  // Row m stands for repeats[m] records of its answers and class, which
+  // weigh weights[m] together.
   Grower(const ImpurityTreeRows& rows, const std::vector<double>& weights,
-         const ImpurityTreeLimits& limits)
-      : rows(rows), weights(weights), limits(limits), classes(rows.classCodes.size()) {}
+         const std::vector<int>& repeats, const ImpurityTreeLimits& limits)
+      : rows(rows),
+        weights(weights),
+        repeats(repeats),
+        limits(limits),
+        classes(rows.classCodes.size()) {}
 
   // Appends the subtree of `members` (positions in rows/weights, in order)
   // to `tree` in the order the plain growth numbers its nodes: a node, its
@@ -58,10 +67,12 @@ class Grower {
     std::vector<double> classWeights(classes, 0.0);
     std::vector<int> classCounts(classes, 0);
     double total = 0.0;
+    int count = 0;
     for (const int m : members) {
       const int k = rows.packed[m][0];
       classWeights[k] += weights[m];
-      ++classCounts[k];
+      classCounts[k] += repeats[m];
+      count += repeats[m];
       total += weights[m];
     }
     int best = 0;
@@ -72,12 +83,11 @@ class Grower {
     }
     tree.nodes[node].prediction = classes == 0 ? 0 : rows.classCodes[best];
     int classesHere = 0;
-    for (const int count : classCounts) classesHere += count > 0 ? 1 : 0;
-    if (depth >= limits.depth || classesHere < 2 ||
-        static_cast<int>(members.size()) < 2 * limits.leaf) {
+    for (const int n : classCounts) classesHere += n > 0 ? 1 : 0;
+    if (depth >= limits.depth || classesHere < 2 || count < 2 * limits.leaf) {
       return node;
     }
-    const Split split = BestSplit(members, WeightedGini(classWeights, total), total);
+    const Split split = BestSplit(members, count, WeightedGini(classWeights, total), total);
     if (split.question == 0) return node;
     std::array<std::vector<int>, 2> sides;
     for (const int m : members) {
@@ -130,8 +140,8 @@ class Grower {
 
   // Sums the questions share+1, share+1+shares, ... in one pass over the
   // members and lists their candidates.
-  void SumQuestions(const std::vector<int>& members, int share, int shares, double parentImpurity,
-                    double total,
+  void SumQuestions(const std::vector<int>& members, int count, int share, int shares,
+                    double parentImpurity, double total,
                     std::array<std::vector<Candidate>, ATTRIBUTE_COUNT>& candidates) const {
     std::vector<int> questions;
     for (int j = share + 1; j < ATTRIBUTE_COUNT; j += shares) questions.push_back(j);
@@ -144,23 +154,23 @@ class Grower {
       for (size_t q = 0; q < owned; ++q) {
         const uint8_t code = row[questions[q]];
         byCode[(q * CODES + code) * classes + k] += weights[m];
-        ++countByCode[q * CODES + code];
+        countByCode[q * CODES + code] += repeats[m];
       }
     }
     for (size_t q = 0; q < owned; ++q) {
-      CandidatesOf(&byCode[q * CODES * classes], &countByCode[q * CODES],
-                   static_cast<int>(members.size()), parentImpurity, total,
-                   candidates[questions[q]]);
+      CandidatesOf(&byCode[q * CODES * classes], &countByCode[q * CODES], count, parentImpurity,
+                   total, candidates[questions[q]]);
     }
   }
 
-  Split BestSplit(const std::vector<int>& members, double parentImpurity, double total) const {
+  Split BestSplit(const std::vector<int>& members, int count, double parentImpurity,
+                  double total) const {
     std::array<std::vector<Candidate>, ATTRIBUTE_COUNT> candidates;
     const int shares =
         members.size() < PARALLEL_MEMBERS ? 1 : std::min(ATTRIBUTE_COUNT - 1, MachineThreads());
     // Each share writes the candidates of its own questions only.
     RunShares(shares, [&](int share) {
-      SumQuestions(members, share, shares, parentImpurity, total, candidates);
+      SumQuestions(members, count, share, shares, parentImpurity, total, candidates);
     });
     Split best;
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
@@ -189,9 +199,50 @@ class Grower {
 
   const ImpurityTreeRows& rows;
   const std::vector<double>& weights;
+  const std::vector<int>& repeats;
   const ImpurityTreeLimits limits;
   const size_t classes;
 };
+
+// Positions 0 .. n-1 of the rows.
+std::vector<int> AllMembers(const ImpurityTreeRows& rows) {
+  std::vector<int> members(rows.packed.size());
+  for (size_t m = 0; m < members.size(); ++m) members[m] = static_cast<int>(m);
+  return members;
+}
+
+// Each distinct row of answers and class once, in the order first met, and
+// how many of the rows it stands for.
+struct RepeatedRows {
+  ImpurityTreeRows rows;
+  std::vector<int> repeats;
+};
+
+struct PackedRowHash {
+  size_t operator()(const std::array<uint8_t, 16>& row) const {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&low, row.data(), 8);
+    std::memcpy(&high, row.data() + 8, 8);
+    return static_cast<size_t>((low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^
+                               (low >> 29));
+  }
+};
+
+RepeatedRows RepeatedRowsOf(const ImpurityTreeRows& rows) {
+  RepeatedRows repeated;
+  repeated.rows.classCodes = rows.classCodes;
+  std::unordered_map<std::array<uint8_t, 16>, int, PackedRowHash> known;
+  for (const std::array<uint8_t, 16>& row : rows.packed) {
+    const auto [at, added] = known.try_emplace(row, static_cast<int>(repeated.repeats.size()));
+    if (added) {
+      repeated.rows.packed.push_back(row);
+      repeated.repeats.push_back(0);
+    }
+    ++repeated.repeats[at->second];
+  }
+  return repeated;
+}
 
 }  // namespace
 
@@ -230,10 +281,19 @@ ImpurityTreeRows ImpurityTreeRowsOf(const SurveyRecord* records, const std::vect
 ImpurityTree GrowImpurityTree(const ImpurityTreeRows& rows, const std::vector<double>& weights,
                               const ImpurityTreeLimits& limits) {
   if (rows.packed.empty()) return {};
-  std::vector<int> members(rows.packed.size());
-  for (size_t m = 0; m < members.size(); ++m) members[m] = static_cast<int>(m);
   ImpurityTree tree;
-  Grower(rows, weights, limits).Grow(members, 0, tree);
+  if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; })) {
+    // Weights of 1 sum to whole numbers, exactly and in any order: the
+    // records of one row of answers and class can be summed as one row
+    // weighing their count, and give the same sums to the bit.
+    const RepeatedRows repeated = RepeatedRowsOf(rows);
+    std::vector<double> counts(repeated.repeats.begin(), repeated.repeats.end());
+    Grower(repeated.rows, counts, repeated.repeats, limits)
+        .Grow(AllMembers(repeated.rows), 0, tree);
+    return tree;
+  }
+  const std::vector<int> once(rows.packed.size(), 1);
+  Grower(rows, weights, once, limits).Grow(AllMembers(rows), 0, tree);
   return tree;
 }
 

@@ -3,7 +3,8 @@
 // on rows laid out once, against the growth first written: the same nodes
 // and the same votes to the bit, on hand-made tables, on random surveys
 // whose weights 0.1, 0.2 and 0.3 make sums that are equal on paper round
-// apart, and on a table large enough to be summed on several threads.
+// apart, with weights of 1, whose repeated rows are summed once each, and
+// on a table large enough to be summed on several threads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +63,14 @@ std::vector<int> AllRows(size_t count) {
   return rows;
 }
 
+std::vector<int> EnabledRows(const std::vector<SurveyRecord>& records) {
+  std::vector<int> rows;
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (records[r].enabled == 1) rows.push_back(static_cast<int>(r));
+  }
+  return rows;
+}
+
 // Questions 1 and 2 tell the classes apart equally well, so that the first
 // question must win; NA codes go right of every threshold; class 11 of one
 // record rides along.
@@ -85,31 +94,44 @@ TEST(ImpurityTreeDifferentialTest, HandMadeAndNearTieTablesGrowTheSameTree) {
     RandomSurvey random(seed * 6007);
     const AnswerLists lists = random.Codebook(6);
     const std::vector<SurveyRecord> records = random.Records(lists, random.Between(0, 150), 0.3);
-    // Every other record, so that rows are not the table's positions.
-    std::vector<int> rows;
-    for (size_t r = 0; r < records.size(); ++r) {
-      if (records[r].enabled == 1) rows.push_back(static_cast<int>(r));
-    }
-    const std::vector<double> weights = random.NearTieWeights(static_cast<int>(rows.size()));
+    // The enabled records, so that rows are not the table's positions.
+    const std::vector<int> rows = EnabledRows(records);
     const ImpurityTreeLimits limits{random.Between(0, 9), random.Between(1, 4)};
-    EXPECT_TRUE(SameImpurityTree(reference::GrowImpurityTree(records.data(), rows, weights, limits),
-                                 GrowImpurityTree(records.data(), rows, weights, limits)))
-        << "seed " << seed;
+    // Weights of 1, as the single tree has them, and near ties.
+    for (const std::vector<double>& weights :
+         {std::vector<double>(rows.size(), 1.0),
+          random.NearTieWeights(static_cast<int>(rows.size()))}) {
+      EXPECT_TRUE(
+          SameImpurityTree(reference::GrowImpurityTree(records.data(), rows, weights, limits),
+                           GrowImpurityTree(records.data(), rows, weights, limits)))
+          << "seed " << seed << " weights " << weights.front();
+    }
   }
 }
 
-TEST(ImpurityTreeDifferentialTest, ALargeTableSummedOnSeveralThreadsGrowsTheSameTree) {
+// Large enough to be summed and grown on several threads; with weights of
+// 1 its many repeated rows are summed once each.
+TEST(ImpurityTreeDifferentialTest, ALargeTableGrowsTheSameTree) {
   RandomSurvey random(424242);
   const AnswerLists lists = random.Codebook(5);
   std::vector<SurveyRecord> records = random.Records(lists, 70000, 0.0);
-  for (SurveyRecord& record : records) {
+  for (size_t r = 0; r < records.size(); ++r) {
+    SurveyRecord& record = records[r];
+    // Half the records of few patterns, the rest of many.
+    if (r % 2 == 0) {
+      for (int j = 6; j < ATTRIBUTE_COUNT; ++j) record.code[j] = 1;
+    }
     record.code[0] = static_cast<uint8_t>((record.code[2] + record.code[5]) % 4);
     if (random.Chance(0.3)) record.code[0] = static_cast<uint8_t>(random.Between(0, 3));
   }
   const std::vector<int> rows = AllRows(records.size());
-  const std::vector<double> weights = random.NearTieWeights(static_cast<int>(rows.size()));
-  EXPECT_TRUE(SameImpurityTree(reference::GrowImpurityTree(records.data(), rows, weights, {3, 2}),
-                               GrowImpurityTree(records.data(), rows, weights, {3, 2})));
+  for (const std::vector<double>& weights :
+       {std::vector<double>(rows.size(), 1.0),
+        random.NearTieWeights(static_cast<int>(rows.size()))}) {
+    EXPECT_TRUE(SameImpurityTree(reference::GrowImpurityTree(records.data(), rows, weights, {4, 2}),
+                                 GrowImpurityTree(records.data(), rows, weights, {4, 2})))
+        << "weights " << weights.front();
+  }
 }
 
 TEST(MultiClassBoostingDifferentialTest, TheRoundsAgreeToTheBit) {
@@ -124,10 +146,7 @@ TEST(MultiClassBoostingDifferentialTest, TheRoundsAgreeToTheBit) {
     RandomSurvey random(seed * 7741);
     const AnswerLists lists = random.Codebook(5);
     const std::vector<SurveyRecord> records = random.Records(lists, random.Between(0, 120), 0.2);
-    std::vector<int> rows;
-    for (size_t r = 0; r < records.size(); ++r) {
-      if (records[r].enabled == 1) rows.push_back(static_cast<int>(r));
-    }
+    const std::vector<int> rows = EnabledRows(records);
     const MultiClassBoostingLimits limits{random.Between(1, 40), random.Between(1, 4)};
     ExpectSameBoosting(reference::TrainMultiClassBoosting(records.data(), rows, limits),
                        TrainMultiClassBoosting(records.data(), rows, limits),
