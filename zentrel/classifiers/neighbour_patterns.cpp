@@ -125,8 +125,9 @@ int NeighbourPatterns::NearestClass(const SurveyRecord& query, const QuestionDis
   std::iota(order.begin(), order.end(), 0);
   const int nearest = std::min(k, count);
   const auto closer = [&apart](int a, int b) { return apart[a] < apart[b]; };
-  if (nearest < count)
+  if (nearest < count) {
     std::nth_element(order.begin(), order.begin() + nearest - 1, order.end(), closer);
+  }
   std::sort(order.begin(), order.begin() + nearest, closer);
   scratch.chosen.clear();
   int reached = 0;

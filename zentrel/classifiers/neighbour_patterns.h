@@ -73,7 +73,6 @@ class NeighbourPatterns {
                    Scratch& scratch) const;
 
  private:
-  // Pattern p's records: members[first[p] .. first[p + 1]), later first.
   void ChooseAtCut(double cut, int wanted, Scratch& scratch) const;
   void ChoosePattern(int p, double distance, Scratch& scratch) const;
   int Size(int p) const { return first[p + 1] - first[p]; }
@@ -82,6 +81,8 @@ class NeighbourPatterns {
   std::array<std::vector<uint8_t>, ATTRIBUTE_COUNT> codes;
   // The largest code of each question, which bounds a query's table.
   std::array<int, ATTRIBUTE_COUNT> largest{};
+  // Pattern p's records are members[first[p] .. first[p + 1]), the later
+  // first, with their classes beside them.
   std::vector<int> first = {0};
   std::vector<int> members;
   std::vector<uint8_t> classes;
