@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,4 +43,19 @@ struct ImpurityTreeLimits {
 // good splits the first question and the lowest threshold win.
 ImpurityTree GrowImpurityTree(const SurveyRecord* records, const std::vector<int>& rows,
                               const std::vector<double>& weights,
+                              const ImpurityTreeLimits& limits);
+
+// Training records laid out once for growing trees on them again and again
+// with other weights (boosting): per row its class, numbered densely in
+// code order at [0], and its answers to questions 1..13 at [1..13].
+struct ImpurityTreeRows {
+  std::vector<std::array<uint8_t, 16>> packed;
+  // The class code of each dense number.
+  std::vector<uint8_t> classCodes;
+};
+
+ImpurityTreeRows ImpurityTreeRowsOf(const SurveyRecord* records, const std::vector<int>& rows);
+
+// The same tree as above on rows laid out before, weights[i] for row i.
+ImpurityTree GrowImpurityTree(const ImpurityTreeRows& rows, const std::vector<double>& weights,
                               const ImpurityTreeLimits& limits);

@@ -3,6 +3,10 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
+
+#include "zentrel/classifiers/impurity_tree_reference.h"
+#include "zentrel/classifiers/multi_class_boosting_reference.h"
 
 namespace {
 
@@ -30,9 +34,12 @@ int MultiClassBoosting::Predict(const SurveyRecord& record) const {
   return best;
 }
 
-MultiClassBoosting TrainMultiClassBoosting(const SurveyRecord* records,
-                                           const std::vector<int>& rows,
-                                           const MultiClassBoostingLimits& limits) {
+namespace {
+
+// The rounds, each tree grown by growTree(weights, limits) on the rows.
+template <typename GrowTree>
+MultiClassBoosting TrainWith(const SurveyRecord* records, const std::vector<int>& rows,
+                             const MultiClassBoostingLimits& limits, const GrowTree& growTree) {
   MultiClassBoosting boosting;
   if (rows.empty()) return boosting;
   std::array<int, 256> counts{};
@@ -47,7 +54,7 @@ MultiClassBoosting TrainMultiClassBoosting(const SurveyRecord* records,
   const double bound = 1.0 - 1.0 / classes;
   std::vector<double> weights(rows.size(), 1.0 / static_cast<double>(rows.size()));
   for (int round = 0; round < limits.rounds; ++round) {
-    ImpurityTree tree = GrowImpurityTree(records, rows, weights, {limits.depth, 1});
+    ImpurityTree tree = growTree(weights, ImpurityTreeLimits{limits.depth, 1});
     double total = 0.0;
     double wrong = 0.0;
     std::vector<bool> missed(rows.size());
@@ -73,4 +80,26 @@ MultiClassBoosting TrainMultiClassBoosting(const SurveyRecord* records,
     for (double& w : weights) w /= sum;
   }
   return boosting;
+}
+
+}  // namespace
+
+MultiClassBoosting TrainMultiClassBoosting(const SurveyRecord* records,
+                                           const std::vector<int>& rows,
+                                           const MultiClassBoostingLimits& limits) {
+  // Laid out once for all the rounds' trees.
+  const ImpurityTreeRows laidOut = ImpurityTreeRowsOf(records, rows);
+  return TrainWith(records, rows, limits,
+                   [&laidOut](const std::vector<double>& weights, const ImpurityTreeLimits& tree) {
+                     return GrowImpurityTree(laidOut, weights, tree);
+                   });
+}
+
+MultiClassBoosting reference::TrainMultiClassBoosting(const SurveyRecord* records,
+                                                      const std::vector<int>& rows,
+                                                      const MultiClassBoostingLimits& limits) {
+  return TrainWith(records, rows, limits,
+                   [&](const std::vector<double>& weights, const ImpurityTreeLimits& tree) {
+                     return reference::GrowImpurityTree(records, rows, weights, tree);
+                   });
 }

@@ -8,25 +8,45 @@
 // question it chooses exactly the one-neighbour classifier's record.
 //
 // The plain version adds up each pair's answer distances as they are
-// defined; the fast one, which the programs run, looks them up in a table
-// of the query's distances to every code, made once per query, and reads
-// the training answers question by question. Both add the same numbers in
-// the same order, and so give the same sums to the bit.
+// defined and sorts every record. The fast one, which the programs run,
+// measures each distinct answer pattern of the training records once per
+// query (neighbour_patterns.h), and an error run answers each distinct
+// pattern of its records once, on all of the machine's threads. Both add
+// the same numbers in the same order, and so give the same sums to the bit.
 #include <algorithm>
-#include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
+#include "shared/thread_shares.h"
+#include "zentrel/classifiers/neighbour_patterns.h"
 #include "zentrel/classifiers/ordered_questions.h"
 #include "zentrel/classifiers/record_model_classifier.h"
 
 namespace {
 
+// Patterns handed to a thread at a time, and the work (patterns asked
+// times patterns measured) below which one thread does it all.
+constexpr int PATTERNS_PER_CHUNK = 16;
+constexpr int64_t WORK_PER_THREAD = 4000000;
+
 class NeighboursClassifier final : public RecordModelClassifier {
  public:
   NeighboursClassifier(ClassifierWorkspace& workspace, bool plain)
       : RecordModelClassifier(workspace, "k nearest neighbours"), plain(plain) {}
+
+  std::unique_ptr<ErrorRunPredictor> StartErrorRun(uint8_t wanted) override;
+
+  // The fast version's class of one record.
+  int PredictOne(const SurveyRecord& query) const {
+    NeighbourPatterns::Scratch scratch;
+    return patterns.NearestClass(query, distances, k, scratch);
+  }
+
+  // The class of each of `queries`; -2 for those a stop left unasked.
+  std::vector<int> PredictEach(const std::vector<SurveyRecord>& queries) const;
 
  private:
   void Train() override {
@@ -36,75 +56,115 @@ class NeighboursClassifier final : public RecordModelClassifier {
     for (int r = 0; r < workspace.recordCount; ++r) {
       if (workspace.records[r].enabled == 1) training.push_back(workspace.records[r]);
     }
-    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      answers[j].resize(plain ? 0 : training.size());
-      for (size_t i = 0; i < answers[j].size(); ++i) answers[j][i] = training[i].code[j];
-    }
+    patterns = plain ? NeighbourPatterns() : NeighbourPatterns(training);
   }
 
-  // (distance, position) of every training record, as defined.
-  std::vector<std::pair<double, int>> PlainDistances(const SurveyRecord& query) const {
-    std::vector<std::pair<double, int>> apart(training.size());
+  // Every training record, as defined, nearest first.
+  std::vector<Neighbour> PlainNearest(const SurveyRecord& query) const {
+    std::vector<Neighbour> apart(training.size());
     for (size_t i = 0; i < training.size(); ++i) {
       double distance = 0.0;
       for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
         distance += AnswerDistance(distances, j, query.code[j], training[i].code[j]);
       }
-      apart[i] = {distance, static_cast<int>(i)};
+      apart[i] = {distance, static_cast<int>(i), training[i].code[0]};
     }
-    return apart;
-  }
-
-  // The same from the query's table of distances, a question at a time.
-  std::vector<std::pair<double, int>> TableDistances(const SurveyRecord& query) const {
-    std::vector<std::pair<double, int>> apart(training.size());
-    for (size_t i = 0; i < training.size(); ++i) apart[i] = {0.0, static_cast<int>(i)};
-    std::array<double, 256> toCode{};
-    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      for (int code = 0; code < 256; ++code) {
-        toCode[code] = AnswerDistance(distances, j, query.code[j], static_cast<uint8_t>(code));
-      }
-      const std::vector<uint8_t>& column = answers[j];
-      for (size_t i = 0; i < column.size(); ++i) apart[i].first += toCode[column[i]];
-    }
+    const size_t count = std::min(apart.size(), static_cast<size_t>(k));
+    std::partial_sort(apart.begin(), apart.begin() + static_cast<long>(count), apart.end(), Nearer);
+    apart.resize(count);
     return apart;
   }
 
   int Predict(const SurveyRecord& query) const override {
-    if (training.empty()) return -1;
-    // Nearest first.
-    std::vector<std::pair<double, int>> apart =
-        plain ? PlainDistances(query) : TableDistances(query);
-    const auto nearer = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-      return a.first != b.first ? a.first < b.first : a.second > b.second;
-    };
-    const size_t count = std::min(apart.size(), static_cast<size_t>(k));
-    std::partial_sort(apart.begin(), apart.begin() + static_cast<long>(count), apart.end(),
-                      nearer);
-    std::array<int, 256> votes{};
-    std::array<int, 256> firstPlace{};
-    for (size_t n = 0; n < count; ++n) {
-      const uint8_t code = training[static_cast<size_t>(apart[n].second)].code[0];
-      if (votes[code]++ == 0) firstPlace[code] = static_cast<int>(n);
-    }
-    int best = -1;
-    for (int c = 0; c < 256; ++c) {
-      if (votes[c] == 0) continue;
-      if (best < 0 || votes[c] > votes[best] ||
-          (votes[c] == votes[best] && firstPlace[c] < firstPlace[best])) {
-        best = c;
-      }
-    }
-    return best;
+    if (plain) return training.empty() ? -1 : VoteOf(PlainNearest(query));
+    return PredictOne(query);
   }
 
   const bool plain;
   QuestionDistances distances;
   int k = 5;
   std::vector<SurveyRecord> training;
-  // The fast version's training answers by question.
-  std::array<std::vector<uint8_t>, ATTRIBUTE_COUNT> answers;
+  // The fast version's training records by answer pattern.
+  NeighbourPatterns patterns;
 };
+
+// An error run of the fast version: the class of every distinct answer
+// pattern among the wanted records, found before the run's first record.
+class PatternRun final : public ErrorRunPredictor {
+ public:
+  PatternRun(const NeighboursClassifier& classifier, const SurveyRecord* records, int recordCount,
+             uint8_t wanted)
+      : classifier(classifier) {
+    std::vector<SurveyRecord> queries;
+    for (int r = 0; r < recordCount; ++r) {
+      if (records[r].enabled != wanted) continue;
+      if (known.try_emplace(AnswerPatternOf(records[r]), static_cast<int>(queries.size())).second) {
+        queries.push_back(records[r]);
+      }
+    }
+    answers = classifier.PredictEach(queries);
+  }
+
+  int Predict(const SurveyRecord& record) override {
+    const auto found = known.find(AnswerPatternOf(record));
+    if (found == known.end() || answers[static_cast<size_t>(found->second)] < -1) {
+      return classifier.PredictOne(record);
+    }
+    return answers[static_cast<size_t>(found->second)];
+  }
+
+ private:
+  const NeighboursClassifier& classifier;
+  std::unordered_map<AnswerPattern, int, AnswerPatternHash> known;
+  std::vector<int> answers;
+};
+
+std::vector<int> NeighboursClassifier::PredictEach(const std::vector<SurveyRecord>& queries) const {
+  const int total = static_cast<int>(queries.size());
+  std::vector<int> answers(queries.size(), -2);
+  std::atomic<int> nextChunk{0};
+  std::atomic<int> done{0};
+  std::atomic<bool> stop{false};
+  ProgressBar* const progress = workspace.progress;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastReport = Clock::now();
+  // On the calling thread only.
+  const auto reportWhenDue = [&] {
+    const auto interval = std::chrono::milliseconds(SEARCH_PROGRESS_INTERVAL_MS);
+    if (progress == nullptr || Clock::now() - lastReport < interval) return;
+    lastReport = Clock::now();
+    progress->ShowSearchProgress(done.load(std::memory_order_relaxed), total);
+    if (progress->StopRequested()) stop.store(true, std::memory_order_relaxed);
+  };
+  // A stop asked before the run began ends it before any work.
+  if (progress != nullptr && progress->StopRequested()) return answers;
+  // Each share writes the answers of its own chunks only.
+  const auto answerChunks = [&](int share) {
+    NeighbourPatterns::Scratch scratch;
+    while (!stop.load(std::memory_order_relaxed)) {
+      const int first = nextChunk.fetch_add(PATTERNS_PER_CHUNK);
+      if (first >= total) return;
+      const int last = std::min(first + PATTERNS_PER_CHUNK, total);
+      for (int q = first; q < last; ++q) {
+        answers[static_cast<size_t>(q)] =
+            patterns.NearestClass(queries[static_cast<size_t>(q)], distances, k, scratch);
+      }
+      done.fetch_add(last - first, std::memory_order_relaxed);
+      if (share == 0) reportWhenDue();
+    }
+  };
+  const int64_t work = int64_t{total} * patterns.PatternCount();
+  RunShares(static_cast<int>(std::clamp<int64_t>(work / WORK_PER_THREAD, 1, MachineThreads())),
+            answerChunks);
+  return answers;
+}
+
+std::unique_ptr<ErrorRunPredictor> NeighboursClassifier::StartErrorRun(uint8_t wanted) {
+  // Trains when needed.
+  std::unique_ptr<ErrorRunPredictor> run = RecordModelClassifier::StartErrorRun(wanted);
+  if (plain) return run;
+  return std::make_unique<PatternRun>(*this, workspace.records, workspace.recordCount, wanted);
+}
 
 }  // namespace
 

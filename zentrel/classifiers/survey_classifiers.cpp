@@ -14,7 +14,10 @@ std::unique_ptr<SurveyClassifier> MakeMajorityClassifier(ClassifierWorkspace& wo
 std::unique_ptr<SurveyClassifier> MakeNeighboursClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakePlainNeighboursClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeImpurityTreeClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakePlainImpurityTreeClassifier(ClassifierWorkspace& workspace);
 std::unique_ptr<SurveyClassifier> MakeMultiClassBoostingClassifier(ClassifierWorkspace& workspace);
+std::unique_ptr<SurveyClassifier> MakePlainMultiClassBoostingClassifier(
+    ClassifierWorkspace& workspace);
 
 const ClassifierTable& AllSurveyClassifiers() {
   static const ClassifierTable table = {
@@ -62,7 +65,7 @@ const ClassifierTable& AllSurveyClassifiers() {
        "\t%.3f percent test error\r\n%s\r\n",
        "Impurity tree classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
-       MakeImpurityTreeClassifier, MakeImpurityTreeClassifier, 256,
+       MakeImpurityTreeClassifier, MakePlainImpurityTreeClassifier, 256,
        {{"depth", 8, 1, 30, "the greatest depth of a leaf (the root is at 0)"},
         {"leaf", 2, 1, 100000, "the fewest training records a leaf holds"}},
        true, "choose a tree grown by the Gini impurity, for any number of classes"},
@@ -71,7 +74,7 @@ const ClassifierTable& AllSurveyClassifiers() {
        "\t%.3f percent test error\r\n%s\r\n",
        "Multi-class boosting classifier training error calculation finished\r\n"
        "\t%.3f percent training error\r\n%s\r\n",
-       MakeMultiClassBoostingClassifier, MakeMultiClassBoostingClassifier, 256,
+       MakeMultiClassBoostingClassifier, MakePlainMultiClassBoostingClassifier, 256,
        {{"rounds", 50, 1, 1000, "the number of boosting rounds"},
         {"depth", 2, 1, 10, "the greatest depth of each round's tree"}},
        true, "choose boosting of impurity trees for any number of classes"},
