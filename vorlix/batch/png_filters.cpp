@@ -99,7 +99,9 @@ Scanlines FilteredScanlines(int width, int height, const std::vector<uint8_t>& p
       int best = kNone;
       if (!onlyNone) {
         uint32_t least = kFilterFunctions[kNone](row.data(), above.data(), rowBytes, nullptr);
-        for (int f = kSub; f < kFilters; ++f) {
+        // No filter after one of sum 0 can have a smaller one: the rows of
+        // a plane's flat regions need no more than Up.
+        for (int f = kSub; f < kFilters && least > 0; ++f) {
           if (!allowed[f]) continue;
           const uint32_t sum = kFilterFunctions[f](row.data(), above.data(), rowBytes, nullptr);
           if (sum < least) {
