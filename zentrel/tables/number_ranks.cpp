@@ -2,8 +2,8 @@
 #include "zentrel/tables/number_ranks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -12,13 +12,25 @@ constexpr uint64_t kSignBit = uint64_t{1} << 63;
 
 // A key per double whose unsigned order is the numbers' order (-0 just
 // before +0): negative numbers with every bit turned, others with the sign set.
+// (Copied bytes rather than std::bit_cast, which the web page's C++ library lacks.)
 uint64_t KeyOf(double number) {
-  const auto bits = std::bit_cast<uint64_t>(number);
+  uint64_t bits = 0;
+  std::memcpy(&bits, &number, sizeof bits);
   return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
 }
 
 double NumberOf(uint64_t key) {
-  return std::bit_cast<double>((key & kSignBit) != 0 ? key & ~kSignBit : ~key);
+  const uint64_t bits = (key & kSignBit) != 0 ? key & ~kSignBit : ~key;
+  double number = 0;
+  std::memcpy(&number, &bits, sizeof number);
+  return number;
+}
+
+// The bits it takes to write `value`.
+int BitWidth(uint64_t value) {
+  int width = 0;
+  for (; value != 0; value >>= 1) ++width;
+  return width;
 }
 
 }  // namespace
@@ -33,7 +45,7 @@ NumberRanks::NumberRanks(const std::vector<double>& numbersIn) : numbers(numbers
     ++count;
   }
   if (count == 0) return;
-  const int rangeBits = std::bit_width(highestKey - lowestKey);
+  const int rangeBits = BitWidth(highestKey - lowestKey);
   shift = rangeBits > kSliceBits ? rangeBits - kSliceBits : 0;
   sliceCounts.assign(SliceOf(highestKey) + 1, 0);
   for (const double number : numbers) {
