@@ -7,12 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_folder.h"
-#include "shared/c_format.h"
+#include "bench/import_tables.h"
 #include "shared/tables/table_file.h"
 #include "vorlix/tables/plane_import.h"
 #include "zentrel/tables/survey_import.h"
@@ -27,45 +28,9 @@ const BenchFolder& Folder() {
   return folder;
 }
 
-uint32_t NextRandom(uint32_t& state) {
-  state = state * 1103515245u + 12345u;
-  return state >> 8;
-}
-
-// 13 attribute columns and the class. "mixed": seven columns of numbers
-// with three decimals (many different values, so binned from every number)
-// and six of words; "codes": thirteen small whole numbers, as a survey's
-// answers. About 2 % of the values are missing.
 std::string WriteTable(const std::string& kind) {
   const std::string path = Folder().path + "/" + kind + ".csv";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  static const char* const kWords[] = {"red", "green", "blue", "black", "white", "grey",
-                                       "brown", "pink", "orange", "violet", "gold", "silver"};
-  std::string line;
-  for (int k = 1; k <= 13; ++k) line += "column " + std::to_string(k) + ",";
-  line += "class\r\n";
-  uint32_t state = 1;
-  for (int r = 0; r < kRows; ++r) {
-    std::fputs(line.c_str(), file);
-    line.clear();
-    int sum = 0;
-    for (int k = 0; k < 13; ++k) {
-      const uint32_t x = NextRandom(state);
-      sum += static_cast<int>(x % 7);
-      if (x % 50 == 0) {
-        line += "NA,";
-      } else if (kind == "codes") {
-        line += std::to_string(1 + x % 9) + ",";
-      } else if (k < 7) {
-        line += CFormat("%.3f,", (x % 100000) / 1000.0);
-      } else {
-        line += std::string(kWords[x % (k - 3)]) + ",";
-      }
-    }
-    line += "income " + std::to_string(sum % 5) + "\r\n";
-  }
-  std::fputs(line.c_str(), file);
-  std::fclose(file);
+  if (!WriteImportTable(path, kind)) std::abort();
   return path;
 }
 

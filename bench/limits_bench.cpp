@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/import_tables.h"
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
 #include "vorlix/classifiers/plane_boosting.h"
@@ -265,6 +266,29 @@ std::string PointsFile(const PointStore& points) {
   return path;
 }
 
+// A benchmark table (bench/import_tables.h) in the temporary folder, written
+// once and kept for the runs of both builds; main removes it at the end.
+std::string ImportTable(const std::string& kind) {
+  const fs::path path = fs::temp_directory_path() / ("limits_bench_" + kind + ".csv");
+  if (!fs::exists(path)) {
+    const fs::path partial = path.string() + "." + std::to_string(getpid());
+    if (!WriteImportTable(partial.string(), kind)) std::abort();
+    fs::rename(partial, path);
+  }
+  return path.string();
+}
+
+// `zentrel-batch import` of that table into a survey of the survey folder's.
+std::function<std::function<void()>()> ImportRow(const std::string& kind) {
+  return [kind] {
+    const std::vector<std::string> command = {ZENTREL_BATCH, "import", ImportTable(kind),
+                                              SurveyFolder() + "/imported-" + kind};
+    return std::function<void()>([command] {
+      if (ProcessSeconds(command) < 0) std::abort();
+    });
+  };
+}
+
 struct Figure {
   double seconds = -1;
   double peakMB = -1;
@@ -408,6 +432,21 @@ const std::vector<Row>& Rows() {
          };
        },
        false},
+      {"the same with --fast-png, whole process", "~0.15 s", 0.300,
+       [] {
+         const std::unique_ptr<PointStore> points = Checkerboard(4096, 4096, 10000);
+         const std::string picture = SurveyFolder() + "/compare.png";
+         const std::vector<std::string> command = {VORLIX_BATCH, "--fast-png", "--size", "4096x4096",
+                                                   "load", PointsFile(*points), "compare", picture};
+         return [command] {
+           if (ProcessSeconds(command) < 0) std::abort();
+         };
+       },
+       false},
+      {"CSV import, 1,000,000 x 14 mixed (90 MB), whole process", "~0.1 s", 0.200,
+       ImportRow("mixed"), false},
+      {"CSV import, 1,000,000 x 14 codes (36 MB), whole process", "~0.1 s", 0.200,
+       ImportRow("codes"), false},
   };
   return rows;
 }
@@ -543,5 +582,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("load after: %s", LoadAverage().c_str());
+  std::error_code ignored;
+  for (const char* kind : {"mixed", "codes"}) {
+    fs::remove(fs::temp_directory_path() / (std::string("limits_bench_") + kind + ".csv"), ignored);
+  }
   return 0;
 }

@@ -39,6 +39,7 @@ std::vector<std::string> WrittenOut(const BatchArguments& arguments) {
       std::to_string(arguments.width) + "x" + std::to_string(arguments.height)};
   if (arguments.clockFrozen) args.insert(args.end(), {"--clock", ClockText(arguments.frozenTime)});
   if (arguments.shade) args.push_back("--shade");
+  if (arguments.pngCompression == PngCompression::Fast) args.push_back("--fast-png");
   for (const PlaneParameterSetting& parameter : arguments.parameters) {
     const std::string word = AllPlaneClassifiers()[static_cast<size_t>(parameter.row)].batchWord;
     args.insert(args.end(),
@@ -102,6 +103,7 @@ bool SameParameters(const std::vector<PlaneParameterSetting>& a,
 
 bool Same(const BatchArguments& a, const BatchArguments& b) {
   return a.width == b.width && a.height == b.height && SameClock(a, b) && a.shade == b.shade &&
+         a.pngCompression == b.pngCompression &&
          SameParameters(a.parameters, b.parameters) && a.commands == b.commands;
 }
 

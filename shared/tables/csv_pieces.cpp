@@ -17,7 +17,7 @@ namespace {
 CsvCutPlanner cutPlanner = nullptr;
 
 // Below this many bytes a piece costs more in threads than it saves.
-constexpr uint64_t kPieceBytes = uint64_t{4} << 20;
+constexpr uint64_t kPieceBytes = uint64_t{2} << 20;
 constexpr unsigned kMaxPieces = 64;
 
 std::vector<uint64_t> PlanCuts(uint64_t dataStart, uint64_t fileSize) {

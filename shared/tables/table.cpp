@@ -224,20 +224,68 @@ bool ReadDecimal(const char* begin, const char* end, double* value) {
 
 }  // namespace
 
-bool ReadNumber(std::string_view text, double* value) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  // One sign at most, as strtod reads it: "+-5" is no number.
+namespace {
+
+// The signs and the texts that are no number, as strtod reads them: one
+// sign at most; no "inf", "nan" or hexadecimal. What is left of `text` is
+// in [*begin, end).
+bool MayBeNumber(std::string_view text, const char** begin) {
+  *begin = text.data();
+  const char* end = text.data() + text.size();
   bool hadPlus = false;
-  if (begin != end && *begin == '+') {
-    ++begin;
+  if (*begin != end && **begin == '+') {
+    ++*begin;
     hadPlus = true;
   }
-  if (begin == end || (*begin != '.' && (*begin < '0' || *begin > '9') &&
-                       (*begin != '-' || hadPlus))) {
-    return false;  // no "inf", "nan" or hexadecimal
+  return *begin != end && (**begin == '.' || (**begin >= '0' && **begin <= '9') ||
+                           (**begin == '-' && !hadPlus));
+}
+
+// A decimal of the plain form "-12.345" (a sign, digits, a point and
+// digits) with at most 15 digits in all: the integer of its digits and the
+// power of ten it is divided by are both exact in a double, and the one
+// rounding of their quotient is the rounding of the text itself. False,
+// reading nothing, for any other form.
+bool ReadPlainDecimal(const char* begin, const char* end, double* value) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr int kMostDigits = 15;
+  const bool negative = begin != end && *begin == '-';
+  if (negative) ++begin;
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point; -1 while there is no point
+  for (const char* at = begin; at != end; ++at) {
+    if (*at >= '0' && *at <= '9') {
+      if (++count > kMostDigits) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (*at == '.' && decimals < 0 && at != begin) {
+      decimals = 0;
+    } else {
+      return false;
+    }
   }
+  if (count == 0 || decimals == 0) return false;
+  const double magnitude = static_cast<double>(digits) / kTens[decimals < 0 ? 0 : decimals];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+bool ReadNumber(std::string_view text, double* value) {
+  const char* begin = nullptr;
+  if (!MayBeNumber(text, &begin)) return false;
+  const char* end = text.data() + text.size();
+  if (ReadPlainDecimal(begin, end, value)) return true;
   return ReadDecimal(begin, end, value) && std::isfinite(*value);
+}
+
+bool ReadNumberReference(std::string_view text, double* value) {
+  const char* begin = nullptr;
+  return MayBeNumber(text, &begin) && ReadDecimal(begin, text.data() + text.size(), value) &&
+         std::isfinite(*value);
 }
 
 bool AddTableColumn(Table* table, TableColumn&& column) {

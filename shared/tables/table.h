@@ -149,6 +149,9 @@ struct Table {
 // A text as a finite number, by the C library's rules in the "C" locale: a
 // sign, digits, a decimal point, an exponent; nothing else around it.
 bool ReadNumber(std::string_view text, double* value);
+// The same through the C++ library's reader alone, as first written: the
+// yardstick of ReadNumber's own reading of plain decimals.
+bool ReadNumberReference(std::string_view text, double* value);
 
 // Adds a column to the table, `memory` counting it; false when it refuses.
 bool AddTableColumn(Table* table, TableColumn&& column);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,33 @@ TEST(TableFileTest, OneSignAtMostAsStrtodReadsIt) {
   Table arff;
   EXPECT_FALSE(ReadTable("t.arff", "@attribute a numeric\n@data\n1\n+-5\n", &arff, &error));
   EXPECT_EQ(error, "t.arff:4: \"+-5\" of numeric attribute \"a\" is not a number");
+}
+
+// Plain decimals are read by the workbench's own reader, everything else by
+// the C++ library's: the same numbers to the bit either way.
+TEST(TableFileTest, NumbersAreTheLibrarysToTheBit) {
+  std::vector<std::string> texts = {"0", "-0", "-0.000", "+0.5", "0.1", "5.", ".5", "-.5", "1e5",
+                                    "12.345", "999999999999999", "9999999999999999",
+                                    "0.000000000000001", "0.0000000000000001", "123456.789012345",
+                                    "1.7976931348623157e308", "4.9e-324", "00012.50", "1..2",
+                                    "1.2.3", "-", ".", "1-2", "12a", " 1", "1 "};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = rng() % 4 == 0 ? "-" : rng() % 8 == 0 ? "+" : "";
+    const int whole = static_cast<int>(rng() % 12);
+    const int fraction = static_cast<int>(rng() % 12) - 2;
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + rng() % 10);
+    if (fraction >= 0) text += '.';
+    for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + rng() % 10);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double ours = 0;
+    double library = 0;
+    const bool read = ReadNumber(text, &ours);
+    ASSERT_EQ(read, ReadNumberReference(text, &library)) << text;
+    if (read) EXPECT_EQ(std::memcmp(&ours, &library, sizeof ours), 0) << text;
+  }
 }
 
 // Pipes, folders and sockets are refused at once, as the survey's readers

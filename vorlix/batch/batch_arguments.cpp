@@ -177,8 +177,9 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
   int i = 1;
   for (; i < argc; i += 2) {
     const std::string_view option = argv[i];
-    if (option == "--shade") {
-      arguments->shade = true;
+    if (option == "--shade" || option == "--fast-png") {
+      if (option == "--shade") arguments->shade = true;
+      if (option == "--fast-png") arguments->pngCompression = PngCompression::Fast;
       --i;  // no value
       continue;
     }
@@ -245,7 +246,7 @@ bool ParseBatchArguments(int argc, const char* const* argv, BatchArguments* argu
 std::string BatchUsage(const PlaneClassifierTable& classifiers) {
   std::string usage =
       "usage: vorlix-batch [--size WxH] [--clock \"YYYY-MM-DD HH:MM:SS.mmm\"] [--shade] "
-      "COMMAND...\n"
+      "[--fast-png] COMMAND...\n"
       "commands:\n"
       "  add T X Y    release mouse button T (1 left, 2 right) at plane position X, Y\n"
       "  load FILE    load a training set\n"

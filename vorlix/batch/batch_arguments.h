@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/local_clock.h"
+#include "vorlix/batch/png_encoding.h"
 #include "vorlix/tables/plane_import.h"
 
 #include "vorlix/classifiers/plane_classifier.h"
@@ -36,6 +37,7 @@ struct BatchArguments {
   int height = 243;
   bool clockFrozen = false;
   bool shade = false;  // pictures shade each cell by the classifier's margin
+  PngCompression pngCompression = PngCompression::Standard;
   LocalTime frozenTime;
   std::vector<PlaneParameterSetting> parameters;
   std::vector<BatchCommand> commands;

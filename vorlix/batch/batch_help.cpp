@@ -39,6 +39,8 @@ const char* BatchHelpText() {
       "                 so that a run can be repeated exactly\n"
       "  --shade        pictures shade each cell by how sure the classifier of the\n"
       "                 last run is of it\n"
+      "  --fast-png     compress the PNG pictures on several threads: the same\n"
+      "                 pixels in a file a little larger (at most twice the size)\n"
       "  --param WORD.KEY=VALUE\n"
       "                 a parameter of the classifier WORD, repeatable:\n" +
       ParameterLines() +

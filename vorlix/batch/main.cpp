@@ -39,7 +39,8 @@ bool importFailed = false;
 std::string importedSet;
 PlaneLabels importedLabels;
 
-bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade) {
+bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shade,
+                  PngCompression compression) {
   const auto picture = std::make_unique<PlanePicture>();
   std::vector<uint8_t> shades;
   if (shade && view.Shades(shades)) {
@@ -47,26 +48,28 @@ bool WritePicture(const std::string& path, const PlaneWorkbench& view, bool shad
   } else {
     picture->Render(view.Grid(), view.Points());
   }
-  return WritePictureImage(path, *picture);
+  return WritePictureImage(path, *picture, compression);
 }
 
 // The panels of every classifier on the present points, written without a
 // log entry.
-bool WriteComparison(const std::string& path, const PlaneWorkbench& view, bool shade) {
+bool WriteComparison(const std::string& path, const PlaneWorkbench& view, bool shade,
+                     PngCompression compression) {
   const auto panels = std::make_unique<SideBySide>(view.Classifiers());
   panels->SetLabels(view.Labels());
   panels->Render(view.Points(), static_cast<int>(view.ViewWidth()),
                  static_cast<int>(view.ViewHeight()), shade);
-  return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels());
+  return WritePixelsImage(path, panels->Width(), panels->Height(), panels->Pixels(), compression);
 }
 
 // The latest boosting run's curve: a plot for a ".png" name, CSV otherwise.
-bool WriteCurve(const std::string& path, const PlaneWorkbench& view) {
+bool WriteCurve(const std::string& path, const PlaneWorkbench& view, PngCompression compression) {
   const std::string_view name = path;
   if (name.size() >= 4 && name.substr(name.size() - 4) == ".png") {
     CurvePicture picture;
     picture.Render(view.Curve());
-    return WritePixelsImage(path, picture.Width(), picture.Height(), picture.Pixels());
+    return WritePixelsImage(path, picture.Width(), picture.Height(), picture.Pixels(),
+                            compression);
   }
   BoostingCurve none;
   const std::string text = ToTextModeBytes(CurveCsvText(view.Curve() ? *view.Curve() : none));
@@ -95,7 +98,8 @@ void ImportTable(const BatchCommand& command, const PlaneWorkbench& view) {
 // Runs one command; a file it could not write or read is noted as a file
 // problem.
 void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface& surface,
-                bool shade) {
+                const BatchArguments& arguments) {
+  const bool shade = arguments.shade;
   switch (command.kind) {
     case BatchCommandKind::Add:
       if (command.first == 1) {
@@ -133,17 +137,17 @@ void RunCommand(const BatchCommand& command, PlaneWorkbench& view, BatchSurface&
       }
       break;
     case BatchCommandKind::Picture:
-      if (!WritePicture(command.file, view, shade)) {
+      if (!WritePicture(command.file, view, shade, arguments.pngCompression)) {
         NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Compare:
-      if (!WriteComparison(command.file, view, shade)) {
+      if (!WriteComparison(command.file, view, shade, arguments.pngCompression)) {
         NoteFileProblem(command.file, FileAccess::Write, errno);
       }
       break;
     case BatchCommandKind::Curve:
-      if (!WriteCurve(command.file, view)) NoteFileProblem(command.file, FileAccess::Write, errno);
+      if (!WriteCurve(command.file, view, arguments.pngCompression)) NoteFileProblem(command.file, FileAccess::Write, errno);
       break;
     case BatchCommandKind::Import:
       ImportTable(command, view);
@@ -193,7 +197,7 @@ int main(int argc, char** argv) {
         view->Classifiers()[static_cast<size_t>(command.first)].maxIterations > 0) {
       progress.RunStarting();
     }
-    RunCommand(command, *view, surface, arguments.shade);
+    RunCommand(command, *view, surface, arguments);
     progress.RunEnded();
     allFilesDone = TellFileProblems("vorlix-batch") && allFilesDone;
     if (InterruptRequested()) {

@@ -159,3 +159,40 @@ TEST(VorlixBatchPictureTest, ThePicturesBytesAreThoseOfTheInMemoryEncoding) {
 }
 
 }  // namespace
+
+// Each sample set's planes, shaded and not: the standard files are libpng's
+// bytes; --fast-png's hold the same pixels in at most twice the bytes.
+TEST(VorlixBatchPictureTest, SampleSetsPicturesAreLibpngsBytesAndFastOnesTheirPixels) {
+  for (const char* sample : {"half_moons", "rings", "checkerboard"}) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("data"));
+    const std::string set = ShellQuoted(std::string(VORLIX_SAMPLES_DIR) + "/" + sample + ".vxt");
+    const std::string steps = "load " + set + " test boost picture boost.png compare all.png";
+    ASSERT_EQ(RunBatch(folder.Path(), "--clock \"2024-01-02 03:04:05.678\" " + steps).status, 0);
+    ASSERT_EQ(RunBatch(folder.Path(), "--clock \"2024-01-02 03:04:05.678\" --shade " + steps +
+                                          " picture shaded.png")
+                  .status,
+              0);
+    ASSERT_EQ(RunBatch(folder.Path(), "--fast-png --clock \"2024-01-02 03:04:05.678\" " + steps +
+                                          " picture fast-boost.png compare fast-all.png")
+                  .status,
+              0);
+    for (const char* name : {"boost.png", "all.png", "shaded.png"}) {
+      const DecodedPng decoded = ReadPng(folder.File(name));
+      ASSERT_TRUE(decoded.read) << sample << " " << name;
+      EXPECT_TRUE(ReadFileBytes(folder.File(name)) == EncodedInMemory(decoded))
+          << sample << " " << name;
+    }
+    for (const std::string name : {"boost.png", "all.png"}) {
+      const DecodedPng standard = ReadPng(folder.File(name));
+      const DecodedPng fast = ReadPng(folder.File("fast-" + name));
+      ASSERT_TRUE(fast.read) << sample << " " << name;
+      EXPECT_EQ(fast.width, standard.width);
+      EXPECT_EQ(fast.height, standard.height);
+      EXPECT_TRUE(fast.pixels == standard.pixels) << sample << " " << name;
+      EXPECT_LE(std::filesystem::file_size(folder.File("fast-" + name)),
+                2 * std::filesystem::file_size(folder.File(name)))
+          << sample << " " << name;
+    }
+  }
+}

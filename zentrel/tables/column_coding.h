@@ -31,5 +31,14 @@ struct CodedColumn {
 bool CodeColumn(const TableColumn& column, int rowCount, int maxBins, CodedColumn* coded,
                 std::string* problem);
 
+// The cut points of a numeric column's bins of about equal size over the
+// values present: the value at each k * count / maxBins of them sorted (k
+// from 1), those equal to the one before or to the smallest left out. A
+// value goes into the bin numbered by how many cuts are at or below it, so
+// equal values always share a bin.
+std::vector<double> BinCutPoints(const TableColumn& column, int rowCount, int maxBins);
+// The same as first written, each selection over a copy of every number.
+std::vector<double> BinCutPointsReference(const TableColumn& column, int rowCount, int maxBins);
+
 // A number in its shortest form that reads back the same ("4.9", "12", "1e-07").
 std::string ShortestNumberText(double value);

@@ -120,35 +120,42 @@ std::string DataBytes(const std::vector<const CodedColumn*>& questions, int rowC
     codeLengths[code] = static_cast<uint8_t>(text.size());
     std::copy(text.begin(), text.end(), codeTexts[code]);
   }
-  // Each share of the rows writes its lines at the room the longest lines
-  // of those before it would take; the lines are then moved up together.
-  constexpr size_t kLongestLine = ATTRIBUTE_COUNT * 3 + 1;
-  std::string bytes(static_cast<size_t>(rowCount) * kLongestLine, '\0');
+  const uint8_t* codes[ATTRIBUTE_COUNT];
+  for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
+    codes[k] = questions[k] ? questions[k]->codes.data() : nullptr;
+  }
+  const auto codeAt = [&](int k, int r) { return codes[k] ? codes[k][r] : NA_CODE; };
+  // Each share of the rows counts its lines' bytes, then writes them where
+  // those of the shares before it end, so the bytes are made once, in place.
   const int shares = std::clamp(rowCount / 65536, 1, static_cast<int>(kMostShares));
-  std::vector<size_t> ends(static_cast<size_t>(shares));
+  const auto firstRow = [&](int share) {
+    return static_cast<int>(static_cast<int64_t>(rowCount) * share / shares);
+  };
+  // Every line: 13 spaces and the line end beside the codes.
+  constexpr size_t kLineBytes = ATTRIBUTE_COUNT - 1 + 2;
+  std::vector<size_t> starts(static_cast<size_t>(shares) + 1, 0);
   RunShares(shares, [&](int share) {
-    const int first = static_cast<int>(static_cast<int64_t>(rowCount) * share / shares);
-    const int last = static_cast<int>(static_cast<int64_t>(rowCount) * (share + 1) / shares);
-    char* out = bytes.data() + static_cast<size_t>(first) * kLongestLine;
-    for (int r = first; r < last; ++r) {
+    size_t length = 0;
+    for (int r = firstRow(share); r < firstRow(share + 1); ++r) {
+      length += kLineBytes;
+      for (int k = 0; k < ATTRIBUTE_COUNT; ++k) length += codeLengths[codeAt(k, r)];
+    }
+    starts[static_cast<size_t>(share) + 1] = length;
+  });
+  for (size_t share = 1; share < starts.size(); ++share) starts[share] += starts[share - 1];
+  std::string bytes(starts.back(), '\0');
+  RunShares(shares, [&](int share) {
+    char* out = bytes.data() + starts[static_cast<size_t>(share)];
+    for (int r = firstRow(share); r < firstRow(share + 1); ++r) {
       for (int k = 0; k < ATTRIBUTE_COUNT; ++k) {
         if (k > 0) *out++ = ' ';
-        const uint8_t code = questions[k] ? questions[k]->codes[r] : NA_CODE;
+        const uint8_t code = codeAt(k, r);
         for (int c = 0; c < codeLengths[code]; ++c) *out++ = codeTexts[code][c];
       }
       *out++ = '\r';
       *out++ = '\n';
     }
-    ends[static_cast<size_t>(share)] = static_cast<size_t>(out - bytes.data());
   });
-  size_t length = 0;
-  for (int share = 0; share < shares; ++share) {
-    const size_t begin = static_cast<size_t>(static_cast<int64_t>(rowCount) * share / shares) *
-                         kLongestLine;
-    std::memmove(bytes.data() + length, bytes.data() + begin, ends[share] - begin);
-    length += ends[share] - begin;
-  }
-  bytes.resize(length);
   return bytes;
 }
 
