@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "vorlix/classifiers/plane_neighbours_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "vorlix/classifiers/plane_neighbours_vote.h"
+
+namespace reference {
+
+void FillNeighbours(const PointStore& points, ClassGrid& classGrid, int k) {
+  const int width = classGrid.Width();
+  const int height = classGrid.Height();
+  const double diagonal = std::sqrt(static_cast<double>(width) * width +
+                                    static_cast<double>(height) * height);
+  std::vector<std::pair<uint64_t, int>> near;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      near.clear();
+      for (int i = 0; i < points.trainingCount; ++i) {
+        const PlanePoint& p = points.trainingPoints[i];
+        const uint64_t dx = static_cast<uint64_t>(std::llabs(static_cast<int64_t>(p.x) - x));
+        const uint64_t dy = static_cast<uint64_t>(std::llabs(static_cast<int64_t>(p.y) - y));
+        const uint64_t squares = dx * dx + dy * dy;
+        if (std::sqrt(static_cast<double>(squares)) <= diagonal) near.emplace_back(squares, i);
+      }
+      const size_t count = std::min(near.size(), static_cast<size_t>(std::max(k, 0)));
+      std::partial_sort(near.begin(), near.begin() + static_cast<long>(count), near.end(),
+                        [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first < b.first : a.second > b.second;
+                        });
+      classGrid.Set(x, y, MajorityOfNearest(count, [&](size_t n) {
+                      return points.trainingPoints[near[n].second].type;
+                    }));
+    }
+  }
+}
+
+}  // namespace reference
