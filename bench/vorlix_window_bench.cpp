@@ -352,7 +352,7 @@ BENCHMARK(BM_PaintRepaintSameCells)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SliderMoveKnn)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveKnn)->Args({1920, 1080, 1000})->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderMoveCart)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderMoveAdaboost)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 

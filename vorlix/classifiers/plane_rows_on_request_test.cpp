@@ -18,6 +18,7 @@
 #include "vorlix/classifiers/plane_cases_for_tests.h"
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_impurity_tree.h"
+#include "vorlix/classifiers/plane_impurity_tree_reference.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
 #include "vorlix/classifiers/plane_neighbours.h"
 #include "vorlix/classifiers/plane_neighbours_reference.h"
@@ -167,6 +168,61 @@ TEST(PlaneNeighboursTest, TheFastFillPaintsAsTheLiteralOneThroughExactTies) {
                                    store->trainingCount + 7),
               "")
         << lattice.name;
+  }
+}
+
+// The fast tree grower against the literal one, node for node, on weights
+// whose sums depend on the order they are added in.
+TEST(PlaneImpurityTreeTest, TheFastGrowerGrowsTheLiteralTree) {
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    PlaneCaseMaker maker(seed);
+    const PlaneCase plane = maker.Make(90, 60, 150);
+    const std::vector<PlanePoint> points(plane.store->trainingPoints,
+                                         plane.store->trainingPoints + plane.store->trainingCount);
+    std::vector<double> weights = maker.Weights(static_cast<int>(points.size()));
+    weights.resize(points.size());
+    const int depth = maker.Uniform(0, 9);
+    const int leaf = maker.Uniform(1, 4);
+    const PlaneImpurityTree fast = GrowPlaneImpurityTree(points, weights, depth, leaf);
+    const PlaneImpurityTree literal = reference::GrowPlaneImpurityTree(points, weights, depth, leaf);
+    ASSERT_EQ(fast.nodes.size(), literal.nodes.size()) << plane.description << " seed " << seed;
+    for (size_t n = 0; n < fast.nodes.size(); ++n) {
+      const PlaneImpurityNode& a = fast.nodes[n];
+      const PlaneImpurityNode& b = literal.nodes[n];
+      ASSERT_TRUE(a.axis == b.axis && a.threshold == b.threshold && a.left == b.left &&
+                  a.right == b.right && a.type == b.type)
+          << plane.description << " seed " << seed << " node " << n;
+    }
+  }
+}
+
+// The fast tree and boosting rows paint the literal ones' cells, boosting
+// after every round too.
+TEST(PlaneImpurityTreeTest, TheFastRowsPaintAsTheLiteralOnes) {
+  const auto sameRun = [](const PlaneClassifierRow& row, const PlaneCase& plane) {
+    std::vector<ClassGrid> shown[2];
+    ClassGrid grids[2];
+    for (int literal = 0; literal < 2; ++literal) {
+      grids[literal].Resize(plane.width, plane.height);
+      auto classifier = literal ? row.makeLiteral() : MakePlaneClassifier(row);
+      std::vector<int> values;
+      for (const PlaneParameter& parameter : row.parameters) values.push_back(parameter.value);
+      classifier->SetParameters(values);
+      classifier->Fill(*plane.store, grids[literal],
+                       [&] { shown[literal].push_back(grids[literal]); });
+    }
+    ASSERT_EQ(shown[0].size(), shown[1].size()) << row.batchWord << " " << plane.description;
+    for (size_t t = 0; t < shown[0].size(); ++t) {
+      ASSERT_TRUE(shown[0][t].Cells() == shown[1][t].Cells())
+          << row.batchWord << " after round " << t << ", " << plane.description;
+    }
+    ASSERT_TRUE(grids[0].Cells() == grids[1].Cells()) << row.batchWord << " " << plane.description;
+  };
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    PlaneCaseMaker maker(seed);
+    const PlaneCase plane = seed % 4 == 0 ? maker.MakeSlanted() : maker.Make(90, 60, 150);
+    sameRun(RowOf("cart", {maker.Uniform(1, 12), maker.Uniform(1, 5)}), plane);
+    sameRun(RowOf("adaboost", {maker.Uniform(1, 60), maker.Uniform(1, 4)}), plane);
   }
 }
 
