@@ -2,6 +2,7 @@
 #include "vorlix/classifiers/plane_neighbours.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@
 
 #include "shared/thread_shares.h"
 #include "vorlix/classifiers/plane_neighbours_reference.h"
-#include "vorlix/classifiers/plane_neighbours_vote.h"
 
 // The literal fill keeps a point for a cell when the square root of their
 // integer square sum, a double, is within the diagonal. The root rounds
@@ -35,6 +35,9 @@ constexpr int TILE = 16;
 // below 2^45.
 constexpr int MAX_TILED_SIDE = 16383;
 constexpr int SLOT_BITS = 14;
+// Up to this k a cell keeps its k least keys in order as it goes; above it
+// it gathers all and selects.
+constexpr size_t FEW_NEIGHBOURS = 24;
 constexpr int64_t SLOT_MASK = (int64_t{1} << SLOT_BITS) - 1;
 static_assert(POINT_CAPACITY <= 1 << SLOT_BITS);
 
@@ -211,20 +214,52 @@ class TileFiller {
     cellBound = bound;
   }
 
+  // The vote of the cell in column x of the row whose square distances
+  // rowSquares holds.
   uint8_t CellVote(int64_t x) {
-    keys.clear();
-    for (size_t c = 0; c < candidateX.size(); ++c) {
-      const int64_t squares = Square(candidateX[c] - x) + rowSquares[c];
-      if (squares <= cellBound) keys.push_back(squares << SLOT_BITS | candidateSlotBits[c]);
+    size_t count = 0;
+    if (k <= FEW_NEIGHBOURS) {
+      // The k least keys so far, ascending.
+      keys.resize(k);
+      for (size_t c = 0; c < candidateX.size(); ++c) {
+        const int64_t squares = Square(candidateX[c] - x) + rowSquares[c];
+        if (squares > cellBound) continue;
+        const int64_t key = squares << SLOT_BITS | candidateSlotBits[c];
+        if (count == k && key >= keys[k - 1]) continue;
+        size_t at = count < k ? count++ : k - 1;
+        for (; at > 0 && keys[at - 1] > key; --at) keys[at] = keys[at - 1];
+        keys[at] = key;
+      }
+    } else {
+      keys.clear();
+      for (size_t c = 0; c < candidateX.size(); ++c) {
+        const int64_t squares = Square(candidateX[c] - x) + rowSquares[c];
+        if (squares <= cellBound) keys.push_back(squares << SLOT_BITS | candidateSlotBits[c]);
+      }
+      count = std::min(keys.size(), k);
+      if (count < keys.size()) {
+        std::nth_element(keys.begin(), keys.begin() + static_cast<long>(count - 1), keys.end());
+      }
+      std::sort(keys.begin(), keys.begin() + static_cast<long>(count));
     }
-    const size_t count = std::min(keys.size(), k);
-    if (count < keys.size()) {
-      std::nth_element(keys.begin(), keys.begin() + static_cast<long>(count - 1), keys.end());
+    return Vote(count);
+  }
+
+  // The type most of the first count keys' points have, a tie to the type
+  // whose first point comes first: of the types in the order they are first
+  // met, the first with the most votes.
+  uint8_t Vote(size_t count) {
+    met.clear();
+    for (size_t n = 0; n < count; ++n) {
+      const uint8_t type = points.trainingPoints[SLOT_MASK - (keys[n] & SLOT_MASK)].type;
+      if (votes[type]++ == 0) met.push_back(type);
     }
-    std::sort(keys.begin(), keys.begin() + static_cast<long>(count));
-    return MajorityOfNearest(count, [&](size_t n) {
-      return points.trainingPoints[SLOT_MASK - (keys[n] & SLOT_MASK)].type;
-    });
+    uint8_t best = met.empty() ? uint8_t{0} : met[0];
+    for (const uint8_t type : met) {
+      if (votes[type] > votes[best]) best = type;
+    }
+    for (const uint8_t type : met) votes[type] = 0;
+    return best;
   }
 
   const Buckets& buckets;
@@ -233,6 +268,8 @@ class TileFiller {
   const int64_t reach;
   int64_t cellBound = 0;  // the bound of the tile being filled
   std::vector<int64_t> candidateX, candidateY, candidateSlotBits, rowSquares, keys;
+  std::array<int, 256> votes{};
+  std::vector<uint8_t> met;
 };
 
 }  // namespace

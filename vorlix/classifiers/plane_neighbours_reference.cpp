@@ -2,14 +2,37 @@
 #include "vorlix/classifiers/plane_neighbours_reference.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include "vorlix/classifiers/plane_neighbours_vote.h"
-
 namespace reference {
+namespace {
+
+// The type most of the first count points have; a tie goes to the type
+// whose first point comes first.
+uint8_t Vote(const PointStore& points, const std::vector<std::pair<uint64_t, int>>& near,
+             size_t count) {
+  std::array<int, 256> votes{};
+  std::array<size_t, 256> firstPlace{};
+  for (size_t n = 0; n < count; ++n) {
+    const uint8_t type = points.trainingPoints[near[n].second].type;
+    if (votes[type]++ == 0) firstPlace[type] = n;
+  }
+  int best = -1;
+  for (int t = 0; t < 256; ++t) {
+    if (votes[t] == 0) continue;
+    if (best < 0 || votes[t] > votes[best] ||
+        (votes[t] == votes[best] && firstPlace[t] < firstPlace[best])) {
+      best = t;
+    }
+  }
+  return best < 0 ? uint8_t{0} : static_cast<uint8_t>(best);
+}
+
+}  // namespace
 
 void FillNeighbours(const PointStore& points, ClassGrid& classGrid, int k) {
   const int width = classGrid.Width();
@@ -32,9 +55,7 @@ void FillNeighbours(const PointStore& points, ClassGrid& classGrid, int k) {
                         [](const auto& a, const auto& b) {
                           return a.first != b.first ? a.first < b.first : a.second > b.second;
                         });
-      classGrid.Set(x, y, MajorityOfNearest(count, [&](size_t n) {
-                      return points.trainingPoints[near[n].second].type;
-                    }));
+      classGrid.Set(x, y, Vote(points, near, count));
     }
   }
 }
