@@ -184,6 +184,8 @@ class TileFiller {
 
   // Every point that comes within `bound` of the tile.
   void Collect(const Rect& tile, int64_t bound) {
+    gathered.clear();
+    candidateGap.clear();
     candidateX.clear();
     candidateY.clear();
     candidateSlotBits.clear();
@@ -202,13 +204,21 @@ class TileFiller {
       for (int at = buckets.Start(firstColumn, r); at < buckets.Start(lastColumn + 1, r) ; ++at) {
         const int64_t x = buckets.xs[at];
         const int64_t y = buckets.ys[at];
-        if (Square(Gap(x, tile.left, tile.right)) + Square(Gap(y, tile.top, tile.bottom)) > bound) {
-          continue;
-        }
-        candidateX.push_back(x);
-        candidateY.push_back(y);
-        candidateSlotBits.push_back(buckets.slotBits[at]);
+        const int64_t gap =
+            Square(Gap(x, tile.left, tile.right)) + Square(Gap(y, tile.top, tile.bottom));
+        if (gap > bound) continue;
+        gathered.push_back({gap, x, y, buckets.slotBits[at]});
       }
+    }
+    // Nearest to the tile first: a cell's search ends at the first candidate
+    // that comes no nearer to the tile than the cell's k-th so far lies.
+    std::sort(gathered.begin(), gathered.end(),
+              [](const Gathered& a, const Gathered& b) { return a.gap < b.gap; });
+    for (const Gathered& g : gathered) {
+      candidateGap.push_back(g.gap);
+      candidateX.push_back(g.x);
+      candidateY.push_back(g.y);
+      candidateSlotBits.push_back(g.slotBits);
     }
     rowSquares.resize(candidateX.size());
     cellBound = bound;
@@ -222,6 +232,8 @@ class TileFiller {
       // The k least keys so far, ascending.
       keys.resize(k);
       for (size_t c = 0; c < candidateX.size(); ++c) {
+        // An equal square sum may still come first by its slot.
+        if (count == k && candidateGap[c] > keys[k - 1] >> SLOT_BITS) break;
         const int64_t squares = Square(candidateX[c] - x) + rowSquares[c];
         if (squares > cellBound) continue;
         const int64_t key = squares << SLOT_BITS | candidateSlotBits[c];
@@ -267,7 +279,13 @@ class TileFiller {
   const size_t k;
   const int64_t reach;
   int64_t cellBound = 0;  // the bound of the tile being filled
-  std::vector<int64_t> candidateX, candidateY, candidateSlotBits, rowSquares, keys;
+  struct Gathered {
+    int64_t gap, x, y, slotBits;
+  };
+  std::vector<Gathered> gathered;
+  // The tile's candidates, nearest to it first, and their square sums to
+  // the tile.
+  std::vector<int64_t> candidateGap, candidateX, candidateY, candidateSlotBits, rowSquares, keys;
   std::array<int, 256> votes{};
   std::vector<uint8_t> met;
 };
