@@ -138,12 +138,14 @@ void RunTestSplit(const Plane& plane, bool literal, ClassGrid&) {
   }
 }
 
-// A row on request with its first values, its fast classifier or its literal one.
-void RunRow(const char* word, const Plane& plane, bool literal, ClassGrid& grid) {
+// A row on request with its first values (or its first parameter at
+// `first`), its fast classifier or its literal one.
+void RunRow(const char* word, const Plane& plane, bool literal, ClassGrid& grid, int first = 0) {
   const PlaneClassifierRow& row = *FindClassifier(AllPlaneClassifiers(), word);
   std::unique_ptr<PlaneClassifier> classifier = literal ? row.makeLiteral() : row.makeFast();
   std::vector<int> values;
   for (const PlaneParameter& parameter : row.parameters) values.push_back(parameter.value);
+  if (first > 0) values[0] = first;
   classifier->SetParameters(values);
   grid.Clear();
   classifier->Fill(*plane.points, grid, [] {});
@@ -161,6 +163,10 @@ const Command COMMANDS[] = {
      [](const Plane& p) { return 400.0 * 60.0 * (Cells(p) + 2.0 * Count(p)) * 0.5; }},
     {"test split", RunTestSplit, [](const Plane& p) { return Count(p) * Count(p); }},
     {"knn k=5", [](const Plane& p, bool literal, ClassGrid& g) { RunRow("knn", p, literal, g); },
+     [](const Plane& p) { return Cells(p) * Count(p) * 3.0; }},
+    // The slider's far end.
+    {"knn k=1000",
+     [](const Plane& p, bool literal, ClassGrid& g) { RunRow("knn", p, literal, g, 1000); },
      [](const Plane& p) { return Cells(p) * Count(p) * 3.0; }},
     {"cart", [](const Plane& p, bool literal, ClassGrid& g) { RunRow("cart", p, literal, g); },
      [](const Plane& p) { return Cells(p) * 10.0 + Count(p) * 3000.0; }},

@@ -36,7 +36,7 @@ constexpr int TILE = 16;
 constexpr int MAX_TILED_SIDE = 16383;
 constexpr int SLOT_BITS = 14;
 // Up to this k a cell keeps its k least keys in order as it goes; above it
-// it gathers all and selects.
+// it gathers all and selects the k least, in no order.
 constexpr size_t FEW_NEIGHBOURS = 24;
 constexpr int64_t SLOT_MASK = (int64_t{1} << SLOT_BITS) - 1;
 static_assert(POINT_CAPACITY <= 1 << SLOT_BITS);
@@ -252,23 +252,30 @@ class TileFiller {
       if (count < keys.size()) {
         std::nth_element(keys.begin(), keys.begin() + static_cast<long>(count - 1), keys.end());
       }
-      std::sort(keys.begin(), keys.begin() + static_cast<long>(count));
     }
     return Vote(count);
   }
 
   // The type most of the first count keys' points have, a tie to the type
-  // whose first point comes first: of the types in the order they are first
-  // met, the first with the most votes.
+  // whose first point comes first: the one whose least key is least, so the
+  // keys need not be in order.
   uint8_t Vote(size_t count) {
     met.clear();
     for (size_t n = 0; n < count; ++n) {
       const uint8_t type = points.trainingPoints[SLOT_MASK - (keys[n] & SLOT_MASK)].type;
-      if (votes[type]++ == 0) met.push_back(type);
+      if (votes[type]++ == 0) {
+        met.push_back(type);
+        firstKey[type] = keys[n];
+      } else {
+        firstKey[type] = std::min(firstKey[type], keys[n]);
+      }
     }
     uint8_t best = met.empty() ? uint8_t{0} : met[0];
     for (const uint8_t type : met) {
-      if (votes[type] > votes[best]) best = type;
+      if (votes[type] > votes[best] ||
+          (votes[type] == votes[best] && firstKey[type] < firstKey[best])) {
+        best = type;
+      }
     }
     for (const uint8_t type : met) votes[type] = 0;
     return best;
@@ -287,6 +294,7 @@ class TileFiller {
   // the tile.
   std::vector<int64_t> candidateGap, candidateX, candidateY, candidateSlotBits, rowSquares, keys;
   std::array<int, 256> votes{};
+  std::array<int64_t, 256> firstKey{};
   std::vector<uint8_t> met;
 };
 
