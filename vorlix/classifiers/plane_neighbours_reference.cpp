@@ -50,7 +50,7 @@ void FillNeighbours(const PointStore& points, ClassGrid& classGrid, int k) {
         const uint64_t squares = dx * dx + dy * dy;
         if (std::sqrt(static_cast<double>(squares)) <= diagonal) near.emplace_back(squares, i);
       }
-      const size_t count = std::min(near.size(), static_cast<size_t>(std::max(k, 0)));
+      const size_t count = std::min(near.size(), static_cast<size_t>(k));
       std::partial_sort(near.begin(), near.begin() + static_cast<long>(count), near.end(),
                         [](const auto& a, const auto& b) {
                           return a.first != b.first ? a.first < b.first : a.second > b.second;
