@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Speed and memory of the plane commands, the literal code against the fast
-// one: the one-neighbour fill, the tree, boosting and the test split, on the
+// one: the one-neighbour fill, the tree, boosting, the test split and the rows
+// on request (k nearest neighbours, the impurity tree, multi-class boosting,
+// with their first parameter values), on the
 // window's first plane (584 x 243) and a full-screen one (1920 x 1080) with
 // 100 to 10,000 points, and on the sample training sets. After the figures of
 // each run, a table gives for every command and plane the literal time, the
@@ -22,6 +24,7 @@
 #include "vorlix/classifiers/grid_tree_reference.h"
 #include "vorlix/classifiers/plane_boosting.h"
 #include "vorlix/classifiers/plane_boosting_reference.h"
+#include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_nearest_neighbour.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
 #include "vorlix/points/point_store.h"
@@ -135,6 +138,19 @@ void RunTestSplit(const Plane& plane, bool literal, ClassGrid&) {
   }
 }
 
+// A row on request with its first values (or its first parameter at
+// `first`), its fast classifier or its literal one.
+void RunRow(const char* word, const Plane& plane, bool literal, ClassGrid& grid, int first = 0) {
+  const PlaneClassifierRow& row = *FindClassifier(AllPlaneClassifiers(), word);
+  std::unique_ptr<PlaneClassifier> classifier = literal ? row.makeLiteral() : row.makeFast();
+  std::vector<int> values;
+  for (const PlaneParameter& parameter : row.parameters) values.push_back(parameter.value);
+  if (first > 0) values[0] = first;
+  classifier->SetParameters(values);
+  grid.Clear();
+  classifier->Fill(*plane.points, grid, [] {});
+}
+
 double Cells(const Plane& plane) { return 1.0 * plane.width * plane.height; }
 double Count(const Plane& plane) { return plane.points->trainingCount; }
 
@@ -146,6 +162,16 @@ const Command COMMANDS[] = {
     {"boosting", RunBoosting,
      [](const Plane& p) { return 400.0 * 60.0 * (Cells(p) + 2.0 * Count(p)) * 0.5; }},
     {"test split", RunTestSplit, [](const Plane& p) { return Count(p) * Count(p); }},
+    {"knn k=5", [](const Plane& p, bool literal, ClassGrid& g) { RunRow("knn", p, literal, g); },
+     [](const Plane& p) { return Cells(p) * Count(p) * 3.0; }},
+    // The slider's far end.
+    {"knn k=1000",
+     [](const Plane& p, bool literal, ClassGrid& g) { RunRow("knn", p, literal, g, 1000); },
+     [](const Plane& p) { return Cells(p) * Count(p) * 3.0; }},
+    {"cart", [](const Plane& p, bool literal, ClassGrid& g) { RunRow("cart", p, literal, g); },
+     [](const Plane& p) { return Cells(p) * 10.0 + Count(p) * 3000.0; }},
+    {"adaboost", [](const Plane& p, bool literal, ClassGrid& g) { RunRow("adaboost", p, literal, g); },
+     [](const Plane& p) { return 50.0 * (Cells(p) * 12.0 + Count(p) * 1500.0); }},
 };
 
 // Roughly a billion such operations a second.

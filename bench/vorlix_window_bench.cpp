@@ -65,7 +65,9 @@ struct PlaneWindow {
   std::unique_ptr<window::CMainFrame> frame;
   window::CVorlixView* view = nullptr;
 
-  PlaneWindow(int width, int height, int training = 300) {
+  // checkered: the points added beyond the set's take the types of squares
+  // of 96 pixels in turn, which trees and boosting need many cuts to follow.
+  PlaneWindow(int width, int height, int training = 300, bool checkered = false) {
     // Drawn from a fixed sequence, so every run paints the same plane.
     uint32_t seed = 12345;
     const auto next = [&seed](int below) {
@@ -101,7 +103,9 @@ struct PlaneWindow {
     view->Plane().OnMakeTestPoints();
     while (view->Plane().Points().trainingCount < training) {
       const int x = next(width - 40);
-      view->Plane().AddPoint(type(x), x, next(height - 40), false);
+      const int y = next(height - 40);
+      const uint8_t checkeredType = static_cast<uint8_t>((x / 96 + y / 96) % 2 + 1);
+      view->Plane().AddPoint(checkered ? checkeredType : type(x), x, y, false);
     }
     view->Plane().OnRunNearestNeighbour();
     view->RepaintNow();
@@ -229,7 +233,8 @@ void BM_PaintChangedCells(benchmark::State& state) {
 }
 
 // A move of a parameter's slider in the Parameters pane, to the plane that
-// its rerun painted: the row on request is turned on and run once, then each
+// its rerun painted (on points parted at the middle, or checkered when the
+// fourth argument is 1): the row on request is turned on and run once, then each
 // timed move steps its first parameter by one (up, then back), which runs
 // the row again on the window's thread and repaints the plane. Timed from the
 // move to the first frame swapped after the rerun ended.
@@ -237,9 +242,10 @@ void SliderMove(benchmark::State& state, const char* word) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int training = static_cast<int>(state.range(2));
-  static std::map<std::tuple<int, int, int>, std::unique_ptr<PlaneWindow>> planes;
-  auto& window = planes[{width, height, training}];
-  if (!window) window = std::make_unique<PlaneWindow>(width, height, training);
+  const bool checkered = state.range(3) != 0;
+  static std::map<std::tuple<int, int, int, bool>, std::unique_ptr<PlaneWindow>> planes;
+  auto& window = planes[{width, height, training, checkered}];
+  if (!window) window = std::make_unique<PlaneWindow>(width, height, training, checkered);
   const size_t row = RowOf(word);
   auto* turnOn = window->frame->findChild<QAction*>(QString("turnOn_") + word);
   const PlaneClassifierTable& rows = AllPlaneClassifiers();
@@ -352,9 +358,25 @@ BENCHMARK(BM_PaintRepaintSameCells)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintChangedCells)->Args({584, 243})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SliderMoveKnn)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SliderMoveCart)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SliderMoveAdaboost)->Args({1920, 1080, 10000})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveKnn)
+    ->Args({1920, 1080, 1000, 0})
+    ->Args({1920, 1080, 10000, 0})
+    ->Args({1920, 1080, 10000, 1})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveCart)
+    ->Args({1920, 1080, 10000, 0})
+    ->Args({1920, 1080, 10000, 1})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderMoveAdaboost)
+    ->Args({1920, 1080, 10000, 0})
+    ->Args({1920, 1080, 10000, 1})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 

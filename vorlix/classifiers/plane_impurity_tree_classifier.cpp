@@ -6,11 +6,16 @@
 #include "shared/c_format.h"
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_impurity_tree.h"
+#include "vorlix/classifiers/plane_impurity_tree_reference.h"
 
 namespace {
 
 class PlaneImpurityTreeClassifier final : public PlaneClassifier {
  public:
+  // literal: the tree grown as defined and asked cell by cell, the yardstick
+  // of the tests.
+  explicit PlaneImpurityTreeClassifier(bool literal) : literal(literal) {}
+
   void SetParameters(const std::vector<int>& values) override {
     if (values.size() >= 2) {
       depth = values[0];
@@ -22,14 +27,19 @@ class PlaneImpurityTreeClassifier final : public PlaneClassifier {
             const std::function<void()>&) override {
     const std::vector<PlanePoint> training(points.trainingPoints,
                                            points.trainingPoints + points.trainingCount);
-    const PlaneImpurityTree tree =
-        GrowPlaneImpurityTree(training, std::vector<double>(training.size(), 1.0), depth, leaf);
+    const std::vector<double> weights(training.size(), 1.0);
+    if (!literal) {
+      PaintPlaneImpurityTree(GrowPlaneImpurityTree(training, weights, depth, leaf), classGrid);
+      return;
+    }
+    const PlaneImpurityTree tree = reference::GrowPlaneImpurityTree(training, weights, depth, leaf);
     for (int y = 0; y < classGrid.Height(); ++y) {
       for (int x = 0; x < classGrid.Width(); ++x) classGrid.Set(x, y, tree.TypeAt(x, y));
     }
   }
 
  private:
+  const bool literal;
   int depth = 8;
   int leaf = 2;
 };
@@ -38,7 +48,12 @@ std::string StartedText(const std::string& stamp) {
   return CFormat("%s impurity tree algorithm started\r\n", stamp.c_str());
 }
 
-std::unique_ptr<PlaneClassifier> Make() { return std::make_unique<PlaneImpurityTreeClassifier>(); }
+std::unique_ptr<PlaneClassifier> MakeFast() {
+  return std::make_unique<PlaneImpurityTreeClassifier>(false);
+}
+std::unique_ptr<PlaneClassifier> MakeLiteral() {
+  return std::make_unique<PlaneImpurityTreeClassifier>(true);
+}
 
 }  // namespace
 
@@ -53,8 +68,8 @@ PlaneClassifierRow PlaneImpurityTreeRow() {
           0,
           StartedText,
           "impurity tree algorithm --> finished",
-          Make,
-          Make,
+          MakeFast,
+          MakeLiteral,
           "Run the impurity tree",
           "Paint the plane by a tree grown by the Gini impurity",
           {{"depth", 8, 1, 30}, {"leaf", 2, 1, 100000}}};

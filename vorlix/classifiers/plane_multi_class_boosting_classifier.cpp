@@ -12,6 +12,9 @@
 #include "shared/c_format.h"
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_impurity_tree.h"
+#include "vorlix/classifiers/plane_impurity_tree_reference.h"
+#include "vorlix/classifiers/plane_vote_tally.h"
+#include "vorlix/classifiers/plane_vote_tally_reference.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ constexpr double ROUNDING = 1e-12;
 
 class PlaneMultiClassBoostingClassifier final : public PlaneClassifier {
  public:
+  // literal: the trees grown as defined and voted cell by cell, the
+  // yardstick of the tests.
+  explicit PlaneMultiClassBoostingClassifier(bool literal) : literal(literal) {}
+
   void SetParameters(const std::vector<int>& values) override {
     if (values.size() >= 2) {
       rounds = values[0];
@@ -39,6 +46,27 @@ class PlaneMultiClassBoostingClassifier final : public PlaneClassifier {
                          bool showIterations) override {
     const std::vector<PlanePoint> training(points.trainingPoints,
                                            points.trainingPoints + points.trainingCount);
+    if (literal) {
+      return Boost<reference::VoteTally>(
+          training, classGrid, afterIteration, stopRequested, showIterations,
+          [&](const std::vector<double>& weights, int treeDepth) {
+            return reference::GrowPlaneImpurityTree(training, weights, treeDepth, 1);
+          });
+    }
+    const PlaneImpurityOrders orders = SortForImpurityTree(training);
+    return Boost<VoteTally>(training, classGrid, afterIteration, stopRequested, showIterations,
+                            [&](const std::vector<double>& weights, int treeDepth) {
+                              return GrowPlaneImpurityTree(training, orders, weights, treeDepth, 1);
+                            });
+  }
+
+ private:
+  // The rounds, with the tally and the grower of either kind.
+  template <typename Tally, typename Grow>
+  bool Boost(const std::vector<PlanePoint>& training, ClassGrid& classGrid,
+             const std::function<void()>& afterIteration,
+             const std::function<bool()>& stopRequested, bool showIterations,
+             const Grow& grow) const {
     std::array<int, 256> counts{};
     for (const PlanePoint& p : training) ++counts[p.type];
     int types = 0;
@@ -46,7 +74,7 @@ class PlaneMultiClassBoostingClassifier final : public PlaneClassifier {
     std::vector<double> weights(training.size(), 1.0);
     Tally tally(classGrid);
     if (types < 2) {
-      tally.Add(GrowPlaneImpurityTree(training, weights, 0, 1), 1.0);
+      tally.Add(grow(weights, 0), 1.0);
       tally.Paint(classGrid);
       return true;
     }
@@ -54,7 +82,7 @@ class PlaneMultiClassBoostingClassifier final : public PlaneClassifier {
     for (double& w : weights) w /= static_cast<double>(training.size());
     bool voted = false;
     for (int round = 0; round < rounds && round < MOST_ROUNDS; ++round) {
-      PlaneImpurityTree tree = GrowPlaneImpurityTree(training, weights, depth, 1);
+      const PlaneImpurityTree tree = grow(weights, depth);
       double total = 0.0;
       double wrong = 0.0;
       std::vector<bool> missed(training.size());
@@ -83,57 +111,12 @@ class PlaneMultiClassBoostingClassifier final : public PlaneClassifier {
       for (double& w : weights) w /= sum;
     }
     // No round better than guessing: the type of most points answers.
-    if (!voted) tally.Add(GrowPlaneImpurityTree(training, weights, 0, 1), 1.0);
+    if (!voted) tally.Add(grow(weights, 0), 1.0);
     tally.Paint(classGrid);
     return true;
   }
 
- private:
-  // Each pixel's votes per type so far, so that a round adds only its own.
-  class Tally {
-   public:
-    explicit Tally(const ClassGrid& grid)
-        : width(grid.Width()), height(grid.Height()) {}
-    void Add(const PlaneImpurityTree& tree, double vote) {
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const uint8_t type = tree.TypeAt(x, y);
-          int slot = 0;
-          while (slot < static_cast<int>(types.size()) && types[slot] != type) ++slot;
-          if (slot == static_cast<int>(types.size())) {
-            types.push_back(type);
-            votes.resize(types.size() * Cells(), 0.0);
-          }
-          votes[slot * Cells() + static_cast<size_t>(y) * width + x] += vote;
-        }
-      }
-    }
-    void Paint(ClassGrid& grid) const {
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const size_t cell = static_cast<size_t>(y) * width + x;
-          int best = -1;
-          for (size_t slot = 0; slot < types.size(); ++slot) {
-            const double v = votes[slot * Cells() + cell];
-            if (v <= 0.0) continue;
-            const double b = best < 0 ? 0.0 : votes[static_cast<size_t>(best) * Cells() + cell];
-            if (best < 0 || v > b || (v == b && types[slot] < types[best])) {
-              best = static_cast<int>(slot);
-            }
-          }
-          grid.Set(x, y, best < 0 ? uint8_t{0} : types[best]);
-        }
-      }
-    }
-
-   private:
-    size_t Cells() const { return static_cast<size_t>(width) * height; }
-    const int width;
-    const int height;
-    std::vector<uint8_t> types;
-    std::vector<double> votes;
-  };
-
+  const bool literal;
   int rounds = 50;
   int depth = 2;
 };
@@ -142,8 +125,11 @@ std::string StartedText(const std::string& stamp) {
   return CFormat("%s multi-class boosting algorithm started\r\n", stamp.c_str());
 }
 
-std::unique_ptr<PlaneClassifier> Make() {
-  return std::make_unique<PlaneMultiClassBoostingClassifier>();
+std::unique_ptr<PlaneClassifier> MakeFast() {
+  return std::make_unique<PlaneMultiClassBoostingClassifier>(false);
+}
+std::unique_ptr<PlaneClassifier> MakeLiteral() {
+  return std::make_unique<PlaneMultiClassBoostingClassifier>(true);
 }
 
 }  // namespace
@@ -159,8 +145,8 @@ PlaneClassifierRow PlaneMultiClassBoostingRow() {
           MOST_ROUNDS,
           StartedText,
           "multi-class boosting algorithm --> finished",
-          Make,
-          Make,
+          MakeFast,
+          MakeLiteral,
           "Run multi-class boosting",
           "Paint the plane round by round by boosted impurity trees",
           {{"rounds", 50, 1, MOST_ROUNDS}, {"depth", 2, 1, 10}}};

@@ -18,7 +18,10 @@
 #include "vorlix/classifiers/plane_cases_for_tests.h"
 #include "vorlix/classifiers/plane_classifier.h"
 #include "vorlix/classifiers/plane_impurity_tree.h"
+#include "vorlix/classifiers/plane_impurity_tree_reference.h"
 #include "vorlix/classifiers/plane_nearest_neighbour_reference.h"
+#include "vorlix/classifiers/plane_neighbours.h"
+#include "vorlix/classifiers/plane_neighbours_reference.h"
 
 namespace {
 
@@ -95,6 +98,131 @@ TEST(PlaneNeighboursTest, OneNeighbourPaintsAsTheOneNeighbourFillAndKAsTheRefere
         }
       }
     }
+  }
+}
+
+// The first cell where the fast k nearest neighbours differ from the literal
+// ones, "" when none does.
+std::string NeighboursDifference(const PointStore& points, int width, int height, int k) {
+  ClassGrid fast;
+  fast.Resize(width, height);
+  ClassGrid literal = fast;
+  FillNeighbours(points, fast, k);
+  reference::FillNeighbours(points, literal, k);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (fast.At(x, y) != literal.At(x, y)) {
+        return "k " + std::to_string(k) + " at " + std::to_string(x) + "," + std::to_string(y) +
+               ": " + std::to_string(fast.At(x, y)) + " against " +
+               std::to_string(literal.At(x, y));
+      }
+    }
+  }
+  return "";
+}
+
+TEST(PlaneNeighboursTest, TheFastFillPaintsAsTheLiteralOneOnGeneratedPlanes) {
+  for (uint32_t seed = 1; seed <= 80; ++seed) {
+    PlaneCaseMaker maker(seed);
+    const PlaneCase plane = maker.Make(70, 45, 120);
+    for (const int k : {1, 2, 3, 5, 8, 13, 50, plane.store->trainingCount + 1}) {
+      ASSERT_EQ(NeighboursDifference(*plane.store, plane.width, plane.height, k), "")
+          << plane.description;
+    }
+  }
+}
+
+// Points on a lattice lie at equal square sums from many cells, so the k-th
+// place is often shared and the slot order decides; doubled points, points
+// off the plane and sparse points make the search go far.
+TEST(PlaneNeighboursTest, TheFastFillPaintsAsTheLiteralOneThroughExactTies) {
+  struct Lattice {
+    const char* name;
+    int width, height;
+    int from, to, step;  // the lattice's coordinates on both axes
+    int copies;          // each point this often, the types taking turns
+    int types;
+  };
+  for (const Lattice& lattice : std::vector<Lattice>{
+           {"lattice of 4", 42, 30, 0, 41, 4, 1, 2},
+           {"lattice of 4, doubled, three types", 42, 30, 0, 41, 4, 2, 3},
+           {"one type", 41, 23, 0, 40, 5, 1, 1},
+           {"beyond the plane", 35, 34, -40, 75, 6, 1, 2},
+           {"sparse on a wider plane", 150, 70, -20, 160, 37, 1, 2},
+           {"one crowded spot", 33, 40, 20, 21, 1, 5, 2}}) {
+    auto store = std::make_unique<PointStore>();
+    store->ClearPoints();
+    int turn = 0;
+    for (int y = lattice.from; y <= lattice.to; y += lattice.step) {
+      for (int x = lattice.from; x <= lattice.to; x += lattice.step) {
+        for (int copy = 0; copy < lattice.copies; ++copy) {
+          store->AddPoint(static_cast<uint8_t>(1 + turn++ % lattice.types), x, y);
+        }
+      }
+    }
+    for (int k = 1; k <= 50; ++k) {
+      ASSERT_EQ(NeighboursDifference(*store, lattice.width, lattice.height, k), "")
+          << lattice.name;
+    }
+    ASSERT_EQ(NeighboursDifference(*store, lattice.width, lattice.height,
+                                   store->trainingCount + 7),
+              "")
+        << lattice.name;
+  }
+}
+
+// The fast tree grower against the literal one, node for node, on weights
+// whose sums depend on the order they are added in.
+TEST(PlaneImpurityTreeTest, TheFastGrowerGrowsTheLiteralTree) {
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    PlaneCaseMaker maker(seed);
+    const PlaneCase plane = maker.Make(90, 60, 150);
+    const std::vector<PlanePoint> points(plane.store->trainingPoints,
+                                         plane.store->trainingPoints + plane.store->trainingCount);
+    std::vector<double> weights = maker.Weights(static_cast<int>(points.size()));
+    weights.resize(points.size());
+    const int depth = maker.Uniform(0, 9);
+    const int leaf = maker.Uniform(1, 4);
+    const PlaneImpurityTree fast = GrowPlaneImpurityTree(points, weights, depth, leaf);
+    const PlaneImpurityTree literal = reference::GrowPlaneImpurityTree(points, weights, depth, leaf);
+    ASSERT_EQ(fast.nodes.size(), literal.nodes.size()) << plane.description << " seed " << seed;
+    for (size_t n = 0; n < fast.nodes.size(); ++n) {
+      const PlaneImpurityNode& a = fast.nodes[n];
+      const PlaneImpurityNode& b = literal.nodes[n];
+      ASSERT_TRUE(a.axis == b.axis && a.threshold == b.threshold && a.left == b.left &&
+                  a.right == b.right && a.type == b.type)
+          << plane.description << " seed " << seed << " node " << n;
+    }
+  }
+}
+
+// The fast tree and boosting rows paint the literal ones' cells, boosting
+// after every round too.
+TEST(PlaneImpurityTreeTest, TheFastRowsPaintAsTheLiteralOnes) {
+  const auto sameRun = [](const PlaneClassifierRow& row, const PlaneCase& plane) {
+    std::vector<ClassGrid> shown[2];
+    ClassGrid grids[2];
+    for (int literal = 0; literal < 2; ++literal) {
+      grids[literal].Resize(plane.width, plane.height);
+      auto classifier = literal ? row.makeLiteral() : MakePlaneClassifier(row);
+      std::vector<int> values;
+      for (const PlaneParameter& parameter : row.parameters) values.push_back(parameter.value);
+      classifier->SetParameters(values);
+      classifier->Fill(*plane.store, grids[literal],
+                       [&] { shown[literal].push_back(grids[literal]); });
+    }
+    ASSERT_EQ(shown[0].size(), shown[1].size()) << row.batchWord << " " << plane.description;
+    for (size_t t = 0; t < shown[0].size(); ++t) {
+      ASSERT_TRUE(shown[0][t].Cells() == shown[1][t].Cells())
+          << row.batchWord << " after round " << t << ", " << plane.description;
+    }
+    ASSERT_TRUE(grids[0].Cells() == grids[1].Cells()) << row.batchWord << " " << plane.description;
+  };
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    PlaneCaseMaker maker(seed);
+    const PlaneCase plane = seed % 4 == 0 ? maker.MakeSlanted() : maker.Make(90, 60, 150);
+    sameRun(RowOf("cart", {maker.Uniform(1, 12), maker.Uniform(1, 5)}), plane);
+    sameRun(RowOf("adaboost", {maker.Uniform(1, 60), maker.Uniform(1, 4)}), plane);
   }
 }
 
