@@ -12,27 +12,31 @@
 #include "zentrel/classifiers/tree_growth_rules.h"
 
 // Growth gives exactly what the literal search of
-// classification_tree_reference.cpp gives, without its cost: each node is
-// handed the list of records that reach it, in table order, and one pass
-// over that list fills, for every question, the counts and weight sums per
-// code and class that all its candidates are read from. Of two children,
-// only the smaller one's records are counted; the larger one's counts and
-// sums are its parent's less those. The literal search instead walks every
-// record of the table from the root, twice for every candidate.
+// classification_tree_reference.cpp gives, without its cost. A node's search
+// depends only on the records that reach it and on its ancestors' splits, so
+// the nodes are grown level by level rather than subtree by subtree: each
+// record carries the number of the node it has reached on the level grown
+// now, and one pass over the records fills, for every node of the level at
+// once and for every question, the counts and weight sums per code and class
+// that all its candidates are read from. The same pass first moves each
+// record on to the child that the level above sent it to. The literal search
+// instead walks every record of the table from the root, twice for every
+// candidate.
 //
 // Why the results are the same bits:
-// - The records that reach a child are those that reach its parent and go
-//   its way at the parent's test: splitting the parent's list in two, each
-//   half kept in table order, gives each child its list.
+// - The order in which nodes are grown changes nothing a node's search
+//   reads: it reads the splits on its path alone, and those are written
+//   before it in either order. Each search adds 2 to the node counter.
 // - A weighted class sum is a floating-point sum, so its value depends on the
 //   order of the additions; only the labels read the sums, each taking the
 //   class of the largest. The pass adds each record's weight into one sum
 //   per code and class, and a candidate's sums are those added up over the
 //   codes of each side. Every such sum carries a bound on its distance from
-//   the exact sum, grown by each addition and subtraction it went through;
-//   where two classes' sums lie closer than their bounds and the literal
-//   sum's own rounding allow (see LabelIsCertain), the candidate's sums are
-//   added up again in table order, so the label is always the literal one.
+//   the exact sum, grown by each addition it went through; where two
+//   classes' sums lie closer than their bounds and the literal sum's own
+//   rounding allow (see LabelIsCertain), the candidate's sums are added up
+//   again over the node's records in table order, so the label is always the
+//   literal one ("the exact-bits rule").
 // - Counts are integers, so they are gathered once per node as histograms
 //   over codes and read off per candidate.
 // - When every record weighs the same (the single tree's 1.0, boosting's
@@ -49,11 +53,22 @@ constexpr int NO_CLASS_SLOT = CLASS_SUM_COUNT;
 constexpr int OTHER_CLASS_SLOT = CLASS_SUM_COUNT + 1;
 constexpr int LABEL_SLOTS = CLASS_SUM_COUNT + 2;
 
-// Nodes with fewer records are searched on one thread: starting threads
-// would cost more than it saves.
-constexpr size_t PARALLEL_NODE_RECORDS = 32768;
+// The place of a record that reaches no node of the level grown now. A
+// level holds at most 128 nodes that can be split (nodes 127 .. 198), so
+// every other place fits a byte.
+constexpr uint8_t NO_NODE = 255;
+
+// Fewer records than this for each thread are counted on fewer threads:
+// starting one and adding up its histograms would cost more than it saves.
+constexpr size_t RECORDS_PER_THREAD = 32768;
 // More threads than this gain little: the passes are bound by memory.
 constexpr unsigned MAX_THREADS = 8;
+// The threads' histograms of one pass take at most about this many bytes;
+// a level with more nodes than fit is counted in several passes.
+constexpr size_t PASS_HISTOGRAM_BYTES = size_t{16} << 20;
+
+// The unit roundoff of a double.
+constexpr double UNIT = 0x1p-53;
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -62,12 +77,27 @@ int ClassSlot(uint8_t classCode) {
   return classCode == NO_CLASS_ANSWERS ? NO_CLASS_SLOT : OTHER_CLASS_SLOT;
 }
 
-// An enabled record as growth carries it from node to node.
-struct NodeRecord {
+// An enabled record as growth reads it: its codes, with the class code
+// replaced by its class slot.
+struct CompactRecord {
   uint8_t code[ATTRIBUTE_COUNT];
-  uint8_t classSlot;
-  double weight;
 };
+
+}  // namespace
+
+struct TreeGrowthRoom::Buffers {
+  std::vector<CompactRecord> records;
+  // Per record, its place on the level grown now.
+  std::vector<uint8_t> places;
+  // A pass's histograms, added up, with the sums' bounds; and each thread's.
+  std::vector<int> counts;
+  std::vector<double> sums;
+  std::vector<double> errors;
+  std::vector<std::vector<int>> shareCounts;
+  std::vector<std::vector<double>> shareSums;
+};
+
+namespace {
 
 // A question with at least two codes in range at the node searched, and
 // where its candidates keep their sums and counts.
@@ -85,30 +115,46 @@ struct ActiveQuestion {
   int countsBase;
 };
 
-// Counts and weight sums of records per question, code and class slot, over
-// the codes a question can be tested at (codes from the end of its answer
-// list on share one last bucket), with a bound on each sum's distance from
-// the exact sum of its weights. A child's are its parent's less its
-// sibling's, so of two children only the smaller one's records are counted.
-struct CodeHistogram {
-  std::vector<int> counts;
-  std::vector<double> sums;
-  std::vector<double> errors;
+// One node's counts and weight sums of records per question, code and class
+// slot, over the codes a question can be tested at (codes from the end of
+// its answer list on share one last bucket), with a bound on each sum's
+// distance from the exact sum of its weights.
+struct HistogramView {
+  const int* counts;
+  const double* sums;
+  const double* errors;
 };
 
-// The unit roundoff of a double.
-constexpr double UNIT = 0x1p-53;
-// Deeper than any node of the table.
-constexpr int MAX_DEPTH = 10;
+// A node of the level grown now.
+struct LevelNode {
+  int u = 0;
+  CodeBounds bounds{};
+  // What its search found; given by its parent when `known`.
+  SplitCandidate best;
+  bool known = false;
+  // Records the best split sends left.
+  int leftRecords = 0;
+  // Where the records of each side go on the next level: the child's place
+  // there, or NO_NODE when it is not grown.
+  uint8_t leftPlace = NO_NODE;
+  uint8_t rightPlace = NO_NODE;
+};
 
-class FastGrowth {
+// How a record of a node of the level above moves on to this level.
+struct Move {
+  uint8_t splitVar;
+  uint8_t splitPoint;
+  uint8_t leftPlace;
+  uint8_t rightPlace;
+};
+
+class LevelGrowth {
  public:
-  FastGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes,
-             std::vector<NodeRecord>& records, std::vector<NodeRecord>& scratch)
+  LevelGrowth(TreeTable& tree, const TreeTrainingSet& set, int& totalTreeNodes,
+              TreeGrowthRoom::Buffers& room)
       : tree(tree),
         set(set),
-        records(records),
-        scratch(scratch),
+        room(room),
         classCount(ClassCount(*set.answerLists)),
         totalTreeNodes(totalTreeNodes),
         threadCount(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)) {
@@ -123,84 +169,97 @@ class FastGrowth {
       histogramCounts += (lastCode[v] + 1) * LABEL_SLOTS;
       histogramSums += (lastCode[v] + 1) * CLASS_SUM_COUNT;
     }
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+      for (int code = 0; code < 256; ++code) {
+        const int bucket = std::min(code, lastCode[v]);
+        countAt[v][code] = codeCountsBase[v] + bucket * LABEL_SLOTS;
+        sumAt[v][code] = codeSumsBase[v] + bucket * CLASS_SUM_COUNT;
+      }
+    }
   }
 
-  // The enabled records that reach node u now, each with its weight.
+  // Every enabled record, by its position among them as the weights are;
+  // those that reach node u now are placed at it, the others nowhere.
   void GatherRecords(int u) {
+    std::vector<CompactRecord>& records = room.records;
+    std::vector<uint8_t>& places = room.places;
     records.clear();
+    places.clear();
     records.reserve(static_cast<size_t>(set.recordCount));
-    int position = 0;
+    places.reserve(static_cast<size_t>(set.recordCount));
+    sameWeights = true;
+    boundedWeights = true;
+    reached = 0;
+    double firstWeight = 0.0;
     for (int i = 0; i < set.recordCount; ++i) {
       const SurveyRecord& record = set.records[i];
       if (record.enabled == 0) continue;
-      const double weight = set.recordWeights[position++];
-      if (!ReachesNode(tree, u, record)) continue;
-      NodeRecord& carried = records.emplace_back();
-      std::copy(record.code, record.code + ATTRIBUTE_COUNT, carried.code);
-      carried.classSlot = static_cast<uint8_t>(ClassSlot(record.code[0]));
-      carried.weight = weight;
-    }
-    scratch.resize(records.size());
-
-    sameWeights = true;
-    boundedWeights = true;
-    for (const NodeRecord& record : records) {
-      sameWeights = sameWeights && SameBits(record.weight, records.front().weight);
-      boundedWeights = boundedWeights && std::isfinite(record.weight) && record.weight >= 0;
+      const bool reaches = ReachesNode(tree, u, record);
+      CompactRecord& compact = records.emplace_back();
+      std::copy(record.code, record.code + ATTRIBUTE_COUNT, compact.code);
+      compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
+      places.push_back(reaches ? 0 : NO_NODE);
+      if (!reaches) continue;
+      const double weight = set.recordWeights[records.size() - 1];
+      if (reached++ == 0) firstWeight = weight;
+      sameWeights = sameWeights && SameBits(weight, firstWeight);
+      boundedWeights = boundedWeights && std::isfinite(weight) && weight >= 0;
     }
     if (sameWeights) {
       repeatedSums.assign(1, 0.0);
-      for (const NodeRecord& record : records) {
-        repeatedSums.push_back(repeatedSums.back() + record.weight);
-      }
+      for (size_t m = 0; m < reached; ++m) repeatedSums.push_back(repeatedSums.back() + firstWeight);
     }
   }
 
-  // Grows node u, `depth` below the first node grown, from records[first,
-  // last), the records that reach it. `given`, when not null, holds their
-  // counts and sums for at least the questions the node can split on;
-  // `knownBest`, when given, is what the search of node u would find.
-  void Grow(int u, size_t first, size_t last, const CodeBounds& bounds, int depth,
-            const CodeHistogram* given, const SplitCandidate* knownBest = nullptr) {
-    if (!ChildrenFitInTable(u)) return;
-    SetUpQuestions(bounds);
-    const CodeHistogram* own = given;
-    SplitCandidate best;
-    if (knownBest != nullptr) {
-      best = *knownBest;
-    } else {
-      if (own == nullptr) {
-        FillHistogram(first, last, filled[depth]);
-        own = &filled[depth];
+  // Grows the subtree under node u, one level after the other.
+  void Grow(int u) {
+    std::vector<LevelNode> level(1);
+    level[0].u = u;
+    level[0].bounds = BoundsAt(tree, u, *set.answerLists);
+    std::vector<Move> moves;
+    while (!level.empty()) {
+      SearchLevel(level, moves);
+      std::vector<LevelNode> next;
+      moves.clear();
+      for (LevelNode& node : level) {
+        WriteNode(node, next);
+        moves.push_back({static_cast<uint8_t>(node.best.splitVar),
+                         static_cast<uint8_t>(node.best.splitPoint), node.leftPlace,
+                         node.rightPlace});
       }
-      TakeNodeLayout(*own);
-      for (const ActiveQuestion& question : questions) JudgeCandidates(question, first, last, best);
+      level = std::move(next);
     }
-    const ChildrenToGrow grow = WriteSplit(tree, u, best, totalTreeNodes);
-    if (!grow.left && !grow.right) return;
+  }
 
-    const size_t middle = Partition(first, last, best.splitVar, best.splitPoint);
-    const CodeHistogram* children[2] = {nullptr, nullptr};
-    if (own != nullptr) PrepareChildren(*own, grow, first, middle, last, depth, children);
-    CodeBounds leftBounds = bounds;
-    leftBounds.hi[best.splitVar] = std::min(leftBounds.hi[best.splitVar], best.splitPoint);
-    CodeBounds rightBounds = bounds;
-    rightBounds.lo[best.splitVar] = std::max(rightBounds.lo[best.splitVar], best.splitPoint);
-    // The whole left subtree is grown before the right side.
-    if (grow.left) Grow(2 * u + 1, first, middle, leftBounds, depth + 1, children[0]);
-    if (grow.right) {
+ private:
+  // Writes the outcome of the node's search and puts the children to grow
+  // on the next level.
+  void WriteNode(LevelNode& node, std::vector<LevelNode>& next) {
+    const SplitCandidate& best = node.best;
+    const ChildrenToGrow grow = WriteSplit(tree, node.u, best, totalTreeNodes);
+    if (grow.left && ChildrenFitInTable(2 * node.u + 1)) {
+      node.leftPlace = static_cast<uint8_t>(next.size());
+      LevelNode& child = next.emplace_back();
+      child.u = 2 * node.u + 1;
+      child.bounds = node.bounds;
+      child.bounds.hi[best.splitVar] = std::min(child.bounds.hi[best.splitVar], best.splitPoint);
+    }
+    if (grow.right && ChildrenFitInTable(2 * node.u + 2)) {
+      node.rightPlace = static_cast<uint8_t>(next.size());
+      LevelNode& child = next.emplace_back();
+      child.u = 2 * node.u + 2;
+      child.bounds = node.bounds;
+      child.bounds.lo[best.splitVar] = std::max(child.bounds.lo[best.splitVar], best.splitPoint);
       // A split that sends every record right leaves the child the node's
       // own records; offered the same candidates, its search finds the
       // same split again (as it does down a chain of such splits).
-      const bool sameSearch = middle == first && SameCandidates(bounds, rightBounds, best.splitVar);
-      Grow(2 * u + 2, middle, last, rightBounds, depth + 1, children[1],
-           sameSearch ? &best : nullptr);
+      if (node.leftRecords == 0 && SameCandidates(node.bounds, child.bounds, best.splitVar)) {
+        child.known = true;
+        child.best = best;
+      }
     }
   }
 
-  size_t RecordCount() const { return records.size(); }
-
- private:
   // Whether a search within `narrower`, which differs from `bounds` at most
   // in the lower bound of question v, tries the same candidates in the same
   // order: the codes it no longer tries are placeholders, never tried, and
@@ -211,6 +270,132 @@ class FastGrowth {
       if (!placeholder[v][k]) return false;
     }
     return true;
+  }
+
+  // Moves the records on to this level (along `moves`, the level above's
+  // splits, unless this is the first level) and searches every node whose
+  // split is not known yet, as many nodes a pass as the histograms' room
+  // allows.
+  void SearchLevel(std::vector<LevelNode>& level, const std::vector<Move>& moves) {
+    std::vector<int> searched;
+    for (int a = 0; a < static_cast<int>(level.size()); ++a) {
+      if (!level[a].known) searched.push_back(a);
+    }
+    const size_t threads = std::clamp<size_t>(reached / RECORDS_PER_THREAD, 1, threadCount);
+    const size_t nodeBytes = static_cast<size_t>(histogramCounts) * sizeof(int) +
+                             (sameWeights ? 0 : static_cast<size_t>(histogramSums) * sizeof(double));
+    const size_t perPass = std::max<size_t>(1, PASS_HISTOGRAM_BYTES / (threads * nodeBytes));
+    bool moved = moves.empty();
+    size_t first = 0;
+    do {
+      const size_t last = std::min(searched.size(), first + perPass);
+      std::fill_n(slotOf, 256, -1);
+      for (size_t s = first; s < last; ++s) slotOf[searched[s]] = static_cast<int>(s - first);
+      CountPass(last - first, threads, moved ? nullptr : moves.data());
+      moved = true;
+      for (size_t s = first; s < last; ++s) {
+        LevelNode& node = level[static_cast<size_t>(searched[s])];
+        SearchNode(node, static_cast<uint8_t>(searched[s]), Histogram(static_cast<int>(s - first)));
+      }
+      first = last;
+    } while (first < searched.size());
+  }
+
+  HistogramView Histogram(int slot) const {
+    const size_t counts = static_cast<size_t>(slot) * histogramCounts;
+    const size_t sums = static_cast<size_t>(slot) * histogramSums;
+    if (sameWeights) return {&room.counts[counts], nullptr, nullptr};
+    return {&room.counts[counts], &room.sums[sums], &room.errors[sums]};
+  }
+
+  // One pass over the records: each moves on along `moves` when given, and
+  // is counted into the histogram of its node when that has a slot. Large
+  // tables are shared out among threads, each filling histograms of its
+  // own, added up afterwards in thread order.
+  void CountPass(size_t slots, size_t threads, const Move* moves) {
+    const size_t counts = slots * static_cast<size_t>(histogramCounts);
+    const size_t sums = sameWeights ? 0 : slots * static_cast<size_t>(histogramSums);
+    room.counts.assign(counts, 0);
+    room.sums.assign(sums, 0.0);
+    room.errors.assign(sums, 0.0);
+    const size_t n = room.records.size();
+    if (threads <= 1) {
+      CountRange(0, n, moves, room.counts.data(), sameWeights ? nullptr : room.sums.data());
+    } else {
+      room.shareCounts.resize(threads);
+      room.shareSums.resize(threads);
+      RunShares(static_cast<int>(threads), [&](int t) {
+        const size_t share = static_cast<size_t>(t);
+        room.shareCounts[share].assign(counts, 0);
+        room.shareSums[share].assign(sums, 0.0);
+        CountRange(n * share / threads, n * (share + 1) / threads, moves,
+                   room.shareCounts[share].data(),
+                   sameWeights ? nullptr : room.shareSums[share].data());
+      });
+      for (size_t t = 0; t < threads; ++t) {
+        for (size_t i = 0; i < counts; ++i) room.counts[i] += room.shareCounts[t][i];
+        for (size_t i = 0; i < sums; ++i) room.sums[i] += room.shareSums[t][i];
+      }
+    }
+    if (sameWeights) return;
+    // m weights, none negative, added in any order and then across the
+    // threads, pass through at most m - 1 + threads additions each, so the
+    // sum lies within that many units of the last place of the exact one.
+    for (size_t slot = 0; slot < slots; ++slot) {
+      const size_t countsBase = slot * static_cast<size_t>(histogramCounts);
+      const size_t sumsBase = slot * static_cast<size_t>(histogramSums);
+      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+        for (int code = 0; code <= lastCode[v]; ++code) {
+          for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+            const int m = room.counts[countsBase + CountIndex(v, code, c)];
+            const size_t at = sumsBase + SumIndex(v, code, c);
+            room.errors[at] = (m + static_cast<double>(threads) + 2) * UNIT * room.sums[at];
+          }
+        }
+      }
+    }
+  }
+
+  // The pass over records[first, last); rangeSums is null when every record
+  // weighs the same.
+  void CountRange(size_t first, size_t last, const Move* moves, int* rangeCounts,
+                  double* rangeSums) const {
+    const CompactRecord* records = room.records.data();
+    uint8_t* places = room.places.data();
+    const double* weights = set.recordWeights;
+    for (size_t r = first; r < last; ++r) {
+      unsigned place = places[r];
+      if (place == NO_NODE) continue;
+      const uint8_t* code = records[r].code;
+      if (moves != nullptr) {
+        const Move& move = moves[place];
+        place = code[move.splitVar] < move.splitPoint ? move.leftPlace : move.rightPlace;
+        places[r] = static_cast<uint8_t>(place);
+        if (place == NO_NODE) continue;
+      }
+      const int slot = slotOf[place];
+      if (slot < 0) continue;
+      const int classSlot = code[0];
+      int* nodeCounts = rangeCounts + static_cast<size_t>(slot) * histogramCounts + classSlot;
+      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) ++nodeCounts[countAt[v][code[v]]];
+      // Codes beyond the sums are counted but weigh in no sum.
+      if (rangeSums == nullptr || classSlot >= CLASS_SUM_COUNT) continue;
+      const double weight = weights[r];
+      double* nodeSums = rangeSums + static_cast<size_t>(slot) * histogramSums + classSlot;
+      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) nodeSums[sumAt[v][code[v]]] += weight;
+    }
+  }
+
+  // The search of one node, from its histogram.
+  void SearchNode(LevelNode& node, uint8_t place, const HistogramView& histogram) {
+    SetUpQuestions(node.bounds);
+    TakeNodeLayout(histogram);
+    // Every record is counted once for each question.
+    int n = 0;
+    for (int i = 0; i < (lastCode[1] + 1) * LABEL_SLOTS; ++i) {
+      n += histogram.counts[codeCountsBase[1] + i];
+    }
+    for (const ActiveQuestion& question : questions) JudgeCandidates(question, place, n, node);
   }
 
   void SetUpQuestions(const CodeBounds& bounds) {
@@ -238,134 +423,10 @@ class FastGrowth {
     return static_cast<size_t>(codeSumsBase[v] + code * CLASS_SUM_COUNT + c);
   }
 
-  // The histograms of the children that are to be grown: the smaller child's
-  // records are counted, the larger child's are the node's less those, where
-  // that costs less than counting it. A child left without one counts its
-  // own records. Both are kept at this depth, under the subtrees' own.
-  void PrepareChildren(const CodeHistogram& own, const ChildrenToGrow& grow, size_t first,
-                       size_t middle, size_t last, int depth,
-                       const CodeHistogram* (&children)[2]) {
-    const size_t sizes[2] = {middle - first, last - middle};
-    const int larger = sizes[1] > sizes[0] ? 1 : 0;
-    const bool grown[2] = {grow.left, grow.right};
-    if (!grown[larger]) return;
-    // A child with all the node's records has the node's histogram.
-    if (sizes[1 - larger] == 0) {
-      children[larger] = &own;
-      return;
-    }
-    const size_t questionCount = questions.size();
-    const size_t histogramCost = static_cast<size_t>(histogramCounts + 2 * histogramSums);
-    if (sizes[1 - larger] * questionCount + histogramCost >= sizes[larger] * questionCount) return;
-    CodeHistogram& smaller = childHistograms[depth][1 - larger];
-    FillHistogram(larger == 1 ? first : middle, larger == 1 ? middle : last, smaller);
-    CodeHistogram& derived = childHistograms[depth][larger];
-    Subtract(own, smaller, derived);
-    children[larger] = &derived;
-    if (grown[1 - larger]) children[1 - larger] = &smaller;
-  }
-
-  // difference = whole - part, for the node's questions. A sum's bound adds
-  // those of both and the rounding of the subtraction; a class with no
-  // record left in a bucket has the exact sum 0.
-  void Subtract(const CodeHistogram& whole, const CodeHistogram& part, CodeHistogram& difference) {
-    difference.counts.resize(static_cast<size_t>(histogramCounts));
-    if (!sameWeights) {
-      difference.sums.resize(static_cast<size_t>(histogramSums));
-      difference.errors.resize(static_cast<size_t>(histogramSums));
-    }
-    for (const ActiveQuestion& question : questions) {
-      const int v = question.v;
-      for (int code = 0; code <= lastCode[v]; ++code) {
-        for (int s = 0; s < LABEL_SLOTS; ++s) {
-          const size_t at = CountIndex(v, code, s);
-          difference.counts[at] = whole.counts[at] - part.counts[at];
-        }
-        if (sameWeights) continue;
-        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-          const size_t at = SumIndex(v, code, c);
-          if (difference.counts[CountIndex(v, code, c)] == 0) {
-            difference.sums[at] = difference.errors[at] = 0.0;
-            continue;
-          }
-          difference.sums[at] = whole.sums[at] - part.sums[at];
-          difference.errors[at] =
-              whole.errors[at] + part.errors[at] + 2 * UNIT * std::fabs(difference.sums[at]);
-        }
-      }
-    }
-  }
-
-  // Counts records[first, last) into `histogram` for the node's questions.
-  // Large ranges are shared out among threads, each filling counts and sums
-  // of its own, added up afterwards in thread order.
-  void FillHistogram(size_t first, size_t last, CodeHistogram& histogram) {
-    histogram.counts.assign(static_cast<size_t>(histogramCounts), 0);
-    if (!sameWeights) {
-      histogram.sums.assign(static_cast<size_t>(histogramSums), 0.0);
-      histogram.errors.assign(static_cast<size_t>(histogramSums), 0.0);
-    }
-    const size_t n = last - first;
-    const size_t threads = n < PARALLEL_NODE_RECORDS ? 1 : threadCount;
-    if (threads <= 1) {
-      FillRange(first, last, histogram.counts.data(),
-                sameWeights ? nullptr : histogram.sums.data());
-    } else {
-      shareCounts.resize(threads);
-      shareSums.resize(threads);
-      RunShares(static_cast<int>(threads), [this, first, n, threads](int t) {
-        const size_t share = static_cast<size_t>(t);
-        shareCounts[share].assign(static_cast<size_t>(histogramCounts), 0);
-        shareSums[share].assign(sameWeights ? 0 : static_cast<size_t>(histogramSums), 0.0);
-        FillRange(first + n * share / threads, first + n * (share + 1) / threads,
-                  shareCounts[share].data(), sameWeights ? nullptr : shareSums[share].data());
-      });
-      for (size_t t = 0; t < threads; ++t) {
-        for (size_t i = 0; i < histogram.counts.size(); ++i) {
-          histogram.counts[i] += shareCounts[t][i];
-        }
-        for (size_t i = 0; i < histogram.sums.size(); ++i) histogram.sums[i] += shareSums[t][i];
-      }
-    }
-    if (sameWeights) return;
-    // m weights, none negative, added in any order and then across the
-    // threads, pass through at most m - 1 + threads additions each, so the
-    // sum lies within that many units of the last place of the exact one.
-    for (const ActiveQuestion& question : questions) {
-      for (int code = 0; code <= lastCode[question.v]; ++code) {
-        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-          const int m = histogram.counts[CountIndex(question.v, code, c)];
-          const size_t at = SumIndex(question.v, code, c);
-          histogram.errors[at] = (m + static_cast<double>(threads) + 2) * UNIT * histogram.sums[at];
-        }
-      }
-    }
-  }
-
-  // Adds records[first, last) into the counts and, unless null, the weight
-  // sums of the node's questions.
-  void FillRange(size_t first, size_t last, int* rangeCounts, double* rangeSums) const {
-    for (size_t r = first; r < last; ++r) {
-      const NodeRecord& record = records[r];
-      const int slot = record.classSlot;
-      // Codes beyond the sums are counted but weigh in no sum.
-      const bool weighs = slot < CLASS_SUM_COUNT && rangeSums != nullptr;
-      for (const ActiveQuestion& question : questions) {
-        const int code = std::min<int>(record.code[question.v], lastCode[question.v]);
-        ++rangeCounts[CountIndex(question.v, code, slot)];
-        if (weighs) rangeSums[SumIndex(question.v, code, slot)] += record.weight;
-      }
-    }
-  }
-
-  static int BucketOf(const NodeRecord& record, const ActiveQuestion& question) {
-    return std::clamp(record.code[question.v] - question.lo + 1, 0, question.pointCount + 1);
-  }
-
   // The node's buckets (see ActiveQuestion) from the codes' counts and sums:
   // bucket 0 gathers the codes below lo, the last one those from
   // lo + pointCount on. Each addition adds its rounding to the bound.
-  void TakeNodeLayout(const CodeHistogram& histogram) {
+  void TakeNodeLayout(const HistogramView& histogram) {
     for (const ActiveQuestion& question : questions) {
       const int v = question.v;
       for (int code = 0; code <= lastCode[v]; ++code) {
@@ -386,24 +447,29 @@ class FastGrowth {
     }
   }
 
-  // The class sums of both sides of candidate lo + i, each added up in
-  // table order as the literal search adds them.
-  void InOrderSums(const ActiveQuestion& question, int i, size_t first, size_t last,
+  static int BucketOf(const uint8_t* code, const ActiveQuestion& question) {
+    return std::clamp(code[question.v] - question.lo + 1, 0, question.pointCount + 1);
+  }
+
+  // The class sums of both sides of candidate lo + i, each added up over the
+  // node's records in table order as the literal search adds them.
+  void InOrderSums(const ActiveQuestion& question, int i, uint8_t place,
                    double (&left)[CLASS_SUM_COUNT], double (&right)[CLASS_SUM_COUNT]) const {
     std::fill_n(left, CLASS_SUM_COUNT, 0.0);
     std::fill_n(right, CLASS_SUM_COUNT, 0.0);
-    for (size_t r = first; r < last; ++r) {
-      const NodeRecord& record = records[r];
-      if (record.classSlot >= CLASS_SUM_COUNT) continue;
-      (BucketOf(record, question) <= i ? left : right)[record.classSlot] += record.weight;
+    const std::vector<uint8_t>& places = room.places;
+    for (size_t r = 0; r < places.size(); ++r) {
+      if (places[r] != place) continue;
+      const uint8_t* code = room.records[r].code;
+      if (code[0] >= CLASS_SUM_COUNT) continue;
+      (BucketOf(code, question) <= i ? left : right)[code[0]] += set.recordWeights[r];
     }
   }
 
   // Judges the candidates of one question in order of their split points,
   // as the literal search does, keeping the first with the lowest error.
-  void JudgeCandidates(const ActiveQuestion& question, size_t first, size_t last,
-                       SplitCandidate& best) {
-    const int n = static_cast<int>(last - first);
+  void JudgeCandidates(const ActiveQuestion& question, uint8_t place, int n, LevelNode& node) {
+    SplitCandidate& best = node.best;
     // Counts per slot of the buckets that go left, and of all buckets.
     int leftCounts[LABEL_SLOTS] = {};
     int totalCounts[LABEL_SLOTS] = {};
@@ -471,7 +537,7 @@ class FastGrowth {
       uint8_t rightLabel = MajorityLabel(right, classCount);
       if (!sameWeights && (!LabelIsCertain(left, leftErrors, leftClassCounts, leftLabel) ||
                            !LabelIsCertain(right, rightErrors, rightClassCounts, rightLabel))) {
-        InOrderSums(question, i, first, last, left, right);
+        InOrderSums(question, i, place, left, right);
         leftLabel = MajorityLabel(left, classCount);
         rightLabel = MajorityLabel(right, classCount);
       }
@@ -489,6 +555,7 @@ class FastGrowth {
         best.leftLabel = leftLabel;
         best.rightLabel = rightLabel;
         best.accepted = true;
+        node.leftRecords = nL;
       }
     }
   }
@@ -519,41 +586,29 @@ class FastGrowth {
     return true;
   }
 
-  // Puts the records going left before those going right, each side in
-  // table order still; returns where the right side begins.
-  size_t Partition(size_t first, size_t last, int v, int k) {
-    size_t left = first;
-    size_t right = 0;
-    for (size_t r = first; r < last; ++r) {
-      if (records[r].code[v] < k) {
-        records[left++] = records[r];
-      } else {
-        scratch[right++] = records[r];
-      }
-    }
-    std::copy(scratch.begin(), scratch.begin() + static_cast<long>(right),
-              records.begin() + static_cast<long>(left));
-    return left;
-  }
-
   TreeTable& tree;
   const TreeTrainingSet& set;
-  // The records that reach the node grown first, in table order and then
-  // sorted by the splits grown, and room for sorting them.
-  std::vector<NodeRecord>& records;
-  std::vector<NodeRecord>& scratch;
+  TreeGrowthRoom::Buffers& room;
   const int classCount;
   int& totalTreeNodes;
   const size_t threadCount;
   // Per question, whether the answer at each position is a placeholder.
   std::vector<bool> placeholder[ATTRIBUTE_COUNT];
   // Per question, the code that the last histogram bucket starts at, and
-  // where its codes' counts and sums start in a CodeHistogram.
+  // where its codes' counts and sums start in a node's histogram.
   int lastCode[ATTRIBUTE_COUNT] = {};
   int codeCountsBase[ATTRIBUTE_COUNT] = {};
   int codeSumsBase[ATTRIBUTE_COUNT] = {};
   int histogramCounts = 0;
   int histogramSums = 0;
+  // Per question and code, where its counts and sums start in a node's
+  // histogram: the pass's lookups.
+  int countAt[ATTRIBUTE_COUNT][256] = {};
+  int sumAt[ATTRIBUTE_COUNT][256] = {};
+  // Per place on the level, the slot of its histogram in this pass, or -1.
+  int slotOf[256] = {};
+  // The enabled records that reach the node grown first.
+  size_t reached = 0;
   // The questions of the node searched now, and its buckets' counts, sums
   // and bounds in the layout ActiveQuestion describes.
   std::vector<ActiveQuestion> questions;
@@ -562,13 +617,6 @@ class FastGrowth {
   std::vector<double> bucketErrors;
   std::vector<double> laterSums;
   std::vector<double> laterErrors;
-  // Per depth, a node's own histogram when it counted its records, and its
-  // children's.
-  CodeHistogram filled[MAX_DEPTH];
-  CodeHistogram childHistograms[MAX_DEPTH][2];
-  // Each thread's counts and sums while a large range is counted.
-  std::vector<std::vector<int>> shareCounts;
-  std::vector<std::vector<double>> shareSums;
   // Every record carries the same weight: sums come from repeatedSums, where
   // entry m is that weight added m times from 0.
   bool sameWeights = false;
@@ -591,11 +639,6 @@ void ResetTree(TreeTable& tree, int& totalTreeNodes) {
   totalTreeNodes = 0;
 }
 
-struct TreeGrowthRoom::Buffers {
-  std::vector<NodeRecord> records;
-  std::vector<NodeRecord> scratch;
-};
-
 TreeGrowthRoom::TreeGrowthRoom() : held(std::make_unique<Buffers>()) {}
 TreeGrowthRoom::~TreeGrowthRoom() = default;
 
@@ -607,9 +650,9 @@ void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& t
 void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
                     int& totalTreeNodes, TreeGrowthRoom& room) {
   if (!ChildrenFitInTable(u)) return;
-  FastGrowth growth(tree, trainingSet, totalTreeNodes, room.Held().records, room.Held().scratch);
+  LevelGrowth growth(tree, trainingSet, totalTreeNodes, room.Held());
   growth.GatherRecords(u);
-  growth.Grow(u, 0, growth.RecordCount(), BoundsAt(tree, u, *trainingSet.answerLists), 0, nullptr);
+  growth.Grow(u);
 }
 
 int WalkTree(const TreeTable& tree, const SurveyRecord& record) {
