@@ -66,6 +66,13 @@ constexpr unsigned MAX_THREADS = 8;
 // The threads' histograms of one pass take at most about this many bytes;
 // a level with more nodes than fit is counted in several passes.
 constexpr size_t PASS_HISTOGRAM_BYTES = size_t{16} << 20;
+// Most nodes a level can hold that are searched.
+constexpr size_t MAX_LEVEL_NODES = 128;
+// Where the histograms of a whole level, its threads' and those of the
+// level above take no more than this, each level's are kept for the next:
+// of two children, only the smaller one's records are counted, and the
+// larger one's histogram is its parent's less its sibling's.
+constexpr size_t KEPT_HISTOGRAM_BYTES = size_t{48} << 20;
 
 // The unit roundoff of a double.
 constexpr double UNIT = 0x1p-53;
@@ -93,6 +100,10 @@ struct TreeGrowthRoom::Buffers {
   std::vector<int> counts;
   std::vector<double> sums;
   std::vector<double> errors;
+  // The level above's, where every level's are kept.
+  std::vector<int> parentCounts;
+  std::vector<double> parentSums;
+  std::vector<double> parentErrors;
   std::vector<std::vector<int>> shareCounts;
   std::vector<std::vector<double>> shareSums;
 };
@@ -125,6 +136,11 @@ struct HistogramView {
   const double* errors;
 };
 
+// Where a node's histogram comes from when each level's are kept: its
+// records counted, its parent's less its sibling's, or, when it has all its
+// parent's records, its parent's.
+enum class HistogramSource : uint8_t { COUNTED, PARENT_LESS_SIBLING, PARENT };
+
 // A node of the level grown now.
 struct LevelNode {
   int u = 0;
@@ -132,8 +148,12 @@ struct LevelNode {
   // What its search found; given by its parent when `known`.
   SplitCandidate best;
   bool known = false;
-  // Records the best split sends left.
+  // Records that reach it, and those the best split sends left.
+  int records = 0;
   int leftRecords = 0;
+  HistogramSource source = HistogramSource::COUNTED;
+  uint8_t parentPlace = 0;
+  uint8_t siblingPlace = 0;
   // Where the records of each side go on the next level: the child's place
   // there, or NO_NODE when it is not grown.
   uint8_t leftPlace = NO_NODE;
@@ -169,6 +189,12 @@ class LevelGrowth {
       histogramCounts += (lastCode[v] + 1) * LABEL_SLOTS;
       histogramSums += (lastCode[v] + 1) * CLASS_SUM_COUNT;
     }
+    const size_t threads = static_cast<size_t>(threadCount);
+    const size_t countBytes = static_cast<size_t>(histogramCounts) * sizeof(int);
+    const size_t sumBytes = static_cast<size_t>(histogramSums) * sizeof(double);
+    keepHistograms = MAX_LEVEL_NODES * (2 * (countBytes + 2 * sumBytes) +
+                                        threads * (countBytes + sumBytes)) <=
+                     KEPT_HISTOGRAM_BYTES;
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       for (int code = 0; code < 256; ++code) {
         const int bucket = std::min(code, lastCode[v]);
@@ -221,8 +247,10 @@ class LevelGrowth {
       SearchLevel(level, moves);
       std::vector<LevelNode> next;
       moves.clear();
-      for (LevelNode& node : level) {
+      for (size_t place = 0; place < level.size(); ++place) {
+        LevelNode& node = level[place];
         WriteNode(node, next);
+        ChooseSources(node, static_cast<uint8_t>(place), next);
         moves.push_back({static_cast<uint8_t>(node.best.splitVar),
                          static_cast<uint8_t>(node.best.splitPoint), node.leftPlace,
                          node.rightPlace});
@@ -256,8 +284,28 @@ class LevelGrowth {
       if (node.leftRecords == 0 && SameCandidates(node.bounds, child.bounds, best.splitVar)) {
         child.known = true;
         child.best = best;
+        child.records = node.records;
       }
     }
+  }
+
+  // How the node's children come by their histograms: a child with all the
+  // node's records takes the node's; of two children, the smaller one
+  // counts its records and the larger one takes the node's less those.
+  static void ChooseSources(const LevelNode& node, uint8_t place, std::vector<LevelNode>& next) {
+    LevelNode* left = node.leftPlace == NO_NODE ? nullptr : &next[node.leftPlace];
+    LevelNode* right = node.rightPlace == NO_NODE ? nullptr : &next[node.rightPlace];
+    const int rightRecords = node.records - node.leftRecords;
+    for (LevelNode* child : {left, right}) {
+      if (child != nullptr) child->parentPlace = place;
+    }
+    if (left != nullptr && rightRecords == 0) left->source = HistogramSource::PARENT;
+    if (right != nullptr && node.leftRecords == 0) right->source = HistogramSource::PARENT;
+    if (left == nullptr || right == nullptr || node.leftRecords == 0 || rightRecords == 0) return;
+    const bool leftSmaller = node.leftRecords <= rightRecords;
+    LevelNode& larger = leftSmaller ? *right : *left;
+    larger.source = HistogramSource::PARENT_LESS_SIBLING;
+    larger.siblingPlace = leftSmaller ? node.leftPlace : node.rightPlace;
   }
 
   // Whether a search within `narrower`, which differs from `bounds` at most
@@ -274,14 +322,52 @@ class LevelGrowth {
 
   // Moves the records on to this level (along `moves`, the level above's
   // splits, unless this is the first level) and searches every node whose
-  // split is not known yet, as many nodes a pass as the histograms' room
-  // allows.
+  // split is not known yet.
   void SearchLevel(std::vector<LevelNode>& level, const std::vector<Move>& moves) {
+    const size_t threads = std::clamp<size_t>(reached / RECORDS_PER_THREAD, 1, threadCount);
+    if (keepHistograms) {
+      SearchKeepingHistograms(level, moves, threads);
+    } else {
+      SearchInPasses(level, moves, threads);
+    }
+  }
+
+  // One pass counts the nodes whose histograms come from their records;
+  // the others are made from the level above's, and all are kept for the
+  // level below.
+  void SearchKeepingHistograms(std::vector<LevelNode>& level, const std::vector<Move>& moves,
+                               size_t threads) {
+    std::swap(room.counts, room.parentCounts);
+    std::swap(room.sums, room.parentSums);
+    std::swap(room.errors, room.parentErrors);
+    std::vector<int> counted;
+    std::fill_n(slotOf, 256, -1);
+    for (size_t a = 0; a < level.size(); ++a) {
+      if (level[a].source != HistogramSource::COUNTED) continue;
+      slotOf[a] = static_cast<int>(a);
+      counted.push_back(static_cast<int>(a));
+    }
+    CountPass(level.size(), counted, threads, moves.empty() ? nullptr : moves.data());
+    for (size_t a = 0; a < level.size(); ++a) {
+      const LevelNode& node = level[a];
+      if (node.source == HistogramSource::PARENT) {
+        CopyParent(node.parentPlace, static_cast<int>(a));
+      } else if (node.source == HistogramSource::PARENT_LESS_SIBLING) {
+        SubtractSibling(node.parentPlace, node.siblingPlace, static_cast<int>(a));
+      }
+    }
+    for (size_t a = 0; a < level.size(); ++a) {
+      if (!level[a].known) SearchNode(level[a], static_cast<uint8_t>(a), Histogram(static_cast<int>(a)));
+    }
+  }
+
+  // Counts every node searched, as many a pass as the histograms' room allows.
+  void SearchInPasses(std::vector<LevelNode>& level, const std::vector<Move>& moves,
+                      size_t threads) {
     std::vector<int> searched;
     for (int a = 0; a < static_cast<int>(level.size()); ++a) {
       if (!level[a].known) searched.push_back(a);
     }
-    const size_t threads = std::clamp<size_t>(reached / RECORDS_PER_THREAD, 1, threadCount);
     const size_t nodeBytes = static_cast<size_t>(histogramCounts) * sizeof(int) +
                              (sameWeights ? 0 : static_cast<size_t>(histogramSums) * sizeof(double));
     const size_t perPass = std::max<size_t>(1, PASS_HISTOGRAM_BYTES / (threads * nodeBytes));
@@ -290,8 +376,12 @@ class LevelGrowth {
     do {
       const size_t last = std::min(searched.size(), first + perPass);
       std::fill_n(slotOf, 256, -1);
-      for (size_t s = first; s < last; ++s) slotOf[searched[s]] = static_cast<int>(s - first);
-      CountPass(last - first, threads, moved ? nullptr : moves.data());
+      std::vector<int> slots;
+      for (size_t s = first; s < last; ++s) {
+        slotOf[searched[s]] = static_cast<int>(s - first);
+        slots.push_back(static_cast<int>(s - first));
+      }
+      CountPass(last - first, slots, threads, moved ? nullptr : moves.data());
       moved = true;
       for (size_t s = first; s < last; ++s) {
         LevelNode& node = level[static_cast<size_t>(searched[s])];
@@ -299,6 +389,47 @@ class LevelGrowth {
       }
       first = last;
     } while (first < searched.size());
+  }
+
+  void CopyParent(int parent, int slot) {
+    const size_t hc = static_cast<size_t>(histogramCounts);
+    std::copy_n(&room.parentCounts[parent * hc], hc, &room.counts[slot * hc]);
+    if (sameWeights) return;
+    const size_t hs = static_cast<size_t>(histogramSums);
+    std::copy_n(&room.parentSums[parent * hs], hs, &room.sums[slot * hs]);
+    std::copy_n(&room.parentErrors[parent * hs], hs, &room.errors[slot * hs]);
+  }
+
+  // The histogram at `slot` becomes the parent's less the sibling's. A
+  // sum's bound adds those of both and the rounding of the subtraction; a
+  // class with no record left in a bucket has the exact sum 0.
+  void SubtractSibling(int parent, int sibling, int slot) {
+    const size_t hc = static_cast<size_t>(histogramCounts);
+    const int* whole = &room.parentCounts[parent * hc];
+    const int* part = &room.counts[sibling * hc];
+    int* difference = &room.counts[slot * hc];
+    for (size_t i = 0; i < hc; ++i) difference[i] = whole[i] - part[i];
+    if (sameWeights) return;
+    const size_t hs = static_cast<size_t>(histogramSums);
+    const double* wholeSums = &room.parentSums[parent * hs];
+    const double* wholeErrors = &room.parentErrors[parent * hs];
+    const double* partSums = &room.sums[sibling * hs];
+    const double* partErrors = &room.errors[sibling * hs];
+    double* sums = &room.sums[slot * hs];
+    double* errors = &room.errors[slot * hs];
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+      for (int code = 0; code <= lastCode[v]; ++code) {
+        for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
+          const size_t at = SumIndex(v, code, c);
+          if (difference[CountIndex(v, code, c)] == 0) {
+            sums[at] = errors[at] = 0.0;
+            continue;
+          }
+          sums[at] = wholeSums[at] - partSums[at];
+          errors[at] = wholeErrors[at] + partErrors[at] + 2 * UNIT * std::fabs(sums[at]);
+        }
+      }
+    }
   }
 
   HistogramView Histogram(int slot) const {
@@ -309,15 +440,20 @@ class LevelGrowth {
   }
 
   // One pass over the records: each moves on along `moves` when given, and
-  // is counted into the histogram of its node when that has a slot. Large
-  // tables are shared out among threads, each filling histograms of its
-  // own, added up afterwards in thread order.
-  void CountPass(size_t slots, size_t threads, const Move* moves) {
-    const size_t counts = slots * static_cast<size_t>(histogramCounts);
-    const size_t sums = sameWeights ? 0 : slots * static_cast<size_t>(histogramSums);
-    room.counts.assign(counts, 0);
-    room.sums.assign(sums, 0.0);
-    room.errors.assign(sums, 0.0);
+  // is counted into the histogram of its node when that has a slot, one of
+  // `counted` (of `slots`). Large tables are shared out among threads, each
+  // filling histograms of its own, added up afterwards in thread order.
+  void CountPass(size_t slots, const std::vector<int>& counted, size_t threads,
+                 const Move* moves) {
+    const size_t hc = static_cast<size_t>(histogramCounts);
+    const size_t hs = sameWeights ? 0 : static_cast<size_t>(histogramSums);
+    room.counts.resize(slots * hc);
+    room.sums.resize(slots * hs);
+    room.errors.resize(slots * hs);
+    for (const int slot : counted) {
+      std::fill_n(&room.counts[slot * hc], hc, 0);
+      std::fill_n(room.sums.data() + slot * hs, hs, 0.0);
+    }
     const size_t n = room.records.size();
     if (threads <= 1) {
       CountRange(0, n, moves, room.counts.data(), sameWeights ? nullptr : room.sums.data());
@@ -326,30 +462,45 @@ class LevelGrowth {
       room.shareSums.resize(threads);
       RunShares(static_cast<int>(threads), [&](int t) {
         const size_t share = static_cast<size_t>(t);
-        room.shareCounts[share].assign(counts, 0);
-        room.shareSums[share].assign(sums, 0.0);
+        room.shareCounts[share].resize(slots * hc);
+        room.shareSums[share].resize(slots * hs);
+        for (const int slot : counted) {
+          std::fill_n(&room.shareCounts[share][slot * hc], hc, 0);
+          std::fill_n(room.shareSums[share].data() + slot * hs, hs, 0.0);
+        }
         CountRange(n * share / threads, n * (share + 1) / threads, moves,
                    room.shareCounts[share].data(),
                    sameWeights ? nullptr : room.shareSums[share].data());
       });
-      for (size_t t = 0; t < threads; ++t) {
-        for (size_t i = 0; i < counts; ++i) room.counts[i] += room.shareCounts[t][i];
-        for (size_t i = 0; i < sums; ++i) room.sums[i] += room.shareSums[t][i];
-      }
+      // Each slot is added up on one thread, over the threads in order.
+      RunShares(static_cast<int>(std::min(threads, counted.size())), [&](int t) {
+        for (size_t i = static_cast<size_t>(t); i < counted.size(); i += threads) {
+          const size_t slot = static_cast<size_t>(counted[i]);
+          for (size_t share = 0; share < threads; ++share) {
+            const int* from = &room.shareCounts[share][slot * hc];
+            int* to = &room.counts[slot * hc];
+            for (size_t k = 0; k < hc; ++k) to[k] += from[k];
+            const double* fromSums = room.shareSums[share].data() + slot * hs;
+            double* toSums = room.sums.data() + slot * hs;
+            for (size_t k = 0; k < hs; ++k) toSums[k] += fromSums[k];
+          }
+        }
+      });
     }
     if (sameWeights) return;
     // m weights, none negative, added in any order and then across the
     // threads, pass through at most m - 1 + threads additions each, so the
     // sum lies within that many units of the last place of the exact one.
-    for (size_t slot = 0; slot < slots; ++slot) {
-      const size_t countsBase = slot * static_cast<size_t>(histogramCounts);
-      const size_t sumsBase = slot * static_cast<size_t>(histogramSums);
+    for (const int slot : counted) {
+      const int* slotCounts = &room.counts[slot * hc];
+      const double* slotSums = &room.sums[slot * hs];
+      double* slotErrors = &room.errors[slot * hs];
       for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
         for (int code = 0; code <= lastCode[v]; ++code) {
           for (int c = 0; c < CLASS_SUM_COUNT; ++c) {
-            const int m = room.counts[countsBase + CountIndex(v, code, c)];
-            const size_t at = sumsBase + SumIndex(v, code, c);
-            room.errors[at] = (m + static_cast<double>(threads) + 2) * UNIT * room.sums[at];
+            const int m = slotCounts[CountIndex(v, code, c)];
+            const size_t at = SumIndex(v, code, c);
+            slotErrors[at] = (m + static_cast<double>(threads) + 2) * UNIT * slotSums[at];
           }
         }
       }
@@ -395,6 +546,7 @@ class LevelGrowth {
     for (int i = 0; i < (lastCode[1] + 1) * LABEL_SLOTS; ++i) {
       n += histogram.counts[codeCountsBase[1] + i];
     }
+    node.records = n;
     for (const ActiveQuestion& question : questions) JudgeCandidates(question, place, n, node);
   }
 
@@ -623,6 +775,8 @@ class LevelGrowth {
   std::vector<double> repeatedSums;
   // No weight is negative, infinite or NaN, so the sums' bounds hold.
   bool boundedWeights = false;
+  // Each level's histograms are kept for the next (see KEPT_HISTOGRAM_BYTES).
+  bool keepHistograms = false;
 };
 
 }  // namespace
