@@ -11,19 +11,13 @@
 #include "zentrel/classifiers/boosting_rules.h"
 
 // Training gives what the literal training of boosting_reference.cpp gives,
-// with the fast growth and one walk per record and iteration: the weighted
-// error and the reweighting both need only whether the new tree
-// misclassifies a record, so the walk is made once and remembered. The sums
-// run over the records in table order as before, and e^weight, which the
-// literal code takes anew for every misclassified record, is one value.
-
-namespace {
-
-// Fewer records than this are walked on one thread.
-constexpr int PARALLEL_WALKS = 65536;
-constexpr unsigned MAX_THREADS = 8;
-
-}  // namespace
+// with the fast growth and no walk at all: the weighted error and the
+// reweighting both need only whether the new tree misclassifies a record,
+// which is whether the label of the leaf its walk ends at is another class
+// than its own, and growth, which sent every record down to its leaf, gives
+// those labels. The sums run over the records in table order as before, and
+// e^weight, which the literal code takes anew for every misclassified
+// record, is one value.
 
 void ResetBoostedTrees(BoostingStore& store) {
   for (TreeTable& tree : store.boostedTrees) {
@@ -42,40 +36,28 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   for (double& weight : store.classifierWeights) weight = 0.0;
   feedback.TrainingStarted();
 
-  // The enabled records; entry p of `weights` belongs to enabled[p].
-  std::vector<const SurveyRecord*> enabled;
+  // The class of each enabled record; entry p of `weights` belongs to the
+  // p-th of them.
+  std::vector<uint8_t> classes;
   for (int i = 0; i < trainingSet.recordCount; ++i) {
-    if (trainingSet.records[i].enabled != 0) enabled.push_back(&trainingSet.records[i]);
+    if (trainingSet.records[i].enabled != 0) classes.push_back(trainingSet.records[i].code[0]);
   }
-  const int n = static_cast<int>(enabled.size());
+  const int n = static_cast<int>(classes.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
-  std::vector<uint8_t> wrong(enabled.size());
   TreeGrowthRoom room;
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
     if (feedback.StopRequested()) break;
-    ResetTree(classificationTree, totalTreeNodes);
-    GrowTreeInRoom(classificationTree, 0, trainingSet, totalTreeNodes, room);
-    TreeTable& tree = store.boostedTrees[c];
-    tree = classificationTree;
+    const uint8_t* leafLabels =
+        GrowResetTreeWithLeafLabels(classificationTree, trainingSet, totalTreeNodes, room);
+    store.boostedTrees[c] = classificationTree;
 
-    // The walks are shared out among threads; the sums are not.
-    const int threads =
-        n < PARALLEL_WALKS
-            ? 1
-            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-    RunShares(threads, [&](int t) {
-      const int last = static_cast<int>(int64_t{n} * (t + 1) / threads);
-      for (int p = static_cast<int>(int64_t{n} * t / threads); p < last; ++p) {
-        wrong[p] = Misclassifies(tree, *enabled[p]) ? 1 : 0;
-      }
-    });
     // Share of the total weight misclassified; 0/0, undefined, for no record.
     double total = 0.0;
     for (int p = 0; p < n; ++p) {
       total += weights[p];
-      if (wrong[p] != 0) errorsArray[c] += weights[p];
+      if (leafLabels[p] != classes[p]) errorsArray[c] += weights[p];
     }
     errorsArray[c] /= total;
     const double e = errorsArray[c];
@@ -88,7 +70,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
     // weights are never normalised: the next error divides by their total.
     const double growth = std::exp(store.classifierWeights[c]);
     for (int p = 0; p < n; ++p) {
-      if (wrong[p] != 0) weights[p] *= growth;
+      if (leafLabels[p] != classes[p]) weights[p] *= growth;
     }
   }
 

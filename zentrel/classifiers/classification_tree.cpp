@@ -94,8 +94,10 @@ struct CompactRecord {
 
 struct TreeGrowthRoom::Buffers {
   std::vector<CompactRecord> records;
-  // Per record, its place on the level grown now.
+  // Per record, its place on the level grown now, and where asked for, the
+  // label of its leaf.
   std::vector<uint8_t> places;
+  std::vector<uint8_t> leafLabels;
   // A pass's histograms, added up, with the sums' bounds; and each thread's.
   std::vector<int> counts;
   std::vector<double> sums;
@@ -166,6 +168,9 @@ struct Move {
   uint8_t splitPoint;
   uint8_t leftPlace;
   uint8_t rightPlace;
+  // The labels of the children, for the records that stop in them.
+  uint8_t leftLabel;
+  uint8_t rightLabel;
 };
 
 class LevelGrowth {
@@ -205,35 +210,76 @@ class LevelGrowth {
   }
 
   // Every enabled record, by its position among them as the weights are;
-  // those that reach node u now are placed at it, the others nowhere.
+  // those that reach node u now are placed at it, the others nowhere. Large
+  // tables are copied on several threads, each share of the table to where
+  // its enabled records begin.
   void GatherRecords(int u) {
-    std::vector<CompactRecord>& records = room.records;
-    std::vector<uint8_t>& places = room.places;
-    records.clear();
-    places.clear();
-    records.reserve(static_cast<size_t>(set.recordCount));
-    places.reserve(static_cast<size_t>(set.recordCount));
+    const size_t total = static_cast<size_t>(set.recordCount);
+    const size_t threads = std::clamp<size_t>(total / RECORDS_PER_THREAD, 1, threadCount);
+    std::vector<size_t> starts(threads + 1, 0);
+    RunShares(static_cast<int>(threads), [&](int t) {
+      const size_t share = static_cast<size_t>(t);
+      size_t enabled = 0;
+      for (size_t i = total * share / threads; i < total * (share + 1) / threads; ++i) {
+        enabled += set.records[i].enabled != 0 ? 1 : 0;
+      }
+      starts[share + 1] = enabled;
+    });
+    for (size_t t = 0; t < threads; ++t) starts[t + 1] += starts[t];
+    room.records.resize(starts[threads]);
+    room.places.resize(starts[threads]);
+    room.leafLabels.assign(wantLeafLabels ? starts[threads] : 0, NO_SPLIT_ACCEPTED);
+    std::vector<GatheredShare> shares(threads);
+    RunShares(static_cast<int>(threads), [&](int t) {
+      const size_t share = static_cast<size_t>(t);
+      GatherShare(u, total * share / threads, total * (share + 1) / threads, starts[share],
+                  shares[share]);
+    });
     sameWeights = true;
     boundedWeights = true;
     reached = 0;
     double firstWeight = 0.0;
-    for (int i = 0; i < set.recordCount; ++i) {
-      const SurveyRecord& record = set.records[i];
-      if (record.enabled == 0) continue;
-      const bool reaches = ReachesNode(tree, u, record);
-      CompactRecord& compact = records.emplace_back();
-      std::copy(record.code, record.code + ATTRIBUTE_COUNT, compact.code);
-      compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
-      places.push_back(reaches ? 0 : NO_NODE);
-      if (!reaches) continue;
-      const double weight = set.recordWeights[records.size() - 1];
-      if (reached++ == 0) firstWeight = weight;
-      sameWeights = sameWeights && SameBits(weight, firstWeight);
-      boundedWeights = boundedWeights && std::isfinite(weight) && weight >= 0;
+    for (const GatheredShare& share : shares) {
+      if (share.reached == 0) continue;
+      if (reached == 0) firstWeight = share.firstWeight;
+      reached += share.reached;
+      sameWeights = sameWeights && share.sameWeights && SameBits(share.firstWeight, firstWeight);
+      boundedWeights = boundedWeights && share.boundedWeights;
     }
     if (sameWeights) {
       repeatedSums.assign(1, 0.0);
       for (size_t m = 0; m < reached; ++m) repeatedSums.push_back(repeatedSums.back() + firstWeight);
+    }
+  }
+
+  // Per record, the label of the leaf that a walk of the grown tree ends at,
+  // once growth is done.
+  void KeepLeafLabels() { wantLeafLabels = true; }
+
+  // What one thread found in its share of the table.
+  struct GatheredShare {
+    size_t reached = 0;
+    double firstWeight = 0.0;
+    bool sameWeights = true;
+    bool boundedWeights = true;
+  };
+
+  // Copies the enabled records of set.records[first, last) to the compact
+  // records from `position` on.
+  void GatherShare(int u, size_t first, size_t last, size_t position, GatheredShare& share) {
+    for (size_t i = first; i < last; ++i) {
+      const SurveyRecord& record = set.records[i];
+      if (record.enabled == 0) continue;
+      const bool reaches = ReachesNode(tree, u, record);
+      CompactRecord& compact = room.records[position];
+      std::copy(record.code, record.code + ATTRIBUTE_COUNT, compact.code);
+      compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
+      room.places[position] = reaches ? 0 : NO_NODE;
+      const double weight = set.recordWeights[position++];
+      if (!reaches) continue;
+      if (share.reached++ == 0) share.firstWeight = weight;
+      share.sameWeights = share.sameWeights && SameBits(weight, share.firstWeight);
+      share.boundedWeights = share.boundedWeights && std::isfinite(weight) && weight >= 0;
     }
   }
 
@@ -253,9 +299,15 @@ class LevelGrowth {
         ChooseSources(node, static_cast<uint8_t>(place), next);
         moves.push_back({static_cast<uint8_t>(node.best.splitVar),
                          static_cast<uint8_t>(node.best.splitPoint), node.leftPlace,
-                         node.rightPlace});
+                         node.rightPlace, node.best.leftLabel, node.best.rightLabel});
       }
       level = std::move(next);
+    }
+    // The records still placed on the last level grown reach their leaves.
+    if (wantLeafLabels && !moves.empty()) {
+      std::fill_n(slotOf, 256, -1);
+      const size_t threads = std::clamp<size_t>(reached / RECORDS_PER_THREAD, 1, threadCount);
+      CountPass(0, {}, threads, moves.data());
     }
   }
 
@@ -456,19 +508,24 @@ class LevelGrowth {
     }
     const size_t n = room.records.size();
     if (threads <= 1) {
-      CountRange(0, n, moves, room.counts.data(), sameWeights ? nullptr : room.sums.data());
+      CountRange(0, n, moves, slotOf, room.counts.data(), sameWeights ? nullptr : room.sums.data());
     } else {
+      // The threads' histograms hold the counted slots alone, in order.
+      int shareSlotOf[256];
+      std::fill_n(shareSlotOf, 256, -1);
+      for (size_t i = 0; i < counted.size(); ++i) {
+        shareSlotOf[static_cast<size_t>(std::find(slotOf, slotOf + 256, counted[i]) - slotOf)] =
+            static_cast<int>(i);
+      }
+      const size_t shareCounts = counted.size() * hc;
+      const size_t shareSums = counted.size() * hs;
       room.shareCounts.resize(threads);
       room.shareSums.resize(threads);
       RunShares(static_cast<int>(threads), [&](int t) {
         const size_t share = static_cast<size_t>(t);
-        room.shareCounts[share].resize(slots * hc);
-        room.shareSums[share].resize(slots * hs);
-        for (const int slot : counted) {
-          std::fill_n(&room.shareCounts[share][slot * hc], hc, 0);
-          std::fill_n(room.shareSums[share].data() + slot * hs, hs, 0.0);
-        }
-        CountRange(n * share / threads, n * (share + 1) / threads, moves,
+        room.shareCounts[share].assign(shareCounts, 0);
+        room.shareSums[share].assign(shareSums, 0.0);
+        CountRange(n * share / threads, n * (share + 1) / threads, moves, shareSlotOf,
                    room.shareCounts[share].data(),
                    sameWeights ? nullptr : room.shareSums[share].data());
       });
@@ -477,10 +534,10 @@ class LevelGrowth {
         for (size_t i = static_cast<size_t>(t); i < counted.size(); i += threads) {
           const size_t slot = static_cast<size_t>(counted[i]);
           for (size_t share = 0; share < threads; ++share) {
-            const int* from = &room.shareCounts[share][slot * hc];
+            const int* from = &room.shareCounts[share][i * hc];
             int* to = &room.counts[slot * hc];
             for (size_t k = 0; k < hc; ++k) to[k] += from[k];
-            const double* fromSums = room.shareSums[share].data() + slot * hs;
+            const double* fromSums = room.shareSums[share].data() + i * hs;
             double* toSums = room.sums.data() + slot * hs;
             for (size_t k = 0; k < hs; ++k) toSums[k] += fromSums[k];
           }
@@ -509,10 +566,11 @@ class LevelGrowth {
 
   // The pass over records[first, last); rangeSums is null when every record
   // weighs the same.
-  void CountRange(size_t first, size_t last, const Move* moves, int* rangeCounts,
-                  double* rangeSums) const {
+  void CountRange(size_t first, size_t last, const Move* moves, const int* slots,
+                  int* rangeCounts, double* rangeSums) const {
     const CompactRecord* records = room.records.data();
     uint8_t* places = room.places.data();
+    uint8_t* leafLabels = wantLeafLabels ? room.leafLabels.data() : nullptr;
     const double* weights = set.recordWeights;
     for (size_t r = first; r < last; ++r) {
       unsigned place = places[r];
@@ -520,11 +578,15 @@ class LevelGrowth {
       const uint8_t* code = records[r].code;
       if (moves != nullptr) {
         const Move& move = moves[place];
-        place = code[move.splitVar] < move.splitPoint ? move.leftPlace : move.rightPlace;
+        const bool left = code[move.splitVar] < move.splitPoint;
+        place = left ? move.leftPlace : move.rightPlace;
         places[r] = static_cast<uint8_t>(place);
-        if (place == NO_NODE) continue;
+        if (place == NO_NODE) {
+          if (leafLabels != nullptr) leafLabels[r] = left ? move.leftLabel : move.rightLabel;
+          continue;
+        }
       }
-      const int slot = slotOf[place];
+      const int slot = slots[place];
       if (slot < 0) continue;
       const int classSlot = code[0];
       int* nodeCounts = rangeCounts + static_cast<size_t>(slot) * histogramCounts + classSlot;
@@ -777,6 +839,7 @@ class LevelGrowth {
   bool boundedWeights = false;
   // Each level's histograms are kept for the next (see KEPT_HISTOGRAM_BYTES).
   bool keepHistograms = false;
+  bool wantLeafLabels = false;
 };
 
 }  // namespace
@@ -803,10 +866,21 @@ void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& t
 
 void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
                     int& totalTreeNodes, TreeGrowthRoom& room) {
+  room.Held().leafLabels.clear();
   if (!ChildrenFitInTable(u)) return;
   LevelGrowth growth(tree, trainingSet, totalTreeNodes, room.Held());
   growth.GatherRecords(u);
   growth.Grow(u);
+}
+
+const uint8_t* GrowResetTreeWithLeafLabels(TreeTable& tree, const TreeTrainingSet& trainingSet,
+                                           int& totalTreeNodes, TreeGrowthRoom& room) {
+  ResetTree(tree, totalTreeNodes);
+  LevelGrowth growth(tree, trainingSet, totalTreeNodes, room.Held());
+  growth.KeepLeafLabels();
+  growth.GatherRecords(0);
+  growth.Grow(0);
+  return room.Held().leafLabels.data();
 }
 
 int WalkTree(const TreeTable& tree, const SurveyRecord& record) {

@@ -55,5 +55,12 @@ class TreeGrowthRoom {
 void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
                     int& totalTreeNodes, TreeGrowthRoom& room);
 
+// ResetTree, then GrowTreeInRoom on the root; returns, per enabled record by
+// its position among them, the res of the leaf that WalkTree finds for it in
+// the grown tree (valid until the room grows again). Growth knows each
+// record's path, so no record needs walking.
+const uint8_t* GrowResetTreeWithLeafLabels(TreeTable& tree, const TreeTrainingSet& trainingSet,
+                                           int& totalTreeNodes, TreeGrowthRoom& room);
+
 // Index of the leaf the record reaches; the prediction is that leaf's res.
 int WalkTree(const TreeTable& tree, const SurveyRecord& record);
