@@ -270,7 +270,7 @@ class LevelGrowth {
     for (size_t i = first; i < last; ++i) {
       const SurveyRecord& record = set.records[i];
       if (record.enabled == 0) continue;
-      const bool reaches = ReachesNode(tree, u, record);
+      const bool reaches = u == 0 || ReachesNode(tree, u, record);
       CompactRecord& compact = room.records[position];
       std::copy(record.code, record.code + ATTRIBUTE_COUNT, compact.code);
       compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
@@ -601,6 +601,7 @@ class LevelGrowth {
 
   // The search of one node, from its histogram.
   void SearchNode(LevelNode& node, uint8_t place, const HistogramView& histogram) {
+    nodeRecordsPlace = NO_NODE;
     SetUpQuestions(node.bounds);
     TakeNodeLayout(histogram);
     // Every record is counted once for each question.
@@ -666,14 +667,20 @@ class LevelGrowth {
   }
 
   // The class sums of both sides of candidate lo + i, each added up over the
-  // node's records in table order as the literal search adds them.
+  // node's records in table order as the literal search adds them. The
+  // node's records are found once, at its first such candidate.
   void InOrderSums(const ActiveQuestion& question, int i, uint8_t place,
-                   double (&left)[CLASS_SUM_COUNT], double (&right)[CLASS_SUM_COUNT]) const {
+                   double (&left)[CLASS_SUM_COUNT], double (&right)[CLASS_SUM_COUNT]) {
     std::fill_n(left, CLASS_SUM_COUNT, 0.0);
     std::fill_n(right, CLASS_SUM_COUNT, 0.0);
-    const std::vector<uint8_t>& places = room.places;
-    for (size_t r = 0; r < places.size(); ++r) {
-      if (places[r] != place) continue;
+    if (nodeRecordsPlace != place) {
+      nodeRecords.clear();
+      for (size_t r = 0; r < room.places.size(); ++r) {
+        if (room.places[r] == place) nodeRecords.push_back(static_cast<uint32_t>(r));
+      }
+      nodeRecordsPlace = place;
+    }
+    for (const uint32_t r : nodeRecords) {
       const uint8_t* code = room.records[r].code;
       if (code[0] >= CLASS_SUM_COUNT) continue;
       (BucketOf(code, question) <= i ? left : right)[code[0]] += set.recordWeights[r];
@@ -840,6 +847,10 @@ class LevelGrowth {
   // Each level's histograms are kept for the next (see KEPT_HISTOGRAM_BYTES).
   bool keepHistograms = false;
   bool wantLeafLabels = false;
+  // The records of the node searched now, in table order, once its
+  // in-order sums are asked for: those placed at nodeRecordsPlace.
+  std::vector<uint32_t> nodeRecords;
+  unsigned nodeRecordsPlace = NO_NODE;
 };
 
 }  // namespace
