@@ -28,6 +28,25 @@ void ResetBoostedTrees(BoostingStore& store) {
   }
 }
 
+namespace {
+
+// Tells the feedback how far the tree of iteration c has grown.
+class IterationWatch final : public TreeGrowthWatch {
+ public:
+  explicit IterationWatch(BoostingFeedback& feedback) : feedback(feedback) {}
+  bool LevelGrown(int levelsGrown) override {
+    stopped = !feedback.TreeLevelGrown(c, levelsGrown);
+    return !stopped;
+  }
+  int c = 0;
+  bool stopped = false;
+
+ private:
+  BoostingFeedback& feedback;
+};
+
+}  // namespace
+
 uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& classificationTree,
                       double* weights, const TreeTrainingSet& trainingSet, int& totalTreeNodes,
                       BoostingFeedback& feedback) {
@@ -45,12 +64,17 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   const int n = static_cast<int>(classes.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
   TreeGrowthRoom room;
+  IterationWatch watch(feedback);
+  TreeTrainingSet watchedSet = trainingSet;
+  watchedSet.watch = &watch;
 
   for (int c = 0; c < BOOSTING_TREES; ++c) {
     feedback.IterationStarting(c);
     if (feedback.StopRequested()) break;
+    watch.c = c;
     const uint8_t* leafLabels =
-        GrowResetTreeWithLeafLabels(classificationTree, trainingSet, totalTreeNodes, room);
+        GrowResetTreeWithLeafLabels(classificationTree, watchedSet, totalTreeNodes, room);
+    if (watch.stopped) break;
     store.boostedTrees[c] = classificationTree;
 
     // Share of the total weight misclassified; 0/0, undefined, for no record.

@@ -108,6 +108,8 @@ struct TreeGrowthRoom::Buffers {
   std::vector<double> parentErrors;
   std::vector<std::vector<int>> shareCounts;
   std::vector<std::vector<double>> shareSums;
+  size_t keptHistogramBytes = KEPT_HISTOGRAM_BYTES;
+  size_t passHistogramBytes = PASS_HISTOGRAM_BYTES;
 };
 
 namespace {
@@ -199,7 +201,7 @@ class LevelGrowth {
     const size_t sumBytes = static_cast<size_t>(histogramSums) * sizeof(double);
     keepHistograms = MAX_LEVEL_NODES * (2 * (countBytes + 2 * sumBytes) +
                                         threads * (countBytes + sumBytes)) <=
-                     KEPT_HISTOGRAM_BYTES;
+                     room.keptHistogramBytes;
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       for (int code = 0; code < 256; ++code) {
         const int bucket = std::min(code, lastCode[v]);
@@ -302,6 +304,8 @@ class LevelGrowth {
                          node.rightPlace, node.best.leftLabel, node.best.rightLabel});
       }
       level = std::move(next);
+      ++levelsGrown;
+      if (set.watch != nullptr && !set.watch->LevelGrown(levelsGrown)) return;
     }
     // The records still placed on the last level grown reach their leaves.
     if (wantLeafLabels && !moves.empty()) {
@@ -422,7 +426,8 @@ class LevelGrowth {
     }
     const size_t nodeBytes = static_cast<size_t>(histogramCounts) * sizeof(int) +
                              (sameWeights ? 0 : static_cast<size_t>(histogramSums) * sizeof(double));
-    const size_t perPass = std::max<size_t>(1, PASS_HISTOGRAM_BYTES / (threads * nodeBytes));
+    const size_t perPass =
+        std::max<size_t>(1, room.passHistogramBytes / (threads * nodeBytes));
     bool moved = moves.empty();
     size_t first = 0;
     do {
@@ -847,6 +852,7 @@ class LevelGrowth {
   // Each level's histograms are kept for the next (see KEPT_HISTOGRAM_BYTES).
   bool keepHistograms = false;
   bool wantLeafLabels = false;
+  int levelsGrown = 0;
   // The records of the node searched now, in table order, once its
   // in-order sums are asked for: those placed at nodeRecordsPlace.
   std::vector<uint32_t> nodeRecords;
@@ -869,6 +875,11 @@ void ResetTree(TreeTable& tree, int& totalTreeNodes) {
 
 TreeGrowthRoom::TreeGrowthRoom() : held(std::make_unique<Buffers>()) {}
 TreeGrowthRoom::~TreeGrowthRoom() = default;
+
+void TreeGrowthRoom::LimitHistograms(size_t keptBytes, size_t passBytes) {
+  held->keptHistogramBytes = keptBytes;
+  held->passHistogramBytes = passBytes;
+}
 
 void GrowTree(TreeTable& tree, int u, const TreeTrainingSet& trainingSet, int& totalTreeNodes) {
   TreeGrowthRoom room;
