@@ -258,8 +258,9 @@ TEST(ClassificationTreeDifferentialTest, TreesThatFillTheTable) {
 }
 
 // Enough records for every level to be counted on several threads, with
-// near-tie weights; the class follows one question but for one record in
-// ten, so that the literal search ends soon.
+// near-tie weights; the class follows question 4, then 7, then 9, but for
+// one record in ten, so that the literal search ends after a few levels.
+// The leaf labels of the growth are those of the walks.
 TEST(ClassificationTreeDifferentialTest, LevelsCountedOnSeveralThreadsMatch) {
   const AnswerLists lists = AnswersOneToFive(2);
   RandomSurvey random(5);
@@ -268,13 +269,27 @@ TEST(ClassificationTreeDifferentialTest, LevelsCountedOnSeveralThreadsMatch) {
     for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
       record.code[v] = static_cast<uint8_t>(random.Between(1, 3));
     }
-    record.code[0] = (record.code[4] == 1) == !random.Chance(0.1) ? 1 : 0;
+    const bool one = record.code[4] == 1 || record.code[7] == 1 || record.code[9] == 1;
+    record.code[0] = one == !random.Chance(0.1) ? 1 : 0;
     record.enabled = random.Chance(0.02) ? 0 : 1;
   }
   const std::vector<double> weights = random.NearTieWeights(static_cast<int>(records.size()));
   const TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(),
                             &lists};
   ExpectSameGrowthInEveryRoom(set, "140000 records");
+
+  TreeTable tree{};
+  int nodes = 0;
+  TreeGrowthRoom room;
+  const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room);
+  EXPECT_GE(nodes, 6);
+  int position = 0;
+  int mismatches = 0;
+  for (const SurveyRecord& record : records) {
+    if (record.enabled == 0) continue;
+    mismatches += tree[WalkTree(tree, record)].res != labels[position++] ? 1 : 0;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // The leaf labels that growth hands boosting are those of the leaves the
