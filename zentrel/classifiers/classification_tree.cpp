@@ -74,6 +74,9 @@ constexpr size_t MAX_LEVEL_NODES = 128;
 // larger one's histogram is its parent's less its sibling's.
 constexpr size_t KEPT_HISTOGRAM_BYTES = size_t{48} << 20;
 
+// Records a pass moves on before it counts them.
+constexpr size_t COUNT_BLOCK = 512;
+
 // The unit roundoff of a double.
 constexpr double UNIT = 0x1p-53;
 
@@ -577,30 +580,47 @@ class LevelGrowth {
     uint8_t* places = room.places.data();
     uint8_t* leafLabels = wantLeafLabels ? room.leafLabels.data() : nullptr;
     const double* weights = set.recordWeights;
-    for (size_t r = first; r < last; ++r) {
-      unsigned place = places[r];
-      if (place == NO_NODE) continue;
-      const uint8_t* code = records[r].code;
-      if (moves != nullptr) {
-        const Move& move = moves[place];
-        const bool left = code[move.splitVar] < move.splitPoint;
-        place = left ? move.leftPlace : move.rightPlace;
-        places[r] = static_cast<uint8_t>(place);
-        if (place == NO_NODE) {
-          if (leafLabels != nullptr) leafLabels[r] = left ? move.leftLabel : move.rightLabel;
-          continue;
+    // A block's records are moved on first, keeping those to be counted and
+    // their slots, and counted after: which records count follows no
+    // pattern, and a branch on it would be mispredicted half the time.
+    uint32_t picked[COUNT_BLOCK];
+    int pickedSlots[COUNT_BLOCK];
+    for (size_t block = first; block < last; block += COUNT_BLOCK) {
+      const size_t end = std::min(last, block + COUNT_BLOCK);
+      size_t count = 0;
+      for (size_t r = block; r < end; ++r) {
+        unsigned place = places[r];
+        if (place == NO_NODE) continue;
+        if (moves != nullptr) {
+          const Move& move = moves[place];
+          const bool left = records[r].code[move.splitVar] < move.splitPoint;
+          place = left ? move.leftPlace : move.rightPlace;
+          places[r] = static_cast<uint8_t>(place);
+          if (place == NO_NODE) {
+            if (leafLabels != nullptr) leafLabels[r] = left ? move.leftLabel : move.rightLabel;
+            continue;
+          }
         }
+        const int slot = slots[place];
+        picked[count] = static_cast<uint32_t>(r);
+        pickedSlots[count] = slot;
+        count += slot >= 0 ? 1 : 0;
       }
-      const int slot = slots[place];
-      if (slot < 0) continue;
-      const int classSlot = code[0];
-      int* nodeCounts = rangeCounts + static_cast<size_t>(slot) * histogramCounts + classSlot;
-      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) ++nodeCounts[countAt[v][code[v]]];
-      // Codes beyond the sums are counted but weigh in no sum.
-      if (rangeSums == nullptr || classSlot >= CLASS_SUM_COUNT) continue;
-      const double weight = weights[r];
-      double* nodeSums = rangeSums + static_cast<size_t>(slot) * histogramSums + classSlot;
-      for (int v = 1; v < ATTRIBUTE_COUNT; ++v) nodeSums[sumAt[v][code[v]]] += weight;
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* code = records[picked[i]].code;
+        int* nodeCounts = rangeCounts + static_cast<size_t>(pickedSlots[i]) * histogramCounts + code[0];
+        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) ++nodeCounts[countAt[v][code[v]]];
+      }
+      if (rangeSums == nullptr) continue;
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* code = records[picked[i]].code;
+        const int classSlot = code[0];
+        // Codes beyond the sums are counted but weigh in no sum.
+        if (classSlot >= CLASS_SUM_COUNT) continue;
+        const double weight = weights[picked[i]];
+        double* nodeSums = rangeSums + static_cast<size_t>(pickedSlots[i]) * histogramSums + classSlot;
+        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) nodeSums[sumAt[v][code[v]]] += weight;
+      }
     }
   }
 
