@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/boosting.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
-#include "shared/thread_shares.h"
 #include "zentrel/classifiers/boosting_rules.h"
 
 // Training gives what the literal training of boosting_reference.cpp gives,

@@ -19,9 +19,11 @@
 // now, and one pass over the records fills, for every node of the level at
 // once and for every question, the counts and weight sums per code and class
 // that all its candidates are read from. The same pass first moves each
-// record on to the child that the level above sent it to. The literal search
-// instead walks every record of the table from the root, twice for every
-// candidate.
+// record on to the child that the level above sent it to. Of two children,
+// only the smaller one's records are counted; the larger one's counts and
+// sums are its parent's less those, and a child with all its parent's
+// records takes its parent's. The literal search instead walks every record
+// of the table from the root, twice for every candidate.
 //
 // Why the results are the same bits:
 // - The order in which nodes are grown changes nothing a node's search
@@ -32,11 +34,11 @@
 //   class of the largest. The pass adds each record's weight into one sum
 //   per code and class, and a candidate's sums are those added up over the
 //   codes of each side. Every such sum carries a bound on its distance from
-//   the exact sum, grown by each addition it went through; where two
-//   classes' sums lie closer than their bounds and the literal sum's own
-//   rounding allow (see LabelIsCertain), the candidate's sums are added up
-//   again over the node's records in table order, so the label is always the
-//   literal one ("the exact-bits rule").
+//   the exact sum, grown by each addition and subtraction it went through;
+//   where two classes' sums lie closer than their bounds and the literal
+//   sum's own rounding allow (see LabelIsCertain), the candidate's sums are
+//   added up again over the node's records in table order, so the label is
+//   always the literal one ("the exact-bits rule").
 // - Counts are integers, so they are gathered once per node as histograms
 //   over codes and read off per candidate.
 // - When every record weighs the same (the single tree's 1.0, boosting's

@@ -183,6 +183,19 @@ void ExpectSameGrowthInEveryRoom(const TreeTrainingSet& set, const std::string& 
   }
 }
 
+// How many enabled records the leaf labels of a growth give another res
+// than the leaf their walk of the tree ends at.
+int LeafLabelMismatches(const TreeTable& tree, const std::vector<SurveyRecord>& records,
+                        const uint8_t* labels) {
+  int position = 0;
+  int mismatches = 0;
+  for (const SurveyRecord& record : records) {
+    if (record.enabled == 0) continue;
+    mismatches += tree[WalkTree(tree, record)].res != labels[position++] ? 1 : 0;
+  }
+  return mismatches;
+}
+
 AnswerLists AnswersOneToFive(int classes) {
   AnswerLists lists;
   for (int c = 0; c < classes; ++c) lists[0].push_back(std::to_string(c) + ". class");
@@ -283,13 +296,7 @@ TEST(ClassificationTreeDifferentialTest, LevelsCountedOnSeveralThreadsMatch) {
   TreeGrowthRoom room;
   const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room);
   EXPECT_GE(nodes, 6);
-  int position = 0;
-  int mismatches = 0;
-  for (const SurveyRecord& record : records) {
-    if (record.enabled == 0) continue;
-    mismatches += tree[WalkTree(tree, record)].res != labels[position++] ? 1 : 0;
-  }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(LeafLabelMismatches(tree, records, labels), 0);
 }
 
 // The leaf labels that growth hands boosting are those of the leaves the
@@ -317,12 +324,6 @@ TEST(ClassificationTreeDifferentialTest, LeafLabelsAreThoseOfTheWalks) {
     ResetTree(literal, literalNodes);
     reference::GrowTree(literal, 0, set, literalNodes);
     EXPECT_TRUE(SameTree(literal, tree)) << "seed " << seed;
-    int position = 0;
-    for (const SurveyRecord& record : records) {
-      if (record.enabled == 0) continue;
-      EXPECT_EQ(tree[WalkTree(tree, record)].res, labels[position])
-          << "seed " << seed << " record " << position;
-      ++position;
-    }
+    EXPECT_EQ(LeafLabelMismatches(tree, records, labels), 0) << "seed " << seed;
   }
 }
