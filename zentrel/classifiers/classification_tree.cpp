@@ -2,6 +2,7 @@
 #include "zentrel/classifiers/classification_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -851,8 +852,9 @@ class LevelGrowth {
   int histogramSums = 0;
   // Per question and code, where its counts and sums start in a node's
   // histogram: the pass's lookups.
-  int countAt[ATTRIBUTE_COUNT][256] = {};
-  int sumAt[ATTRIBUTE_COUNT][256] = {};
+  // (On the heap: growth may run on a thread with a small stack.)
+  std::vector<std::array<int, 256>> countAt = std::vector<std::array<int, 256>>(ATTRIBUTE_COUNT);
+  std::vector<std::array<int, 256>> sumAt = std::vector<std::array<int, 256>>(ATTRIBUTE_COUNT);
   // Per place on the level, the slot of its histogram in this pass, or -1.
   int slotOf[256] = {};
   // The enabled records that reach the node grown first.
