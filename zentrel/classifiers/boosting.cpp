@@ -12,7 +12,9 @@
 // reweighting both need only whether the new tree misclassifies a record,
 // which is whether the label of the leaf its walk ends at is another class
 // than its own, and growth, which sent every record down to its leaf, gives
-// those labels. The sums run over the records in table order as before, and
+// those labels. The copy of the records that growth makes for the first tree
+// serves every later one, whose weights alone are new. The sums run over the
+// records in table order as before, and
 // e^weight, which the literal code takes anew for every misclassified
 // record, is one value.
 
@@ -70,7 +72,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
     if (feedback.StopRequested()) break;
     watch.c = c;
     const uint8_t* leafLabels =
-        GrowResetTreeWithLeafLabels(classificationTree, watchedSet, totalTreeNodes, room);
+        GrowResetTreeWithLeafLabels(classificationTree, watchedSet, totalTreeNodes, room, c > 0);
     if (watch.stopped) break;
     store.boostedTrees[c] = classificationTree;
 

@@ -243,6 +243,49 @@ class LevelGrowth {
       GatherShare(u, total * share / threads, total * (share + 1) / threads, starts[share],
                   shares[share]);
     });
+    TakeWeights(shares);
+  }
+
+  // The records the room holds from the last growth, which read the same
+  // enabled records from the root, every one placed at the root again; only
+  // the weights are new.
+  void ReuseRecords() {
+    const size_t n = room.records.size();
+    const size_t threads = std::clamp<size_t>(n / RECORDS_PER_THREAD, 1, threadCount);
+    room.places.assign(n, 0);
+    room.leafLabels.assign(wantLeafLabels ? n : 0, NO_SPLIT_ACCEPTED);
+    std::vector<GatheredShare> shares(threads);
+    RunShares(static_cast<int>(threads), [&](int t) {
+      const size_t share = static_cast<size_t>(t);
+      for (size_t p = n * share / threads; p < n * (share + 1) / threads; ++p) {
+        Weigh(set.recordWeights[p], shares[share]);
+      }
+    });
+    TakeWeights(shares);
+  }
+
+  // Per record, the label of the leaf that a walk of the grown tree ends at,
+  // once growth is done.
+  void KeepLeafLabels() { wantLeafLabels = true; }
+
+ private:
+  // What one thread found in its share of the table.
+  struct GatheredShare {
+    size_t reached = 0;
+    double firstWeight = 0.0;
+    bool sameWeights = true;
+    bool boundedWeights = true;
+  };
+
+  static void Weigh(double weight, GatheredShare& share) {
+    if (share.reached++ == 0) share.firstWeight = weight;
+    share.sameWeights = share.sameWeights && SameBits(weight, share.firstWeight);
+    share.boundedWeights = share.boundedWeights && std::isfinite(weight) && weight >= 0;
+  }
+
+  // Whether the weights of the records that reach the first node are all
+  // the same, and all bounded, from what each thread found.
+  void TakeWeights(const std::vector<GatheredShare>& shares) {
     sameWeights = true;
     boundedWeights = true;
     reached = 0;
@@ -260,18 +303,6 @@ class LevelGrowth {
     }
   }
 
-  // Per record, the label of the leaf that a walk of the grown tree ends at,
-  // once growth is done.
-  void KeepLeafLabels() { wantLeafLabels = true; }
-
-  // What one thread found in its share of the table.
-  struct GatheredShare {
-    size_t reached = 0;
-    double firstWeight = 0.0;
-    bool sameWeights = true;
-    bool boundedWeights = true;
-  };
-
   // Copies the enabled records of set.records[first, last) to the compact
   // records from `position` on.
   void GatherShare(int u, size_t first, size_t last, size_t position, GatheredShare& share) {
@@ -284,13 +315,11 @@ class LevelGrowth {
       compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
       room.places[position] = reaches ? 0 : NO_NODE;
       const double weight = set.recordWeights[position++];
-      if (!reaches) continue;
-      if (share.reached++ == 0) share.firstWeight = weight;
-      share.sameWeights = share.sameWeights && SameBits(weight, share.firstWeight);
-      share.boundedWeights = share.boundedWeights && std::isfinite(weight) && weight >= 0;
+      if (reaches) Weigh(weight, share);
     }
   }
 
+ public:
   // Grows the subtree under node u, one level after the other.
   void Grow(int u) {
     std::vector<LevelNode> level(1);
@@ -920,11 +949,16 @@ void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
 }
 
 const uint8_t* GrowResetTreeWithLeafLabels(TreeTable& tree, const TreeTrainingSet& trainingSet,
-                                           int& totalTreeNodes, TreeGrowthRoom& room) {
+                                           int& totalTreeNodes, TreeGrowthRoom& room,
+                                           bool recordsAsBefore) {
   ResetTree(tree, totalTreeNodes);
   LevelGrowth growth(tree, trainingSet, totalTreeNodes, room.Held());
   growth.KeepLeafLabels();
-  growth.GatherRecords(0);
+  if (recordsAsBefore) {
+    growth.ReuseRecords();
+  } else {
+    growth.GatherRecords(0);
+  }
   growth.Grow(0);
   return room.Held().leafLabels.data();
 }

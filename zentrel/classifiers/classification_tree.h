@@ -84,9 +84,13 @@ void GrowTreeInRoom(TreeTable& tree, int u, const TreeTrainingSet& trainingSet,
 // ResetTree, then GrowTreeInRoom on the root; returns, per enabled record by
 // its position among them, the res of the leaf that WalkTree finds for it in
 // the grown tree (valid until the room grows again). Growth knows each
-// record's path, so no record needs walking.
+// record's path, so no record needs walking. `recordsAsBefore` says that the
+// room's last growth was this one's on the same records, and only the
+// weights differ (boosting's trees after the first): the room's copy of the
+// records serves again.
 const uint8_t* GrowResetTreeWithLeafLabels(TreeTable& tree, const TreeTrainingSet& trainingSet,
-                                           int& totalTreeNodes, TreeGrowthRoom& room);
+                                           int& totalTreeNodes, TreeGrowthRoom& room,
+                                           bool recordsAsBefore);
 
 // Index of the leaf the record reaches; the prediction is that leaf's res.
 int WalkTree(const TreeTable& tree, const SurveyRecord& record);

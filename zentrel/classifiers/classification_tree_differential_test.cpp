@@ -294,8 +294,23 @@ TEST(ClassificationTreeDifferentialTest, LevelsCountedOnSeveralThreadsMatch) {
   TreeTable tree{};
   int nodes = 0;
   TreeGrowthRoom room;
-  const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room);
+  const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room, false);
   EXPECT_GE(nodes, 6);
+  EXPECT_EQ(LeafLabelMismatches(tree, records, labels), 0);
+
+  // Again on the same records with other weights, as boosting's next tree:
+  // the room's copy of the records serves, and the tree is the literal one.
+  std::vector<double> reweighted = weights;
+  for (size_t p = 0; p < reweighted.size(); p += 3) reweighted[p] *= 7.333333333333334;
+  TreeTrainingSet next = set;
+  next.recordWeights = reweighted.data();
+  labels = GrowResetTreeWithLeafLabels(tree, next, nodes, room, true);
+  TreeTable literal{};
+  int literalNodes = 0;
+  ResetTree(literal, literalNodes);
+  reference::GrowTree(literal, 0, next, literalNodes);
+  EXPECT_TRUE(SameTree(literal, tree));
+  EXPECT_EQ(literalNodes, nodes);
   EXPECT_EQ(LeafLabelMismatches(tree, records, labels), 0);
 }
 
@@ -319,7 +334,7 @@ TEST(ClassificationTreeDifferentialTest, LeafLabelsAreThoseOfTheWalks) {
     TreeTable literal = tree;
     int nodes = 9;
     TreeGrowthRoom room;
-    const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room);
+    const uint8_t* labels = GrowResetTreeWithLeafLabels(tree, set, nodes, room, false);
     int literalNodes = 0;
     ResetTree(literal, literalNodes);
     reference::GrowTree(literal, 0, set, literalNodes);
