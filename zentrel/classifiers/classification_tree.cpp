@@ -227,8 +227,9 @@ class LevelGrowth {
     std::vector<size_t> starts(threads + 1, 0);
     RunShares(static_cast<int>(threads), [&](int t) {
       const size_t share = static_cast<size_t>(t);
+      const size_t last = total * (share + 1) / threads;
       size_t enabled = 0;
-      for (size_t i = total * share / threads; i < total * (share + 1) / threads; ++i) {
+      for (size_t i = total * share / threads; i < last; ++i) {
         enabled += set.records[i].enabled != 0 ? 1 : 0;
       }
       starts[share + 1] = enabled;
@@ -257,9 +258,10 @@ class LevelGrowth {
     std::vector<GatheredShare> shares(threads);
     RunShares(static_cast<int>(threads), [&](int t) {
       const size_t share = static_cast<size_t>(t);
-      for (size_t p = n * share / threads; p < n * (share + 1) / threads; ++p) {
-        Weigh(set.recordWeights[p], shares[share]);
-      }
+      const size_t last = n * (share + 1) / threads;
+      GatheredShare found;
+      for (size_t p = n * share / threads; p < last; ++p) Weigh(set.recordWeights[p], found);
+      shares[share] = found;
     });
     TakeWeights(shares);
   }
@@ -306,17 +308,24 @@ class LevelGrowth {
   // Copies the enabled records of set.records[first, last) to the compact
   // records from `position` on.
   void GatherShare(int u, size_t first, size_t last, size_t position, GatheredShare& share) {
+    // Locals, as the bytes written could otherwise be the pointers read.
+    const SurveyRecord* from = set.records;
+    const double* weights = set.recordWeights;
+    CompactRecord* records = room.records.data();
+    uint8_t* places = room.places.data();
+    GatheredShare found;
     for (size_t i = first; i < last; ++i) {
-      const SurveyRecord& record = set.records[i];
+      const SurveyRecord& record = from[i];
       if (record.enabled == 0) continue;
       const bool reaches = u == 0 || ReachesNode(tree, u, record);
-      CompactRecord& compact = room.records[position];
-      std::copy(record.code, record.code + ATTRIBUTE_COUNT, compact.code);
+      CompactRecord& compact = records[position];
+      std::memcpy(compact.code, record.code, ATTRIBUTE_COUNT);
       compact.code[0] = static_cast<uint8_t>(ClassSlot(record.code[0]));
-      room.places[position] = reaches ? 0 : NO_NODE;
-      const double weight = set.recordWeights[position++];
-      if (reaches) Weigh(weight, share);
+      places[position] = reaches ? 0 : NO_NODE;
+      const double weight = weights[position++];
+      if (reaches) Weigh(weight, found);
     }
+    share = found;
   }
 
  public:
@@ -612,6 +621,11 @@ class LevelGrowth {
     uint8_t* places = room.places.data();
     uint8_t* leafLabels = wantLeafLabels ? room.leafLabels.data() : nullptr;
     const double* weights = set.recordWeights;
+    // Locals, as the counts written could otherwise be the members read.
+    const size_t hc = static_cast<size_t>(histogramCounts);
+    const size_t hs = static_cast<size_t>(histogramSums);
+    const std::array<int, 256>* countTable = countAt.data();
+    const std::array<int, 256>* sumTable = sumAt.data();
     // A block's records are moved on first, keeping those to be counted and
     // their slots, and counted after: which records count follows no
     // pattern, and a branch on it would be mispredicted half the time.
@@ -640,8 +654,8 @@ class LevelGrowth {
       }
       for (size_t i = 0; i < count; ++i) {
         const uint8_t* code = records[picked[i]].code;
-        int* nodeCounts = rangeCounts + static_cast<size_t>(pickedSlots[i]) * histogramCounts + code[0];
-        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) ++nodeCounts[countAt[v][code[v]]];
+        int* nodeCounts = rangeCounts + static_cast<size_t>(pickedSlots[i]) * hc + code[0];
+        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) ++nodeCounts[countTable[v][code[v]]];
       }
       if (rangeSums == nullptr) continue;
       for (size_t i = 0; i < count; ++i) {
@@ -650,8 +664,8 @@ class LevelGrowth {
         // Codes beyond the sums are counted but weigh in no sum.
         if (classSlot >= CLASS_SUM_COUNT) continue;
         const double weight = weights[picked[i]];
-        double* nodeSums = rangeSums + static_cast<size_t>(pickedSlots[i]) * histogramSums + classSlot;
-        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) nodeSums[sumAt[v][code[v]]] += weight;
+        double* nodeSums = rangeSums + static_cast<size_t>(pickedSlots[i]) * hs + classSlot;
+        for (int v = 1; v < ATTRIBUTE_COUNT; ++v) nodeSums[sumTable[v][code[v]]] += weight;
       }
     }
   }
