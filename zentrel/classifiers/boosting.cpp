@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "zentrel/classifiers/boosting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "shared/thread_shares.h"
 #include "zentrel/classifiers/boosting_rules.h"
 
 // Training gives what the literal training of boosting_reference.cpp gives,
@@ -17,6 +19,14 @@
 // records in table order as before, and
 // e^weight, which the literal code takes anew for every misclassified
 // record, is one value.
+
+namespace {
+
+// Fewer records than this are reweighted on one thread.
+constexpr int PARALLEL_REWEIGHTING = 65536;
+constexpr int MAX_THREADS = 8;
+
+}  // namespace
 
 void ResetBoostedTrees(BoostingStore& store) {
   for (TreeTable& tree : store.boostedTrees) {
@@ -91,10 +101,16 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
     store.classifierWeights[c] = TreeWeight(e);
     // Misclassified records grow by e^weight; correct ones keep theirs. The
     // weights are never normalised: the next error divides by their total.
+    // Each weight is its own product, so the records are shared out among
+    // threads; the sums above are not.
     const double growth = std::exp(store.classifierWeights[c]);
-    for (int p = 0; p < n; ++p) {
-      if (leafLabels[p] != classes[p]) weights[p] *= growth;
-    }
+    const int threads = n < PARALLEL_REWEIGHTING ? 1 : std::min(MachineThreads(), MAX_THREADS);
+    RunShares(threads, [&](int t) {
+      const int last = static_cast<int>(int64_t{n} * (t + 1) / threads);
+      for (int p = static_cast<int>(int64_t{n} * t / threads); p < last; ++p) {
+        if (leafLabels[p] != classes[p]) weights[p] *= growth;
+      }
+    });
   }
 
   const uint8_t result = VoteOfTrees(store, q, *trainingSet.answerLists, NO_CLASS_ANSWERS);
