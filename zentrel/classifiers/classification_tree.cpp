@@ -64,8 +64,9 @@ constexpr uint8_t NO_NODE = 255;
 // Fewer records than this for each thread are counted on fewer threads:
 // starting one and adding up its histograms would cost more than it saves.
 constexpr size_t RECORDS_PER_THREAD = 32768;
-// More threads than this gain little: the passes are bound by memory.
-constexpr unsigned MAX_THREADS = 8;
+// More threads than this gain little: each thread counts into histograms of
+// its own, and the passes are bound by the caches that hold them.
+constexpr unsigned MAX_THREADS = 12;
 // The threads' histograms of one pass take at most about this many bytes;
 // a level with more nodes than fit is counted in several passes.
 constexpr size_t PASS_HISTOGRAM_BYTES = size_t{16} << 20;
