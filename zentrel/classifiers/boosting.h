@@ -33,6 +33,10 @@ class BoostingFeedback {
   // True once the user asked the run to stop: training ends before the next
   // tree, and the caller throws the store away.
   virtual bool StopRequested() { return false; }
+  // Within iteration c, `levelsGrown` of the tree's TREE_LEVELS levels are
+  // grown. False ends training at once, and the caller throws the store
+  // away; shows nothing where the iterations are all that is shown.
+  virtual bool TreeLevelGrown(int /*c*/, int /*levelsGrown*/) { return true; }
 };
 
 // Marks every node of the ten trees empty (res 33, error -1.0).

@@ -171,6 +171,38 @@ TEST_P(BoostingTest, NoisyRecordsTrainSeveralReweightedTrees) {
   EXPECT_EQ(VoteBoosting(tables->boosting, query, answerLists), predicted);
 }
 
+// A stop asked while a tree grows ends training at once: no abort message,
+// no vote weight for that tree, and the levels told as they were grown.
+TEST(BoostingStopTest, AStopWhileATreeGrowsEndsTrainingAtOnce) {
+  class StopInSecondTree final : public FeedbackRecorder {
+   public:
+    bool TreeLevelGrown(int c, int levelsGrown) override {
+      events.push_back("tree " + std::to_string(c) + " level " + std::to_string(levelsGrown));
+      return c < 1;
+    }
+  };
+  const std::vector<SurveyRecord> table = {
+      MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(0, 1), MakeRecord(1, 1),
+      MakeRecord(1, 2), MakeRecord(1, 2), MakeRecord(1, 2), MakeRecord(0, 2)};
+  const AnswerLists lists = MakeAnswerLists(2);
+  auto tables = std::make_unique<ClassifierTables>();
+  const TreeTrainingSet set{table.data(), static_cast<int>(table.size()),
+                            tables->recordWeights.data(), &lists};
+  StopInSecondTree feedback;
+  int totalTreeNodes = 0;
+  ResetBoostedTrees(tables->boosting);
+  TrainBoosting(table[0], tables->boosting, tables->classificationTree,
+                tables->recordWeights.data(), set, totalTreeNodes, feedback);
+  EXPECT_EQ(feedback.abortedAt, -1);
+  ASSERT_GE(feedback.events.size(), 4u);
+  EXPECT_EQ(feedback.events[0], "started");
+  EXPECT_EQ(feedback.events[1], "iteration 0");
+  EXPECT_EQ(feedback.events[2], "tree 0 level 1");
+  EXPECT_EQ(feedback.events.back(), "tree 1 level 1");
+  EXPECT_GT(tables->boosting.classifierWeights[0], 0.0);
+  EXPECT_EQ(tables->boosting.classifierWeights[1], 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(FastAndLiteral, BoostingTest,
                          ::testing::Values(&TrainBoosting, &reference::TrainBoosting),
                          [](const auto& info) { return info.index == 0 ? "Fast" : "Literal"; });

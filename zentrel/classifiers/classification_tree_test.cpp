@@ -233,3 +233,60 @@ TEST(ClassCountTest, IsTheClassListLengthUpToTheSums) {
 }
 
 }  // namespace
+
+// Told after each level; stops growth once `stopAfter` levels are written.
+class LevelRecorder final : public TreeGrowthWatch {
+ public:
+  explicit LevelRecorder(int stopAfter) : stopAfter(stopAfter) {}
+  bool LevelGrown(int levelsGrown) override {
+    levels.push_back(levelsGrown);
+    return levelsGrown < stopAfter;
+  }
+  const int stopAfter;
+  std::vector<int> levels;
+};
+
+// The watch hears of every level in turn, changes nothing of the tree while
+// it lets growth go on, and stops it where it asks: the nodes of deeper
+// levels stay empty.
+TEST(TreeGrowthWatchTest, HearsEveryLevelAndStopsGrowthWhereItAsks) {
+  const AnswerLists lists = MakeAnswerLists(9, 5);
+  std::vector<SurveyRecord> records;
+  uint32_t state = 7;
+  for (int i = 0; i < 1200; ++i) {
+    state = state * 1103515245u + 12345u;
+    SurveyRecord record = MakeRecord(static_cast<uint8_t>(state >> 16 & 7), {});
+    for (int v = 1; v < ATTRIBUTE_COUNT; ++v) {
+      state = state * 1103515245u + 12345u;
+      record.code[v] = static_cast<uint8_t>(1 + (state >> 16) % 5);
+    }
+    records.push_back(record);
+  }
+  const std::vector<double> weights(records.size(), 1.0);
+  TreeTrainingSet set{records.data(), static_cast<int>(records.size()), weights.data(), &lists};
+  TreeTable unwatched{};
+  int unwatchedNodes = 0;
+  ResetTree(unwatched, unwatchedNodes);
+  GrowTree(unwatched, 0, set, unwatchedNodes);
+
+  LevelRecorder all(TREE_LEVELS + 1);
+  set.watch = &all;
+  TreeTable watched{};
+  int watchedNodes = 0;
+  ResetTree(watched, watchedNodes);
+  GrowTree(watched, 0, set, watchedNodes);
+  EXPECT_EQ(all.levels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(watchedNodes, unwatchedNodes);
+  for (int t = 0; t < MAX_DATA_TREE; ++t) EXPECT_EQ(watched[t].res, unwatched[t].res) << t;
+
+  LevelRecorder two(2);
+  set.watch = &two;
+  ResetTree(watched, watchedNodes);
+  GrowTree(watched, 0, set, watchedNodes);
+  EXPECT_EQ(two.levels, (std::vector<int>{1, 2}));
+  // Two levels of searches write the nodes down to the third level, 3 .. 6.
+  EXPECT_EQ(watchedNodes, 6);
+  for (int t = 0; t < MAX_DATA_TREE; ++t) {
+    EXPECT_EQ(watched[t].res, t <= 6 ? unwatched[t].res : EMPTY_NODE) << t;
+  }
+}

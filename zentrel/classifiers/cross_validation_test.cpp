@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zentrel/classifiers/cross_validation_reference.h"
+#include "zentrel/classifiers/training_progress.h"
 #include "zentrel/data/codebook_reader.h"
 #include "zentrel/data/data_file_reader.h"
 #include "zentrel/data/record_table.h"
@@ -271,3 +272,33 @@ TEST(CrossValidationTest, EmptyFoldsAndTablesMeasureNothingAndCrashNothing) {
 }
 
 }  // namespace
+
+// The levels of a tree, and of boosting's trees, are parts of a training:
+// told in the share that training takes before its fold's records, each
+// level asking whether to stop.
+TEST(CrossValidationTest, TreeLevelsAreToldAsPartsOfTheTraining) {
+  class Recorder final : public CrossValidationWatcher {
+   public:
+    void Progress(int done, int) override { parts.push_back(done); }
+    bool StopRequested() override { return ++looks >= 3; }
+    std::vector<int> parts;
+    int looks = 0;
+  };
+  Recorder watcher;
+  TrainingProgress training(watcher, 2);
+  WatcherProgress progress(training);
+  EXPECT_TRUE(progress.TrainingGoesOn(2, TREE_LEVELS));
+  EXPECT_TRUE(progress.TrainingGoesOn(TREE_LEVELS, TREE_LEVELS));
+  training.TrainingDone();
+  WatcherFeedback feedback(training);
+  feedback.IterationStarting(1);
+  // The third look asks to stop.
+  EXPECT_FALSE(feedback.TreeLevelGrown(1, 4));
+  EXPECT_EQ(watcher.parts,
+            (std::vector<int>{kTrainingShare * 2 / TREE_LEVELS, kTrainingShare,
+                              PROGRESS_UNITS_PER_TRAINING,
+                              PROGRESS_UNITS_PER_TRAINING + kTrainingShare / BOOSTING_TREES,
+                              PROGRESS_UNITS_PER_TRAINING +
+                                  kTrainingShare * (TREE_LEVELS + 4) /
+                                      (BOOSTING_TREES * TREE_LEVELS)}));
+}

@@ -17,6 +17,10 @@ class ProgressBar {
   // True once the user asked the run to stop. Runs check it between their
   // steps and return early; what they built is then thrown away.
   virtual bool StopRequested() { return false; }
+  // A training's own steps (the levels of a tree): `done` of `total`
+  // finished. False ends the training early, and what it built is thrown
+  // away; shows nothing where the bar's steps are all that is shown.
+  virtual bool TrainingGoesOn(int /*done*/, int /*total*/) { return true; }
 };
 
 // Longest time a long search goes without telling its progress.

@@ -48,6 +48,10 @@ class WatcherProgress final : public ProgressBar {
     if (total > 0) progress.Part(static_cast<int>(static_cast<long long>(kTrainingShare) * done / total));
   }
   bool StopRequested() override { return progress.StopRequested(); }
+  bool TrainingGoesOn(int done, int total) override {
+    ShowSearchProgress(done, total);
+    return !progress.StopRequested();
+  }
 
  private:
   TrainingProgress& progress;
@@ -58,6 +62,10 @@ class WatcherFeedback final : public BoostingFeedback {
   explicit WatcherFeedback(TrainingProgress& progress) : progress(progress) {}
   void TrainingStarted() override {}
   void IterationStarting(int c) override { progress.Part(kTrainingShare * c / BOOSTING_TREES); }
+  bool TreeLevelGrown(int c, int levelsGrown) override {
+    progress.Part(kTrainingShare * (c * TREE_LEVELS + levelsGrown) / (BOOSTING_TREES * TREE_LEVELS));
+    return !progress.StopRequested();
+  }
   void TrainingAborted(int, double) override {}
   bool StopRequested() override { return progress.StopRequested(); }
 

@@ -82,10 +82,33 @@ class TreeClassifier final : public SurveyClassifier {
 
   TreeTable& Tree() const { return workspace.tables->classificationTree; }
 
+  // Tells the progress how many levels are grown; a growth stopped there
+  // leaves the tree not ready.
+  class LevelWatch final : public TreeGrowthWatch {
+   public:
+    explicit LevelWatch(ProgressBar& progress) : progress(progress) {}
+    bool LevelGrown(int levelsGrown) override {
+      stopped = !progress.TrainingGoesOn(levelsGrown, TREE_LEVELS);
+      return !stopped;
+    }
+    bool stopped = false;
+
+   private:
+    ProgressBar& progress;
+  };
+
   void Grow() {
     std::fill_n(workspace.tables->recordWeights.begin(), workspace.recordCount, 1.0);
-    grow(Tree(), 0, TrainingSetOf(workspace), workspace.totalTreeNodes);
-    treeReady = 1;
+    TreeTrainingSet set = TrainingSetOf(workspace);
+    if (workspace.progress == nullptr) {
+      grow(Tree(), 0, set, workspace.totalTreeNodes);
+      treeReady = 1;
+      return;
+    }
+    LevelWatch watch(*workspace.progress);
+    set.watch = &watch;
+    grow(Tree(), 0, set, workspace.totalTreeNodes);
+    treeReady = watch.stopped ? 0 : 1;
   }
 
   ClassifierWorkspace& workspace;
