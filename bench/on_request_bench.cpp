@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_survey.h"
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
 #include "zentrel/classifiers/classifier_tables.h"
@@ -35,17 +36,9 @@ struct Survey {
 
 Survey LoadSurvey() {
   Survey survey;
-  const bool real = std::filesystem::exists(MARKETING_DIR "/marketing.txt");
-  const std::string dir = real ? MARKETING_DIR : SAMPLE_SURVEY_DIR;
-  auto table = std::make_unique<RecordTable>();
-  const int count =
-      ReadDataFile(dir + (real ? "/marketing.txt" : "/data.txt"), table->slots, MAX_RECORDS)
-          .recordCount;
-  survey.records.assign(table->slots, table->slots + count);
   Codebook codebook;
-  ReadCodebook(codebook, dir + "/info.txt");
+  survey.name = LoadBenchSurvey(survey.records, codebook);
   survey.answerLists = codebook.answerLists;
-  survey.name = real ? "real survey" : "sample survey";
   return survey;
 }
 
@@ -56,11 +49,7 @@ Survey SplitResampled(const Survey& survey, int count) {
   Survey table;
   table.name = std::to_string(count / 1000) + "k records";
   table.answerLists = survey.answerLists;
-  uint32_t state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    table.records.push_back(survey.records[(state & 0x7fffffff) % survey.records.size()]);
-  }
+  table.records = ResampledRecords(survey.records, count);
   MarkAllEnabled(table.records.data(), count);
   const FrozenClock clock(LocalTime{2024, 1, 2, 3, 4, 5, 678});
   CRandomPicker picker(clock);

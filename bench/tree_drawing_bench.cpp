@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_survey.h"
 #include "zentrel/classifiers/impurity_tree.h"
 #include "zentrel/classifiers/multi_class_boosting.h"
 #include "zentrel/data/codebook_reader.h"
@@ -28,15 +29,7 @@ struct Survey {
 const Survey& RealSurvey() {
   static const Survey survey = [] {
     Survey loaded;
-    const bool real = std::filesystem::exists(MARKETING_DIR "/marketing.txt");
-    const std::string dir = real ? MARKETING_DIR : SAMPLE_SURVEY_DIR;
-    auto table = std::make_unique<RecordTable>();
-    const int count =
-        ReadDataFile(dir + (real ? "/marketing.txt" : "/data.txt"), table->slots, MAX_RECORDS)
-            .recordCount;
-    loaded.records.assign(table->slots, table->slots + count);
-    for (SurveyRecord& record : loaded.records) record.enabled = 1;
-    ReadCodebook(loaded.codebook, dir + "/info.txt");
+    LoadBenchSurvey(loaded.records, loaded.codebook);
     return loaded;
   }();
   return survey;
@@ -47,12 +40,7 @@ const Survey& LargestSurvey() {
   static const Survey survey = [] {
     Survey large;
     large.codebook = RealSurvey().codebook;
-    uint32_t state = 12345;
-    for (int i = 0; i < MAX_RECORDS; ++i) {
-      state = state * 1103515245u + 12345u;
-      large.records.push_back(
-          RealSurvey().records[(state & 0x7fffffff) % RealSurvey().records.size()]);
-    }
+    large.records = ResampledRecords(RealSurvey().records, MAX_RECORDS);
     return large;
   }();
   return survey;

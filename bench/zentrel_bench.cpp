@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/bench_survey.h"
 #include "shared/local_clock.h"
 #include "shared/random_picker.h"
 #include "zentrel/classifiers/boosting.h"
@@ -50,18 +51,9 @@ struct Survey {
 // The survey the benchmarks start from; every record a training record.
 Survey LoadSurvey() {
   Survey survey;
-  const bool real = std::filesystem::exists(MARKETING_DIR "/marketing.txt");
-  const std::string dir = real ? MARKETING_DIR : SAMPLE_SURVEY_DIR;
-  auto table = std::make_unique<RecordTable>();
-  const int count =
-      ReadDataFile(dir + (real ? "/marketing.txt" : "/data.txt"), table->slots, MAX_RECORDS)
-          .recordCount;
-  survey.records.assign(table->slots, table->slots + count);
-  for (SurveyRecord& record : survey.records) record.enabled = 1;
   Codebook codebook;
-  ReadCodebook(codebook, dir + "/info.txt");
+  survey.name = LoadBenchSurvey(survey.records, codebook);
   survey.answerLists = codebook.answerLists;
-  survey.name = real ? "real survey" : "sample survey";
   return survey;
 }
 
@@ -71,11 +63,7 @@ Survey Resampled(const Survey& survey, int count) {
   Survey table;
   table.name = std::to_string(count / 1000) + "k records";
   table.answerLists = survey.answerLists;
-  uint32_t state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    table.records.push_back(survey.records[(state & 0x7fffffff) % survey.records.size()]);
-  }
+  table.records = ResampledRecords(survey.records, count);
   return table;
 }
 
