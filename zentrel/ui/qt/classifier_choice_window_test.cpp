@@ -52,19 +52,10 @@ class DialogChoiceTest : public ::testing::Test {
     ShowActive(dialog.get());
   }
 
-  void Click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-    Settle();
-  }
+  void Click(QWidget* widget) { ClickAndSettle(widget); }
 
   // The row of the table that the batch tool calls `word`.
-  int KindOf(const char* word) const {
-    const ClassifierTable& rows = dialog->Core().Classifiers();
-    for (size_t kind = 0; kind < rows.size(); ++kind) {
-      if (std::string(rows[kind].batchWord) == word) return static_cast<int>(kind);
-    }
-    return -1;
-  }
+  int KindOf(const char* word) const { return ClassifierKindOf(*dialog, word); }
 
   std::string Batch(const std::vector<std::string>& steps) {
     const std::string batchDir = MakeTempDir("window_choice_batch");

@@ -43,18 +43,9 @@ class DialogTreeRowsTest : public ::testing::Test {
     ShowActive(dialog.get());
   }
 
-  void Click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-    Settle();
-  }
+  void Click(QWidget* widget) { ClickAndSettle(widget); }
 
-  int KindOf(const char* word) const {
-    const ClassifierTable& rows = dialog->Core().Classifiers();
-    for (size_t kind = 0; kind < rows.size(); ++kind) {
-      if (std::string(rows[kind].batchWord) == word) return static_cast<int>(kind);
-    }
-    return -1;
-  }
+  int KindOf(const char* word) const { return ClassifierKindOf(*dialog, word); }
 
   // Chooses the row, classifies the query and opens the tree view.
   CTreeViewWindow* ClassifyAndView(const char* word) {

@@ -69,6 +69,19 @@ void Settle() {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
+void ClickAndSettle(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton);
+  Settle();
+}
+
+int ClassifierKindOf(CDataDlgWindow& dialog, const char* word) {
+  const ClassifierTable& rows = dialog.Core().Classifiers();
+  for (size_t kind = 0; kind < rows.size(); ++kind) {
+    if (std::string(rows[kind].batchWord) == word) return static_cast<int>(kind);
+  }
+  return -1;
+}
+
 void ClickCell(CGridListCtrl* grid, int row, int column) {
   grid->scrollTo(grid->model()->index(row, column));
   const QRect cell = grid->visualRect(grid->model()->index(row, column));

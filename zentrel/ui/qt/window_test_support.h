@@ -47,6 +47,13 @@ class MessageBoxCloser : public QObject {
 // then an editor's close).
 void Settle();
 
+// A left click on the widget, then what it posts handled.
+void ClickAndSettle(QWidget* widget);
+
+// The row of the dialog's classifier table that the batch tool calls
+// `word`, -1 for none.
+int ClassifierKindOf(CDataDlgWindow& dialog, const char* word);
+
 // Clicks the middle of a grid cell with the left button.
 void ClickCell(CGridListCtrl* grid, int row, int column);
 // Opens the cell's drop-down with the mouse and chooses entry `entry` with
