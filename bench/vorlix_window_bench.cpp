@@ -123,6 +123,9 @@ size_t RowOf(const char* word) {
 
 // Closed before the application object goes.
 std::map<std::pair<int, int>, std::unique_ptr<PlaneWindow>> windows;
+// The slider benchmarks' windows, by size, points and their layout; closed
+// with the others.
+std::map<std::tuple<int, int, int, bool>, std::unique_ptr<PlaneWindow>> planes;
 
 PlaneWindow& WindowOfSize(int width, int height) {
   auto& window = windows[{width, height}];
@@ -243,7 +246,6 @@ void SliderMove(benchmark::State& state, const char* word) {
   const int height = static_cast<int>(state.range(1));
   const int training = static_cast<int>(state.range(2));
   const bool checkered = state.range(3) != 0;
-  static std::map<std::tuple<int, int, int, bool>, std::unique_ptr<PlaneWindow>> planes;
   auto& window = planes[{width, height, training, checkered}];
   if (!window) window = std::make_unique<PlaneWindow>(width, height, training, checkered);
   const size_t row = RowOf(word);
@@ -521,5 +523,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   windows.clear();
+  planes.clear();
   return 0;
 }
