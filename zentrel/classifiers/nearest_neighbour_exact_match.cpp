@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <thread>
 
@@ -13,15 +14,14 @@ namespace {
 
 // Fewer queries than this are answered on one thread.
 constexpr int PARALLEL_QUERIES = 4096;
-// A table entry costs about this many records scanned (see below).
-constexpr int64_t TABLE_ENTRY_COST = 64;
-// Room for this many keys at most, when a table starts.
-constexpr int64_t FIRST_TABLE_KEYS = 1 << 16;
+// A record streamed past a pattern's queries costs about this many records
+// scanned (see below).
+constexpr int64_t TABLE_ENTRY_COST = 16;
 // Each thread holds a table of its own: more threads, more memory.
 constexpr int MAX_THREADS = 8;
 
 // For each pattern, how many distinct records answer every question of it:
-// the size of that pattern's table.
+// the records streamed past its queries.
 std::vector<int64_t> SupersetCounts(const std::vector<DistinctRecord>& distinct) {
   std::vector<int64_t> counts(PATTERN_COUNT, 0);
   for (const DistinctRecord& record : distinct) ++counts[record.pattern];
@@ -32,6 +32,78 @@ std::vector<int64_t> SupersetCounts(const std::vector<DistinctRecord>& distinct)
   }
   return counts;
 }
+
+// The keys of one pattern's queries, each with the last enabled record that
+// has it. Open addressing, at most half full; a slot holds its key's hash
+// and names the key by the first query that has it, so that most probes
+// that miss read nothing else.
+class QueryKeys {
+ public:
+  QueryKeys(const SurveyRecord* records, const Key& mask, size_t expected)
+      : records(records), mask(mask) {
+    slots.assign(std::bit_ceil(std::max<size_t>(8, expected * 2)), Slot{});
+  }
+
+  void Add(int query) {
+    const Key key = KeyOfQuery(query);
+    const uint64_t hash = HashOf(key);
+    Slot* slot = Find(key, hash);
+    if (slot->first >= 0) return;
+    if (2 * (used + 1) > slots.size()) {
+      Grow();
+      slot = Find(key, hash);
+    }
+    *slot = {hash, query, -1};
+    ++used;
+  }
+
+  // Keeps `last` for the masked key, when a query has it and it is later
+  // than what the key holds.
+  void Offer(const Key& key, int last) {
+    Slot* slot = Find(key, HashOf(key));
+    if (slot->first >= 0) slot->last = std::max(slot->last, last);
+  }
+
+  int LastOf(int query) {
+    const Key key = KeyOfQuery(query);
+    return Find(key, HashOf(key))->last;
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    int first = -1;
+    int last = -1;
+  };
+
+  // A query's codes outside the pattern are NA and masked away.
+  Key KeyOfQuery(int query) const { return Masked(KeyOf(records[query]), mask); }
+
+  Slot* Find(const Key& key, uint64_t hash) {
+    const size_t wrap = slots.size() - 1;
+    for (size_t s = hash & wrap;; s = (s + 1) & wrap) {
+      Slot& slot = slots[s];
+      if (slot.first < 0 || (slot.hash == hash && KeyOfQuery(slot.first) == key)) return &slot;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    const size_t wrap = slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.first < 0) continue;
+      size_t s = slot.hash & wrap;
+      while (slots[s].first >= 0) s = (s + 1) & wrap;
+      slots[s] = slot;
+    }
+  }
+
+  const SurveyRecord* records;
+  const Key mask;
+  std::vector<Slot> slots;
+  size_t used = 0;
+};
 
 }  // namespace
 
@@ -68,12 +140,11 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
   }
 
   step();
-  // A pattern's table costs a pass over the distinct records that answer
-  // all its questions; a search of one query costs about a pass over the
-  // enabled records, scored 16 to 64 at a time on every core, some
-  // TABLE_ENTRY_COST times cheaper a record than a table entry is on the
-  // table's thread. Patterns whose table would cost more than their
-  // searches are left to the search.
+  // A pattern's queries are put in a table by their codes on it, and the
+  // distinct records that answer all its questions are streamed past them.
+  // A record streamed costs about TABLE_ENTRY_COST records scanned by a
+  // search, which scores 16 to 64 at a time on every core. Patterns whose
+  // stream would cost more than their searches are left to the search.
   const std::vector<int64_t> supersets = SupersetCounts(distinct);
   std::vector<Pattern> patterns;
   for (int p = 0; p < PATTERN_COUNT; ++p) {
@@ -85,26 +156,33 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
   // Costliest first, so that no large one is left for the end.
   std::sort(patterns.begin(), patterns.end(),
             [&](Pattern a, Pattern b) { return supersets[a] > supersets[b]; });
+  const std::vector<int> groups = PatternStarts(distinct);
 
   std::atomic<size_t> nextPattern{0};
   const auto answerPatterns = [&](int share) {
-    LastOfKey table(distinct);
     for (size_t t = nextPattern++; t < patterns.size(); t = nextPattern++) {
       if (share == 0) step();
       const Pattern pattern = patterns[t];
       const Key mask = MaskOf(pattern);
-      // A pattern of few questions has far fewer keys than records: the
-      // table starts small enough for those and grows as it must.
-      table.Reset(mask, std::min<int64_t>(supersets[pattern], FIRST_TABLE_KEYS));
-      for (size_t d = 0; d < distinct.size(); ++d) {
-        if ((distinct[d].pattern & pattern) == pattern) {
-          table.Keep(static_cast<int>(d), distinct[d].last);
+      const int first = groupStart[pattern];
+      const int end = groupStart[pattern + 1];
+      // No more keys matter than there are records to match them.
+      QueryKeys keys(records, mask,
+                     static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
+      for (int q = first; q < end; ++q) keys.Add(queries[static_cast<size_t>(q)]);
+      // Every pattern that holds this one, its own included.
+      const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
+      for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
+        const Pattern holder = static_cast<Pattern>(pattern | more);
+        for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
+          const DistinctRecord& record = distinct[static_cast<size_t>(d)];
+          keys.Offer(Masked(record.key, mask), record.last);
         }
+        if (more == 0) break;
       }
-      // A query's own codes outside the pattern are NA and masked away.
-      for (int q = groupStart[pattern]; q < groupStart[pattern + 1]; ++q) {
+      for (int q = first; q < end; ++q) {
         const int i = queries[static_cast<size_t>(q)];
-        nearest[static_cast<size_t>(i)] = table.Last(Masked(KeyOf(records[i]), mask));
+        nearest[static_cast<size_t>(i)] = keys.LastOf(i);
       }
     }
   };

@@ -36,5 +36,30 @@ std::vector<DistinctRecord> DistinctEnabled(const SurveyRecord* records, int rec
       position.Keep(ref, ref);
     }
   }
+  GroupByPattern(distinct);
   return distinct;
+}
+
+std::vector<int> PatternStarts(const std::vector<DistinctRecord>& distinct) {
+  std::vector<int> start(PATTERN_COUNT + 1, 0);
+  for (const DistinctRecord& record : distinct) ++start[record.pattern + 1];
+  for (int p = 0; p < PATTERN_COUNT; ++p) start[p + 1] += start[p];
+  return start;
+}
+
+void GroupByPattern(std::vector<DistinctRecord>& distinct) {
+  // Each record is swapped straight into its group, in place: the records
+  // are the largest thing the lookups hold.
+  const std::vector<int> start = PatternStarts(distinct);
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (int p = 0; p < PATTERN_COUNT; ++p) {
+    while (next[p] < start[p + 1]) {
+      DistinctRecord& record = distinct[static_cast<size_t>(next[p])];
+      if (record.pattern == p) {
+        ++next[p];
+      } else {
+        std::swap(record, distinct[static_cast<size_t>(next[record.pattern]++)]);
+      }
+    }
+  }
 }

@@ -88,9 +88,16 @@ struct DistinctRecord {
   int last;
 };
 
-// The enabled records' distinct sets of codes, in the order of their first
-// record in the table.
+// The enabled records' distinct sets of codes, grouped by pattern (see
+// GroupByPattern).
 std::vector<DistinctRecord> DistinctEnabled(const SurveyRecord* records, int recordCount);
+
+// Puts the records of each pattern together, the patterns in increasing
+// order; the order within a group is left open.
+void GroupByPattern(std::vector<DistinctRecord>& distinct);
+// Where each pattern's group starts in records grouped by pattern, and at
+// PATTERN_COUNT their count.
+std::vector<int> PatternStarts(const std::vector<DistinctRecord>& distinct);
 
 // The keys of distinct records under one mask, each with the last record
 // index kept for it. Open addressing, at most half full; a slot names its
