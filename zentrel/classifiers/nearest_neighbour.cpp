@@ -33,9 +33,9 @@ constexpr signed char PAST_THE_END_SCORE = -100;
 // Each thread searches at least this many records in all (queries times
 // enabled records): starting a thread costs more than fewer would save.
 constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
-// Searches handed to a thread at a time: small enough that threads finish
-// together and that a report or a stop comes soon.
-constexpr int SEARCH_CHUNK = 32;
+// Searches handed to a thread at a time: one pass of the scan, small enough
+// that threads finish together and that a report or a stop comes soon.
+constexpr int SEARCH_CHUNK = NearestNeighbourIndex::SCAN_BATCH;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -99,7 +99,6 @@ struct ScannedBlocks {
   const Block* blocks;
   int blockCount;
   const int* tableIndex;
-  const signed char* lastBlockStart;
 };
 
 // One score or code per record: a byte lane each.
@@ -118,67 +117,100 @@ struct LanesOf<64> {
   using Type = signed char __attribute__((vector_size(64)));
 };
 
+// A query as the index's scan asks it, kept small: the scan goes through
+// all the queries of a batch for each part of a block.
+struct AskedQuery {
+  // The questions the query answered, whose matches count, with its codes,
+  // and those it did not, where a record's own answers are taken back out
+  // of its count.
+  uint8_t answered[ATTRIBUTE_COUNT];
+  signed char answers[ATTRIBUTE_COUNT];
+  uint8_t skipped[ATTRIBUTE_COUNT];
+  uint8_t answeredCount = 0;
+  uint8_t skippedCount = 0;
+  // Raised to the highest score there is once no earlier record can beat
+  // it, so that no part of the scan stops for it again.
+  signed char bestScore = -14;
+  int result = -1;
+};
+
+// The scores of WIDTH records, whose codes of question j are column[j].
+// Comparisons give -1 in a lane where they hold. The score is 2 * matches -
+// the questions both answered, and those are the record's answers (column 0
+// holds minus their count) but for the ones on questions the query skipped.
+template <int WIDTH>
+[[gnu::always_inline]] inline void ScoresOf(const typename LanesOf<WIDTH>::Type (&column)[ATTRIBUTE_COUNT],
+                                            const AskedQuery& query,
+                                            typename LanesOf<WIDTH>::Type& score) {
+  using Lanes = typename LanesOf<WIDTH>::Type;
+  Lanes matched{};
+  for (int a = 0; a < query.answeredCount; ++a) {
+    matched += column[query.answered[a]] == query.answers[a];
+  }
+  Lanes answeredElsewhere = Lanes{} + static_cast<signed char>(query.skippedCount);
+  for (int k = 0; k < query.skippedCount; ++k) {
+    answeredElsewhere += column[query.skipped[k]] == static_cast<signed char>(NA_CODE);
+  }
+  score = column[0] + answeredElsewhere - matched - matched;
+}
+
+// Whether any lane is -1 (the others being 0).
+template <int WIDTH>
+[[gnu::always_inline]] inline bool AnyLane(const typename LanesOf<WIDTH>::Type& lanes) {
+  uint64_t words[WIDTH / 8];
+  __builtin_memcpy(words, &lanes, WIDTH);
+  uint64_t any = 0;
+  for (const uint64_t word : words) any |= word;
+  return any != 0;
+}
+
 // The index's scan, `WIDTH` records at once, for up to SCAN_BATCH queries
 // in one pass over the blocks, so that each part of a block is read from
 // memory once for all of them: the blocks from the last to the first, each
 // in parts of WIDTH lanes from its end, every query in the same order as
-// if it were alone. Inlined into one function per vector width, each
-// compiled for the instructions of its width.
+// if it were alone. A part seldom beats any query's best once the scan is
+// under way, so whether it beats one is asked once for all of them.
+// Inlined into one function per vector width, each compiled for the
+// instructions of its width.
 template <int WIDTH>
 [[gnu::always_inline]] inline void ScanBlocks(const ScannedBlocks& scanned,
                                               const SurveyRecord* const* queries, int count,
                                               int* results) {
   using Lanes = typename LanesOf<WIDTH>::Type;
-  struct Asked {
-    // Only the questions the query answered add to a score.
-    int answered[ATTRIBUTE_COUNT];
-    Lanes answers[ATTRIBUTE_COUNT];
-    int answeredCount = 0;
-    int bestScore = -14;
-    int result = -1;
-    bool done = false;
-  };
-  Asked asked[SCAN_BATCH];
+  AskedQuery asked[SCAN_BATCH];
   for (int q = 0; q < count; ++q) {
-    Asked& query = asked[q];
+    AskedQuery& query = asked[q];
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      if (queries[q]->code[j] == NA_CODE) continue;
-      query.answers[query.answeredCount] = Lanes{} + static_cast<signed char>(queries[q]->code[j]);
-      query.answered[query.answeredCount++] = j;
+      if (queries[q]->code[j] == NA_CODE) {
+        query.skipped[query.skippedCount++] = static_cast<uint8_t>(j);
+        continue;
+      }
+      query.answers[query.answeredCount] = static_cast<signed char>(queries[q]->code[j]);
+      query.answered[query.answeredCount++] = static_cast<uint8_t>(j);
     }
   }
-  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
 
   int open = count;
   for (int b = scanned.blockCount - 1; b >= 0 && open > 0; --b) {
     const Block& block = scanned.blocks[b];
-    const bool last = b + 1 == scanned.blockCount;
     for (int first = LANES - WIDTH; first >= 0 && open > 0; first -= WIDTH) {
-      Lanes start{};
-      if (last) __builtin_memcpy(&start, scanned.lastBlockStart + first, WIDTH);
       Lanes column[ATTRIBUTE_COUNT];
-      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      for (int j = 0; j < ATTRIBUTE_COUNT; ++j) {
         __builtin_memcpy(&column[j], block.column[j] + first, WIDTH);
       }
+      Lanes anyAbove{};
       for (int q = 0; q < count; ++q) {
-        Asked& query = asked[q];
-        if (query.done) continue;
-        Lanes score = start;
-        for (int a = 0; a < query.answeredCount; ++a) {
-          const Lanes codes = column[query.answered[a]];
-          // Comparisons give -1 in a lane where they hold. An answered
-          // question adds +1 on a match and -1 on a mismatch: 2 * match -
-          // answered.
-          const Lanes match = codes == query.answers[a];
-          const Lanes bothAnswered = codes != unanswered;
-          score = score - match - match + bothAnswered;
-        }
-        const Lanes above = score > (Lanes{} + static_cast<signed char>(query.bestScore));
-        uint64_t words[WIDTH / 8];
-        __builtin_memcpy(words, &above, WIDTH);
-        uint64_t any = 0;
-        for (const uint64_t word : words) any |= word;
-        if (any == 0) continue;
+        Lanes score;
+        ScoresOf<WIDTH>(column, asked[q], score);
+        anyAbove |= score > asked[q].bestScore;
+      }
+      if (!AnyLane<WIDTH>(anyAbove)) continue;
+      for (int q = 0; q < count; ++q) {
+        AskedQuery& query = asked[q];
+        Lanes score;
+        ScoresOf<WIDTH>(column, query, score);
+        const Lanes above = score > query.bestScore;
+        if (!AnyLane<WIDTH>(above)) continue;
         // The highest score of the part, the later lane on a tie.
         for (int lane = WIDTH - 1; lane >= 0; --lane) {
           if (score[lane] > query.bestScore) {
@@ -188,7 +220,7 @@ template <int WIDTH>
         }
         // No earlier record can score more.
         if (query.bestScore == query.answeredCount) {
-          query.done = true;
+          query.bestScore = ATTRIBUTE_COUNT - 1;
           --open;
         }
       }
@@ -247,17 +279,18 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
     const int lane = static_cast<int>(tableIndex.size() % LANES);
     if (lane == 0) {
       Block& block = blocks.emplace_back();
-      // Lanes past the last record read as unanswered.
+      // Lanes past the last record read as unanswered, and start so low
+      // that they are never chosen.
       std::memset(block.column, NA_CODE, sizeof block.column);
+      std::memset(block.column[0], PAST_THE_END_SCORE, sizeof block.column[0]);
     }
+    int answered = 0;
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
       blocks.back().column[j][lane] = static_cast<signed char>(records[i].code[j]);
+      answered += records[i].code[j] != NA_CODE ? 1 : 0;
     }
+    blocks.back().column[0][lane] = static_cast<signed char>(-answered);
     tableIndex.push_back(i);
-  }
-  const int used = static_cast<int>(tableIndex.size() % LANES);
-  for (int lane = used == 0 ? LANES : used; lane < LANES; ++lane) {
-    lastBlockStart[lane] = PAST_THE_END_SCORE;
   }
 }
 
@@ -270,8 +303,7 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 
 void NearestNeighbourIndex::FindNearestOfBatch(const SurveyRecord* const* queries, int count,
                                                int* results) const {
-  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data(),
-                              lastBlockStart};
+  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data()};
   for (int first = 0; first < count; first += SCAN_BATCH) {
     const int batch = std::min(SCAN_BATCH, count - first);
     switch (scanWidth.load(std::memory_order_relaxed)) {
