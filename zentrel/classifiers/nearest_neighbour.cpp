@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "shared/thread_shares.h"
@@ -117,41 +118,61 @@ struct LanesOf<64> {
   using Type = signed char __attribute__((vector_size(64)));
 };
 
+// What a batch of queries asks of each question: the codes its queries
+// answered it with, and NA where one skipped it. Each is a slot, compared
+// with a part's codes once for all the queries that ask it.
+struct BatchSlots {
+  static constexpr int MOST = (ATTRIBUTE_COUNT - 1) * NearestNeighbourIndex::SCAN_BATCH;
+  int count = 0;
+  uint8_t question[MOST];
+  signed char code[MOST];
+  // What a record with the slot's code adds to the score: 2 for a match
+  // (+1 where a mismatch would give -1) on a question the query answered;
+  // on one it skipped, -1 for no answer, so that only the record's answers
+  // there are taken back out of its count.
+  signed char weight[MOST];
+  // The slot of each question and code, -1 for none yet.
+  int16_t slotOf[ATTRIBUTE_COUNT][256];
+
+  BatchSlots() { std::memset(slotOf, -1, sizeof slotOf); }
+
+  uint16_t SlotOf(int j, uint8_t asked) {
+    int16_t& slot = slotOf[j][asked];
+    if (slot < 0) {
+      slot = static_cast<int16_t>(count);
+      question[count] = static_cast<uint8_t>(j);
+      code[count] = static_cast<signed char>(asked);
+      weight[count++] = asked == NA_CODE ? -1 : 2;
+    }
+    return static_cast<uint16_t>(slot);
+  }
+};
+
 // A query as the index's scan asks it, kept small: the scan goes through
 // all the queries of a batch for each part of a block.
 struct AskedQuery {
-  // The questions the query answered, whose matches count, with its codes,
-  // and those it did not, where a record's own answers are taken back out
-  // of its count.
-  uint8_t answered[ATTRIBUTE_COUNT];
-  signed char answers[ATTRIBUTE_COUNT];
-  uint8_t skipped[ATTRIBUTE_COUNT];
-  uint8_t answeredCount = 0;
-  uint8_t skippedCount = 0;
+  // The slot of each question 1..13.
+  uint16_t slot[ATTRIBUTE_COUNT - 1];
+  signed char answeredCount = 0;
+  signed char skippedCount = 0;
   // Raised to the highest score there is once no earlier record can beat
   // it, so that no part of the scan stops for it again.
   signed char bestScore = -14;
   int result = -1;
 };
 
-// The scores of WIDTH records, whose codes of question j are column[j].
-// Comparisons give -1 in a lane where they hold. The score is 2 * matches -
-// the questions both answered, and those are the record's answers (column 0
-// holds minus their count) but for the ones on questions the query skipped.
+// The scores of WIDTH records of a part, where added[s] holds what slot s
+// adds in each lane. The score is 2 * matches - the questions both
+// answered, and those are the record's answers (`unanswered` holds minus
+// their count: column 0 of the block) but for those on the questions the
+// query skipped.
 template <int WIDTH>
-[[gnu::always_inline]] inline void ScoresOf(const typename LanesOf<WIDTH>::Type (&column)[ATTRIBUTE_COUNT],
+[[gnu::always_inline]] inline void ScoresOf(const typename LanesOf<WIDTH>::Type& unanswered,
+                                            const typename LanesOf<WIDTH>::Type* added,
                                             const AskedQuery& query,
                                             typename LanesOf<WIDTH>::Type& score) {
-  using Lanes = typename LanesOf<WIDTH>::Type;
-  Lanes matched{};
-  for (int a = 0; a < query.answeredCount; ++a) {
-    matched += column[query.answered[a]] == query.answers[a];
-  }
-  Lanes answeredElsewhere = Lanes{} + static_cast<signed char>(query.skippedCount);
-  for (int k = 0; k < query.skippedCount; ++k) {
-    answeredElsewhere += column[query.skipped[k]] == static_cast<signed char>(NA_CODE);
-  }
-  score = column[0] + answeredElsewhere - matched - matched;
+  score = unanswered + query.skippedCount;
+  for (int j = 0; j < ATTRIBUTE_COUNT - 1; ++j) score += added[query.slot[j]];
 }
 
 // Whether any lane is -1 (the others being 0).
@@ -177,18 +198,19 @@ template <int WIDTH>
                                               const SurveyRecord* const* queries, int count,
                                               int* results) {
   using Lanes = typename LanesOf<WIDTH>::Type;
+  const auto slots = std::make_unique<BatchSlots>();
   AskedQuery asked[SCAN_BATCH];
   for (int q = 0; q < count; ++q) {
     AskedQuery& query = asked[q];
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      if (queries[q]->code[j] == NA_CODE) {
-        query.skipped[query.skippedCount++] = static_cast<uint8_t>(j);
-        continue;
-      }
-      query.answers[query.answeredCount] = static_cast<signed char>(queries[q]->code[j]);
-      query.answered[query.answeredCount++] = static_cast<uint8_t>(j);
+      const uint8_t code = queries[q]->code[j];
+      ++(code == NA_CODE ? query.skippedCount : query.answeredCount);
+      query.slot[j - 1] = slots->SlotOf(j, code);
     }
   }
+  // What each slot adds to the scores of a part, WIDTH bytes each.
+  const auto addedSlots = std::make_unique_for_overwrite<Lanes[]>(static_cast<size_t>(slots->count));
+  Lanes* const added = addedSlots.get();
 
   int open = count;
   for (int b = scanned.blockCount - 1; b >= 0 && open > 0; --b) {
@@ -198,17 +220,21 @@ template <int WIDTH>
       for (int j = 0; j < ATTRIBUTE_COUNT; ++j) {
         __builtin_memcpy(&column[j], block.column[j] + first, WIDTH);
       }
+      for (int s = 0; s < slots->count; ++s) {
+        // Comparisons give -1 in a lane where they hold.
+        added[s] = (column[slots->question[s]] == slots->code[s]) & slots->weight[s];
+      }
       Lanes anyAbove{};
       for (int q = 0; q < count; ++q) {
         Lanes score;
-        ScoresOf<WIDTH>(column, asked[q], score);
+        ScoresOf<WIDTH>(column[0], added, asked[q], score);
         anyAbove |= score > asked[q].bestScore;
       }
       if (!AnyLane<WIDTH>(anyAbove)) continue;
       for (int q = 0; q < count; ++q) {
         AskedQuery& query = asked[q];
         Lanes score;
-        ScoresOf<WIDTH>(column, query, score);
+        ScoresOf<WIDTH>(column[0], added, query, score);
         const Lanes above = score > query.bestScore;
         if (!AnyLane<WIDTH>(above)) continue;
         // The highest score of the part, the later lane on a tie.

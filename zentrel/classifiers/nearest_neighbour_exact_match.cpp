@@ -33,78 +33,6 @@ std::vector<int64_t> SupersetCounts(const std::vector<DistinctRecord>& distinct)
   return counts;
 }
 
-// The keys of one pattern's queries, each with the last enabled record that
-// has it. Open addressing, at most half full; a slot holds its key's hash
-// and names the key by the first query that has it, so that most probes
-// that miss read nothing else.
-class QueryKeys {
- public:
-  QueryKeys(const SurveyRecord* records, const Key& mask, size_t expected)
-      : records(records), mask(mask) {
-    slots.assign(std::bit_ceil(std::max<size_t>(8, expected * 2)), Slot{});
-  }
-
-  void Add(int query) {
-    const Key key = KeyOfQuery(query);
-    const uint64_t hash = HashOf(key);
-    Slot* slot = Find(key, hash);
-    if (slot->first >= 0) return;
-    if (2 * (used + 1) > slots.size()) {
-      Grow();
-      slot = Find(key, hash);
-    }
-    *slot = {hash, query, -1};
-    ++used;
-  }
-
-  // Keeps `last` for the masked key, when a query has it and it is later
-  // than what the key holds.
-  void Offer(const Key& key, int last) {
-    Slot* slot = Find(key, HashOf(key));
-    if (slot->first >= 0) slot->last = std::max(slot->last, last);
-  }
-
-  int LastOf(int query) {
-    const Key key = KeyOfQuery(query);
-    return Find(key, HashOf(key))->last;
-  }
-
- private:
-  struct Slot {
-    uint64_t hash = 0;
-    int first = -1;
-    int last = -1;
-  };
-
-  // A query's codes outside the pattern are NA and masked away.
-  Key KeyOfQuery(int query) const { return Masked(KeyOf(records[query]), mask); }
-
-  Slot* Find(const Key& key, uint64_t hash) {
-    const size_t wrap = slots.size() - 1;
-    for (size_t s = hash & wrap;; s = (s + 1) & wrap) {
-      Slot& slot = slots[s];
-      if (slot.first < 0 || (slot.hash == hash && KeyOfQuery(slot.first) == key)) return &slot;
-    }
-  }
-
-  void Grow() {
-    std::vector<Slot> old(slots.size() * 2);
-    old.swap(slots);
-    const size_t wrap = slots.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.first < 0) continue;
-      size_t s = slot.hash & wrap;
-      while (slots[s].first >= 0) s = (s + 1) & wrap;
-      slots[s] = slot;
-    }
-  }
-
-  const SurveyRecord* records;
-  const Key mask;
-  std::vector<Slot> slots;
-  size_t used = 0;
-};
-
 }  // namespace
 
 std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
@@ -166,23 +94,28 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       const Key mask = MaskOf(pattern);
       const int first = groupStart[pattern];
       const int end = groupStart[pattern + 1];
-      // No more keys matter than there are records to match them.
-      QueryKeys keys(records, mask,
-                     static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
-      for (int q = first; q < end; ++q) keys.Add(queries[static_cast<size_t>(q)]);
+      // The keys of the pattern's queries, each with the last enabled record
+      // that has it; room at first for as many keys as records can match.
+      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
+      // A query's own codes outside the pattern are NA and masked away.
+      const auto keyOf = [&](int q) {
+        return Masked(KeyOf(records[queries[static_cast<size_t>(q)]]), mask);
+      };
+      for (int q = first; q < end; ++q) keys.Add(keyOf(q), -1);
       // Every pattern that holds this one, its own included.
       const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
       for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
         const Pattern holder = static_cast<Pattern>(pattern | more);
         for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
           const DistinctRecord& record = distinct[static_cast<size_t>(d)];
-          keys.Offer(Masked(record.key, mask), record.last);
+          if (int* const last = keys.Value(Masked(record.key, mask))) {
+            *last = std::max(*last, record.last);
+          }
         }
         if (more == 0) break;
       }
       for (int q = first; q < end; ++q) {
-        const int i = queries[static_cast<size_t>(q)];
-        nearest[static_cast<size_t>(i)] = keys.LastOf(i);
+        nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(keyOf(q));
       }
     }
   };

@@ -5,35 +5,18 @@
 #include <bit>
 #include <cstring>
 
-void LastOfKey::Reset(const Key& keyMask, int64_t expected) {
-  mask = keyMask;
-  slots.assign(std::bit_ceil(static_cast<size_t>(std::max<int64_t>(8, expected)) * 2), Slot{});
-  used = 0;
-}
-
-void LastOfKey::Grow() {
-  std::vector<Slot> old(slots.size() * 2);
-  old.swap(slots);
-  for (const Slot& slot : old) {
-    if (slot.ref >= 0) Find(KeyOfRef(slot.ref)) = slot;
-  }
-}
-
 std::vector<DistinctRecord> DistinctEnabled(const SurveyRecord* records, int recordCount) {
   std::vector<DistinctRecord> distinct;
-  // The last of each key is its position in `distinct`.
-  LastOfKey position(distinct);
-  position.Reset(MaskOf(ALL_QUESTIONS));
+  // Each key's position in `distinct`.
+  ValueOfKey position(static_cast<size_t>(std::max(recordCount, 0)) / 4);
   for (int i = 0; i < recordCount; ++i) {
     if (records[i].enabled == 0) continue;
     const Key key = KeyOf(records[i]);
-    const int at = position.Last(key);
-    if (at >= 0) {
+    const int at = position.Add(key, static_cast<int>(distinct.size()));
+    if (at < static_cast<int>(distinct.size())) {
       distinct[static_cast<size_t>(at)].last = i;
     } else {
       distinct.push_back({key, PatternOf(records[i]), i});
-      const int ref = static_cast<int>(distinct.size()) - 1;
-      position.Keep(ref, ref);
     }
   }
   GroupByPattern(distinct);
