@@ -30,10 +30,11 @@ constexpr int64_t FOUND_COST = 8;
 // Setting up costs about this many records searched, for each distinct
 // record.
 constexpr int64_t SET_UP_COST = 64;
-// Queries handed to a thread at a time, and the fewest worth starting
-// threads for: a lookup takes well under a microsecond.
+// Queries handed to a thread at a time, and the fewest worth starting a
+// thread for: a lookup takes about a microsecond, a thread's start some
+// tens of them.
 constexpr int QUERY_CHUNK = 64;
-constexpr int PARALLEL_QUERIES = 16384;
+constexpr int QUERIES_PER_THREAD = 1024;
 // Tables built at once, each on its thread, from this many distinct records.
 constexpr int TABLES_AT_ONCE = 4;
 constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
@@ -390,7 +391,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
         if (share == 0) step();
       }
     };
-    RunShares(asking < PARALLEL_QUERIES ? 1 : machineThreads, lookUp);
+    RunShares(std::clamp(asking / QUERIES_PER_THREAD, 1, machineThreads), lookUp);
   };
 
   // The keys worth a table, whose tables are built a few at a time, each on
