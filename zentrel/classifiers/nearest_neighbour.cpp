@@ -126,10 +126,12 @@ struct BatchSlots {
   int count = 0;
   uint8_t question[MOST];
   signed char code[MOST];
-  // What a record with the slot's code adds to the score: 2 for a match
-  // (+1 where a mismatch would give -1) on a question the query answered;
-  // on one it skipped, -1 for no answer, so that only the record's answers
-  // there are taken back out of its count.
+  // What a record with the slot's code adds to its score, which starts
+  // from -1 for each of the record's answers and +1 for each question the
+  // query skipped: on a question the query answered, 2 for the same code
+  // (+1 in all, where another code stays at -1 and no answer at 0); on one
+  // it skipped, -1 where the record has no answer either, so that every
+  // skipped question comes to 0.
   signed char weight[MOST];
   // The slot of each question and code, -1 for none yet.
   int16_t slotOf[ATTRIBUTE_COUNT][256];
@@ -209,7 +211,7 @@ template <int WIDTH>
     }
   }
   // What each slot adds to the scores of a part, WIDTH bytes each.
-  const auto addedSlots = std::make_unique_for_overwrite<Lanes[]>(static_cast<size_t>(slots->count));
+  const std::unique_ptr<Lanes[]> addedSlots(new Lanes[static_cast<size_t>(slots->count)]);
   Lanes* const added = addedSlots.get();
 
   int open = count;

@@ -19,6 +19,8 @@ constexpr int PARALLEL_QUERIES = 4096;
 constexpr int64_t TABLE_ENTRY_COST = 16;
 // Each thread holds a table of its own: more threads, more memory.
 constexpr int MAX_THREADS = 8;
+// A pattern with more queries than this is shared out in parts.
+constexpr int64_t QUERIES_PER_PART = 1 << 15;
 
 // For each pattern, how many distinct records answer every question of it:
 // the records streamed past its queries.
@@ -81,45 +83,71 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       patterns.push_back(static_cast<Pattern>(p));
     }
   }
+  // A pattern of many queries is shared out in parts, each taking the keys
+  // whose hash falls in its share (by the hash's high bits: the tables
+  // index by the low ones), so that no one thread is left with it.
+  struct Task {
+    Pattern pattern;
+    int part;
+    int parts;
+  };
+  std::vector<Task> tasks;
+  for (const Pattern pattern : patterns) {
+    const int parts = static_cast<int>(std::clamp<int64_t>(
+        (groupStart[pattern + 1] - groupStart[pattern]) / QUERIES_PER_PART, 1, MAX_THREADS));
+    for (int part = 0; part < parts; ++part) tasks.push_back({pattern, part, parts});
+  }
   // Costliest first, so that no large one is left for the end.
-  std::sort(patterns.begin(), patterns.end(),
-            [&](Pattern a, Pattern b) { return supersets[a] > supersets[b]; });
+  std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
+    return supersets[a.pattern] > supersets[b.pattern];
+  });
   const std::vector<int> groups = PatternStarts(distinct);
 
-  std::atomic<size_t> nextPattern{0};
+  std::atomic<size_t> nextTask{0};
   const auto answerPatterns = [&](int share) {
-    for (size_t t = nextPattern++; t < patterns.size(); t = nextPattern++) {
+    for (size_t t = nextTask++; t < tasks.size(); t = nextTask++) {
       if (share == 0) step();
-      const Pattern pattern = patterns[t];
+      const Task& task = tasks[t];
+      const Pattern pattern = task.pattern;
       const Key mask = MaskOf(pattern);
+      const auto inPart = [&](const Key& key) {
+        return task.parts == 1 ||
+               static_cast<int>((HashOf(key) >> 32) * static_cast<uint64_t>(task.parts) >> 32) ==
+                   task.part;
+      };
       const int first = groupStart[pattern];
       const int end = groupStart[pattern + 1];
-      // The keys of the pattern's queries, each with the last enabled record
+      // The keys of the part's queries, each with the last enabled record
       // that has it; room at first for as many keys as records can match.
-      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
+      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern]) /
+                                          task.parts));
       // A query's own codes outside the pattern are NA and masked away.
       const auto keyOf = [&](int q) {
         return Masked(KeyOf(records[queries[static_cast<size_t>(q)]]), mask);
       };
-      for (int q = first; q < end; ++q) keys.Add(keyOf(q), -1);
+      for (int q = first; q < end; ++q) {
+        const Key key = keyOf(q);
+        if (inPart(key)) keys.Add(key, -1);
+      }
       // Every pattern that holds this one, its own included.
       const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
       for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
         const Pattern holder = static_cast<Pattern>(pattern | more);
         for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
           const DistinctRecord& record = distinct[static_cast<size_t>(d)];
-          if (int* const last = keys.Value(Masked(record.key, mask))) {
-            *last = std::max(*last, record.last);
-          }
+          const Key key = Masked(record.key, mask);
+          if (!inPart(key)) continue;
+          if (int* const last = keys.Value(key)) *last = std::max(*last, record.last);
         }
         if (more == 0) break;
       }
       for (int q = first; q < end; ++q) {
-        nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(keyOf(q));
+        const Key key = keyOf(q);
+        if (inPart(key)) nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(key);
       }
     }
   };
   const int threads = queries.size() < PARALLEL_QUERIES ? 1 : std::min(MachineThreads(), MAX_THREADS);
-  RunShares(std::min(threads, static_cast<int>(patterns.size())), answerPatterns);
+  RunShares(std::min(threads, static_cast<int>(tasks.size())), answerPatterns);
   return nearest;
 }

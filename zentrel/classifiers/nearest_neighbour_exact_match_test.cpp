@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "zentrel/classifiers/nearest_neighbour.h"
@@ -139,6 +140,62 @@ TEST(NearestNeighbourRunTest, LookupsSharedAmongThreadsGiveTheLiteralAnswers) {
   const std::vector<int> literal = LiteralAnswers(records, 1);
   EXPECT_EQ(RunAnswers(records, 1), literal);
   ExpectExactMatchesAgree(records, 1, literal);
+}
+
+// The last enabled record that answers every question the query answered
+// with the same codes, -1 for none: what an exact match must be.
+int LastExactMatch(const std::vector<SurveyRecord>& records, const SurveyRecord& query) {
+  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
+    if (records[i].enabled == 0) continue;
+    bool same = true;
+    for (int j = 1; j < ATTRIBUTE_COUNT && same; ++j) {
+      same = query.code[j] == NA_CODE || records[i].code[j] == query.code[j];
+    }
+    if (same) return i;
+  }
+  return -1;
+}
+
+TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAreLookedUpInParts) {
+  // So many copies of a few records that one pattern's queries are shared
+  // out in parts; a few answers missing give other patterns and later
+  // records that answer more.
+  RandomSurvey random(31);
+  const AnswerLists lists = random.Codebook(4);
+  std::vector<SurveyRecord> originals = random.Records(lists, 40, 0.0);
+  for (SurveyRecord& original : originals) {
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (original.code[j] == NA_CODE) original.code[j] = 1;
+    }
+  }
+  std::vector<SurveyRecord> records;
+  for (int i = 0; i < 240000; ++i) {
+    SurveyRecord record = originals[random.Between(0, 39)];
+    if (random.Chance(0.1)) record.code[random.Between(1, ATTRIBUTE_COUNT - 1)] = NA_CODE;
+    record.enabled = random.Chance(0.5) ? 1 : 0;
+    records.push_back(record);
+  }
+  // The answer for each distinct set of codes, found once.
+  std::map<std::vector<uint8_t>, int> expected;
+  for (uint8_t wanted : {0, 1}) {
+    const std::vector<int> exact =
+        FindExactMatches(records.data(), static_cast<int>(records.size()), wanted);
+    int answered = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].enabled != wanted) {
+        ASSERT_EQ(exact[i], -1) << "record " << i;
+        continue;
+      }
+      const std::vector<uint8_t> codes(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT);
+      const auto [at, added] = expected.try_emplace(codes, -1);
+      if (added) at->second = LastExactMatch(records, records[i]);
+      if (exact[i] >= 0) {
+        ++answered;
+        ASSERT_EQ(exact[i], at->second) << "record " << i << " wanted " << int{wanted};
+      }
+    }
+    EXPECT_GT(answered, 100000) << int{wanted};
+  }
 }
 
 // Enough searches for every thread to take many chunks: records drawn afresh

@@ -100,20 +100,21 @@ void GroupByPattern(std::vector<DistinctRecord>& distinct);
 // PATTERN_COUNT their count.
 std::vector<int> PatternStarts(const std::vector<DistinctRecord>& distinct);
 
-// Keys, each with an int. Open addressing, at most half full; a slot holds
-// its key, so that a probe reads nothing else.
+// Keys, each with an int. Open addressing, at most three quarters full (a
+// slot of 24 bytes for each key: the tables are the largest thing a run
+// holds); a slot holds its key, so that a probe reads nothing else.
 class ValueOfKey {
  public:
   // Room for `expected` keys before the table grows.
   explicit ValueOfKey(size_t expected = 0) {
-    slots.assign(std::bit_ceil(std::max<size_t>(8, expected * 2)), Slot{});
+    slots.assign(std::bit_ceil(std::max<size_t>(8, expected / 3 * 4 + 4)), Slot{});
   }
 
   // The value of `key`, which is added with `value` when it has none.
   int& Add(const Key& key, int value) {
     Slot* slot = Find(key);
     if (slot->used) return slot->value;
-    if (2 * (used + 1) > slots.size()) {
+    if (4 * (used + 1) > 3 * slots.size()) {
       Grow();
       slot = Find(key);
     }
