@@ -90,12 +90,43 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
     Pattern pattern;
     int part;
     int parts;
+    // The part's queries, queries[first .. end - 1].
+    int first;
+    int end;
+  };
+  const auto partOf = [](const Key& key, int parts) {
+    return static_cast<int>((HashOf(key) >> 32) * static_cast<uint64_t>(parts) >> 32);
   };
   std::vector<Task> tasks;
   for (const Pattern pattern : patterns) {
-    const int parts = static_cast<int>(std::clamp<int64_t>(
-        (groupStart[pattern + 1] - groupStart[pattern]) / QUERIES_PER_PART, 1, MAX_THREADS));
-    for (int part = 0; part < parts; ++part) tasks.push_back({pattern, part, parts});
+    const int first = groupStart[pattern];
+    const int end = groupStart[pattern + 1];
+    const int parts =
+        static_cast<int>(std::clamp<int64_t>((end - first) / QUERIES_PER_PART, 1, MAX_THREADS));
+    if (parts == 1) {
+      tasks.push_back({pattern, 0, 1, first, end});
+      continue;
+    }
+    // The pattern's queries put in order of their parts.
+    const Key mask = MaskOf(pattern);
+    std::vector<int> partStart(static_cast<size_t>(parts) + 1, 0);
+    std::vector<uint8_t> part(static_cast<size_t>(end - first));
+    for (int q = first; q < end; ++q) {
+      const Key key = Masked(KeyOf(records[queries[static_cast<size_t>(q)]]), mask);
+      part[static_cast<size_t>(q - first)] = static_cast<uint8_t>(partOf(key, parts));
+      ++partStart[part[static_cast<size_t>(q - first)] + 1u];
+    }
+    for (int k = 0; k < parts; ++k) partStart[k + 1] += partStart[k];
+    std::vector<int> inOrder(static_cast<size_t>(end - first));
+    std::vector<int> fill(partStart.begin(), partStart.end() - 1);
+    for (int q = first; q < end; ++q) {
+      inOrder[static_cast<size_t>(fill[part[static_cast<size_t>(q - first)]]++)] =
+          queries[static_cast<size_t>(q)];
+    }
+    std::copy(inOrder.begin(), inOrder.end(), queries.begin() + first);
+    for (int k = 0; k < parts; ++k) {
+      tasks.push_back({pattern, k, parts, first + partStart[k], first + partStart[k + 1]});
+    }
   }
   // Costliest first, so that no large one is left for the end.
   std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
@@ -110,25 +141,16 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       const Task& task = tasks[t];
       const Pattern pattern = task.pattern;
       const Key mask = MaskOf(pattern);
-      const auto inPart = [&](const Key& key) {
-        return task.parts == 1 ||
-               static_cast<int>((HashOf(key) >> 32) * static_cast<uint64_t>(task.parts) >> 32) ==
-                   task.part;
-      };
-      const int first = groupStart[pattern];
-      const int end = groupStart[pattern + 1];
+      const int first = task.first;
+      const int end = task.end;
       // The keys of the part's queries, each with the last enabled record
       // that has it; room at first for as many keys as records can match.
-      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern]) /
-                                          task.parts));
+      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
       // A query's own codes outside the pattern are NA and masked away.
       const auto keyOf = [&](int q) {
         return Masked(KeyOf(records[queries[static_cast<size_t>(q)]]), mask);
       };
-      for (int q = first; q < end; ++q) {
-        const Key key = keyOf(q);
-        if (inPart(key)) keys.Add(key, -1);
-      }
+      for (int q = first; q < end; ++q) keys.Add(keyOf(q), -1);
       // Every pattern that holds this one, its own included.
       const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
       for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
@@ -136,14 +158,13 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
         for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
           const DistinctRecord& record = distinct[static_cast<size_t>(d)];
           const Key key = Masked(record.key, mask);
-          if (!inPart(key)) continue;
+          if (task.parts > 1 && partOf(key, task.parts) != task.part) continue;
           if (int* const last = keys.Value(key)) *last = std::max(*last, record.last);
         }
         if (more == 0) break;
       }
       for (int q = first; q < end; ++q) {
-        const Key key = keyOf(q);
-        if (inPart(key)) nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(key);
+        nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(keyOf(q));
       }
     }
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zentrel/classifiers/nearest_neighbour.h"
+#include "zentrel/classifiers/nearest_neighbour_keys.h"
 #include "zentrel/classifiers/nearest_neighbour_reference.h"
 #include "zentrel/tests/random_survey.h"
 
@@ -195,6 +196,40 @@ TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAreLookedUpInParts) {
       }
     }
     EXPECT_GT(answered, 100000) << int{wanted};
+  }
+}
+
+// Tables of few and of many distinct records, sorted out on one thread and
+// on many: each distinct set of codes once, with its pattern and its last
+// enabled record, grouped by pattern.
+TEST(NearestNeighbourRunTest, DistinctRecordsAreEachSetOfCodesWithItsLastRecord) {
+  for (const int originalCount : {50, 100000}) {
+    RandomSurvey random(static_cast<uint32_t>(originalCount));
+    const AnswerLists lists = random.Codebook(9);
+    const std::vector<SurveyRecord> originals = random.Records(lists, originalCount, 0.0);
+    std::vector<SurveyRecord> records;
+    for (int i = 0; i < 150000; ++i) {
+      records.push_back(originals[random.Between(0, originalCount - 1)]);
+      records.back().enabled = random.Chance(0.2) ? 0 : 1;
+    }
+    std::map<std::vector<uint8_t>, int> expected;
+    for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+      if (records[i].enabled == 0) continue;
+      expected[std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT)] = i;
+    }
+    const std::vector<DistinctRecord> distinct =
+        DistinctEnabled(records.data(), static_cast<int>(records.size()));
+    ASSERT_EQ(distinct.size(), expected.size()) << originalCount;
+    for (size_t d = 0; d < distinct.size(); ++d) {
+      const SurveyRecord& last = records[static_cast<size_t>(distinct[d].last)];
+      EXPECT_EQ(expected.at(std::vector<uint8_t>(last.code + 1, last.code + ATTRIBUTE_COUNT)),
+                distinct[d].last);
+      EXPECT_TRUE(KeyOf(last) == distinct[d].key);
+      EXPECT_EQ(PatternOf(last), distinct[d].pattern);
+      if (d > 0) {
+        EXPECT_LE(distinct[d - 1].pattern, distinct[d].pattern);
+      }
+    }
   }
 }
 
