@@ -19,8 +19,10 @@ constexpr int PARALLEL_QUERIES = 4096;
 constexpr int64_t TABLE_ENTRY_COST = 16;
 // Each thread holds a table of its own: more threads, more memory.
 constexpr int MAX_THREADS = 8;
-// A pattern with more queries than this is shared out in parts.
+// A pattern with more queries than this is shared out in parts, when the
+// records streamed past them are too many for one thread's cache.
 constexpr int64_t QUERIES_PER_PART = 1 << 15;
+constexpr int64_t PARTED_RECORDS = 1 << 16;
 
 // For each pattern, how many distinct records answer every question of it:
 // the records streamed past its queries.
@@ -83,9 +85,9 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       patterns.push_back(static_cast<Pattern>(p));
     }
   }
-  // A pattern of many queries is shared out in parts, each taking the keys
-  // whose hash falls in its share (by the hash's high bits: the tables
-  // index by the low ones), so that no one thread is left with it.
+  // A pattern of many queries and records is shared out in parts, each
+  // taking the keys whose hash falls in its share (by the hash's high bits:
+  // the tables index by the low ones), so that no one thread is left with it.
   struct Task {
     Pattern pattern;
     int part;
@@ -101,8 +103,10 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
   for (const Pattern pattern : patterns) {
     const int first = groupStart[pattern];
     const int end = groupStart[pattern + 1];
-    const int parts =
-        static_cast<int>(std::clamp<int64_t>((end - first) / QUERIES_PER_PART, 1, MAX_THREADS));
+    const int parts = supersets[pattern] < PARTED_RECORDS
+                          ? 1
+                          : static_cast<int>(std::clamp<int64_t>((end - first) / QUERIES_PER_PART,
+                                                                 1, MAX_THREADS));
     if (parts == 1) {
       tasks.push_back({pattern, 0, 1, first, end});
       continue;

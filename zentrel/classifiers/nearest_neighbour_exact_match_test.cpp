@@ -157,10 +157,10 @@ int LastExactMatch(const std::vector<SurveyRecord>& records, const SurveyRecord&
   return -1;
 }
 
-TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAreLookedUpInParts) {
-  // So many copies of a few records that one pattern's queries are shared
-  // out in parts; a few answers missing give other patterns and later
-  // records that answer more.
+TEST(NearestNeighbourRunTest, PatternsOfManyQueriesOfFewRecordsAreLookedUp) {
+  // So many copies of a few records that one pattern holds most of the
+  // queries; a few answers missing give other patterns and later records
+  // that answer more.
   RandomSurvey random(31);
   const AnswerLists lists = random.Codebook(4);
   std::vector<SurveyRecord> originals = random.Records(lists, 40, 0.0);
@@ -196,6 +196,41 @@ TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAreLookedUpInParts) {
       }
     }
     EXPECT_GT(answered, 100000) << int{wanted};
+  }
+}
+
+TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAndRecordsAreLookedUpInParts) {
+  // Every question answered: a query's exact match is the last enabled
+  // record with its very codes, and there are enough of both for the
+  // lookups to be shared out in parts.
+  RandomSurvey random(41);
+  const AnswerLists lists = random.Codebook(9);
+  std::vector<SurveyRecord> originals = random.Records(lists, 150000, 0.0);
+  for (SurveyRecord& original : originals) {
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (original.code[j] == NA_CODE) original.code[j] = 1;
+    }
+  }
+  std::vector<SurveyRecord> records;
+  for (int i = 0; i < 220000; ++i) {
+    records.push_back(originals[random.Between(0, 149999)]);
+    records.back().enabled = random.Chance(0.5) ? 1 : 0;
+  }
+  std::map<std::vector<uint8_t>, int> lastOf;
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+    if (records[i].enabled != 0) {
+      lastOf[std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT)] = i;
+    }
+  }
+  for (uint8_t wanted : {0, 1}) {
+    const std::vector<int> exact =
+        FindExactMatches(records.data(), static_cast<int>(records.size()), wanted);
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].enabled != wanted) continue;
+      const auto at =
+          lastOf.find(std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT));
+      ASSERT_EQ(exact[i], at == lastOf.end() ? -1 : at->second) << "record " << i;
+    }
   }
 }
 

@@ -38,6 +38,9 @@ constexpr int QUERIES_PER_THREAD = 1024;
 // Tables built at once, each on its thread, from this many distinct records.
 constexpr int TABLES_AT_ONCE = 4;
 constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
+// Each table holds a copy of its records' codes: from this many distinct
+// records on, half as many are built at once.
+constexpr size_t LARGE_TABLE_RECORDS = 1 << 19;
 // Once this many queries have all their tables looked up, the lookups go on
 // only while more than one in PILOT_SHARE of them was answered.
 constexpr int64_t PILOT_QUERIES = 1024;
@@ -421,7 +424,8 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   int64_t queriesAnswered = 0;
   const int builders =
       distinct.size() < PARALLEL_TABLE_RECORDS ? 1 : std::min(TABLES_AT_ONCE, machineThreads);
-  for (size_t first = 0; first < worthIt.size(); first += TABLES_AT_ONCE) {
+  const size_t atOnce = distinct.size() < LARGE_TABLE_RECORDS ? TABLES_AT_ONCE : TABLES_AT_ONCE / 2;
+  for (size_t first = 0; first < worthIt.size(); first += atOnce) {
     if (stopped()) return;
     // Where few of the queries done were answered (records far from one
     // another, such as random answers), the rest are left to the search.
@@ -432,7 +436,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
       }
       break;
     }
-    const int count = static_cast<int>(std::min<size_t>(TABLES_AT_ONCE, worthIt.size() - first));
+    const int count = static_cast<int>(std::min(atOnce, worthIt.size() - first));
     std::vector<KeyTable> tables;
     tables.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) tables.emplace_back(distinct, worthIt[first + k]->questions);
