@@ -37,6 +37,7 @@ constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
 // Searches handed to a thread at a time: one pass of the scan, small enough
 // that threads finish together and that a report or a stop comes soon.
 constexpr int SEARCH_CHUNK = NearestNeighbourIndex::SCAN_BATCH;
+constexpr int FEWEST_IN_CHUNK = 16;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -405,11 +406,14 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
   lookedUp = recordCount - total;
   if (progress != nullptr) report();
   std::atomic<int> nextChunk{0};
+  // A few searches are shared out in smaller chunks, so that every thread
+  // takes some.
+  const int chunk = std::clamp(total / (2 * MachineThreads()), FEWEST_IN_CHUNK, SEARCH_CHUNK);
   const auto searchChunks = [&](int share) {
     while (!stop.load(std::memory_order_relaxed)) {
-      const int first = nextChunk.fetch_add(SEARCH_CHUNK);
+      const int first = nextChunk.fetch_add(chunk);
       if (first >= total) return;
-      const int last = std::min(first + SEARCH_CHUNK, total);
+      const int last = std::min(first + chunk, total);
       const SurveyRecord* queries[SEARCH_CHUNK];
       int answers[SEARCH_CHUNK];
       for (int q = first; q < last; ++q) queries[q - first] = &records[searched[static_cast<size_t>(q)]];

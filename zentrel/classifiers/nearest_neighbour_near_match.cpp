@@ -45,7 +45,7 @@ constexpr size_t LARGE_TABLE_RECORDS = 1 << 19;
 // only while more than one in PILOT_SHARE of them was answered.
 constexpr int64_t PILOT_QUERIES = 1024;
 constexpr int64_t PILOT_SHARE = 8;
-// The sparse records (see SettleAgainstSparseRecords) are scanned while they
+// The sparse records (see SETTLED_BEYOND) are scanned while they
 // are at most one in this many of the enabled records: laying them out costs
 // about as much as a few scans of them.
 constexpr int64_t SPARSE_SHARE = 4;
@@ -415,6 +415,22 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
     return a->before.back() > b->before.back();
   });
   const auto below = [&](size_t g) { return BelowTheBest(records[grouped[g]], found[g]); };
+  // How many distinct records leave at least n questions unanswered, and
+  // whether a query that far below the best can be answered: found near
+  // enough, or settled against few enough such records.
+  std::vector<int64_t> sparseCount(ATTRIBUTE_COUNT + 1, 0);
+  for (const DistinctRecord& record : distinct) {
+    ++sparseCount[static_cast<size_t>(ATTRIBUTE_COUNT - 1 -
+                                      std::popcount(static_cast<unsigned>(record.pattern)))];
+  }
+  for (int n = ATTRIBUTE_COUNT - 1; n > 0; --n) sparseCount[n - 1] += sparseCount[n];
+  const auto answerable = [&](int distance) {
+    if (distance <= differences) return true;
+    if (distance > differences + SETTLED_BEYOND) return false;
+    return options.whateverItCosts ||
+           SPARSE_SHARE * sparseCount[static_cast<size_t>(SparseEnough(differences, distance))] <=
+               enabledCount;
+  };
   // Tables left to look up for each pattern's queries.
   std::vector<int> keysLeft(PATTERN_COUNT, 0);
   for (const KeyUse* key : worthIt) {
@@ -451,7 +467,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
         if (--keysLeft[pattern] > 0) continue;
         for (int g = groupStart[pattern]; g < groupStart[pattern + 1]; ++g) {
           ++queriesDone;
-          if (below(static_cast<size_t>(g)) <= differences + SETTLED_BEYOND) ++queriesAnswered;
+          if (answerable(below(static_cast<size_t>(g)))) ++queriesAnswered;
         }
       }
     }
@@ -467,18 +483,14 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
     const int distance = below(g);
     if (distance <= differences) {
       nearest[static_cast<size_t>(grouped[g])] = found[g].last;
-    } else if (distance <= differences + SETTLED_BEYOND) {
+    } else if (answerable(distance)) {
       unsettled[static_cast<size_t>(SparseEnough(differences, distance))].push_back(g);
     }
   }
-  for (int unanswered = 1; unanswered < ATTRIBUTE_COUNT; ++unanswered) {
+  for (int unanswered = 0; unanswered < ATTRIBUTE_COUNT; ++unanswered) {
     const std::vector<size_t>& queriesOf = unsettled[static_cast<size_t>(unanswered)];
     if (queriesOf.empty()) continue;
     const SparseRecords sparse = SparseRecordsOf(distinct, unanswered);
-    if (!options.whateverItCosts &&
-        SPARSE_SHARE * static_cast<int64_t>(sparse.table.size()) > enabledCount) {
-      continue;
-    }
     step();
     SettleAgainst(sparse, records, grouped, found, queriesOf, stop);
     if (stopped()) return;
