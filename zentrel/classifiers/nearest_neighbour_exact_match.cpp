@@ -147,28 +147,46 @@ std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, 
       const Key mask = MaskOf(pattern);
       const int first = task.first;
       const int end = task.end;
-      // The keys of the part's queries, each with the last enabled record
-      // that has it; room at first for as many keys as records can match.
-      ValueOfKey keys(static_cast<size_t>(std::min<int64_t>(end - first, supersets[pattern])));
       // A query's own codes outside the pattern are NA and masked away.
       const auto keyOf = [&](int q) {
         return Masked(KeyOf(records[queries[static_cast<size_t>(q)]]), mask);
       };
-      for (int q = first; q < end; ++q) keys.Add(keyOf(q), -1);
-      // Every pattern that holds this one, its own included.
-      const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
-      for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
-        const Pattern holder = static_cast<Pattern>(pattern | more);
-        for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
-          const DistinctRecord& record = distinct[static_cast<size_t>(d)];
-          const Key key = Masked(record.key, mask);
-          if (task.parts > 1 && partOf(key, task.parts) != task.part) continue;
-          if (int* const last = keys.Value(key)) *last = std::max(*last, record.last);
+      // Every distinct record of the part that answers the pattern's
+      // questions: the records of every pattern that holds this one, its
+      // own included.
+      const auto streamRecords = [&](const auto& take) {
+        const Pattern free = static_cast<Pattern>(ALL_QUESTIONS & ~pattern);
+        for (Pattern more = free;; more = static_cast<Pattern>((more - 1) & free)) {
+          const Pattern holder = static_cast<Pattern>(pattern | more);
+          for (int d = groups[holder]; d < groups[holder + 1]; ++d) {
+            const DistinctRecord& record = distinct[static_cast<size_t>(d)];
+            const Key key = Masked(record.key, mask);
+            if (task.parts == 1 || partOf(key, task.parts) == task.part) take(key, record.last);
+          }
+          if (more == 0) break;
         }
-        if (more == 0) break;
-      }
-      for (int q = first; q < end; ++q) {
-        nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(keyOf(q));
+      };
+      // The smaller side goes in the table, each key with the last enabled
+      // record that has it.
+      if (supersets[pattern] <= end - first) {
+        ValueOfKey keys(static_cast<size_t>(supersets[pattern] / task.parts));
+        streamRecords([&](const Key& key, int last) {
+          int& kept = keys.Add(key, last);
+          kept = std::max(kept, last);
+        });
+        for (int q = first; q < end; ++q) {
+          const int* const last = keys.Value(keyOf(q));
+          nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = last ? *last : -1;
+        }
+      } else {
+        ValueOfKey keys(static_cast<size_t>(end - first));
+        for (int q = first; q < end; ++q) keys.Add(keyOf(q), -1);
+        streamRecords([&](const Key& key, int last) {
+          if (int* const kept = keys.Value(key)) *kept = std::max(*kept, last);
+        });
+        for (int q = first; q < end; ++q) {
+          nearest[static_cast<size_t>(queries[static_cast<size_t>(q)])] = *keys.Value(keyOf(q));
+        }
       }
     }
   };
