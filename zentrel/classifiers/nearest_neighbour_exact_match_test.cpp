@@ -157,18 +157,23 @@ int LastExactMatch(const std::vector<SurveyRecord>& records, const SurveyRecord&
   return -1;
 }
 
+// The records with every question answered, code 1 where they had none.
+std::vector<SurveyRecord> AllAnswered(std::vector<SurveyRecord> records) {
+  for (SurveyRecord& record : records) {
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (record.code[j] == NA_CODE) record.code[j] = 1;
+    }
+  }
+  return records;
+}
+
 TEST(NearestNeighbourRunTest, PatternsOfManyQueriesOfFewRecordsAreLookedUp) {
   // So many copies of a few records that one pattern holds most of the
   // queries; a few answers missing give other patterns and later records
   // that answer more.
   RandomSurvey random(31);
   const AnswerLists lists = random.Codebook(4);
-  std::vector<SurveyRecord> originals = random.Records(lists, 40, 0.0);
-  for (SurveyRecord& original : originals) {
-    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      if (original.code[j] == NA_CODE) original.code[j] = 1;
-    }
-  }
+  const std::vector<SurveyRecord> originals = AllAnswered(random.Records(lists, 40, 0.0));
   std::vector<SurveyRecord> records;
   for (int i = 0; i < 240000; ++i) {
     SurveyRecord record = originals[random.Between(0, 39)];
@@ -205,12 +210,7 @@ TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAndRecordsAreLookedUpInParts)
   // lookups to be shared out in parts.
   RandomSurvey random(41);
   const AnswerLists lists = random.Codebook(9);
-  std::vector<SurveyRecord> originals = random.Records(lists, 150000, 0.0);
-  for (SurveyRecord& original : originals) {
-    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      if (original.code[j] == NA_CODE) original.code[j] = 1;
-    }
-  }
+  const std::vector<SurveyRecord> originals = AllAnswered(random.Records(lists, 150000, 0.0));
   std::vector<SurveyRecord> records;
   for (int i = 0; i < 220000; ++i) {
     records.push_back(originals[random.Between(0, 149999)]);
