@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "shared/thread_shares.h"
@@ -33,9 +34,10 @@ constexpr signed char PAST_THE_END_SCORE = -100;
 // Each thread searches at least this many records in all (queries times
 // enabled records): starting a thread costs more than fewer would save.
 constexpr int64_t RECORDS_PER_THREAD = int64_t{1} << 22;
-// Searches handed to a thread at a time: small enough that threads finish
-// together and that a report or a stop comes soon.
-constexpr int SEARCH_CHUNK = 32;
+// Searches handed to a thread at a time: one pass of the scan, small enough
+// that threads finish together and that a report or a stop comes soon.
+constexpr int SEARCH_CHUNK = NearestNeighbourIndex::SCAN_BATCH;
+constexpr int FEWEST_IN_CHUNK = 16;
 constexpr std::chrono::milliseconds SEARCH_REPORT_INTERVAL(SEARCH_PROGRESS_INTERVAL_MS);
 
 // The single query scans the table in place, eight codes to a 64-bit word:
@@ -99,7 +101,6 @@ struct ScannedBlocks {
   const Block* blocks;
   int blockCount;
   const int* tableIndex;
-  const signed char* lastBlockStart;
 };
 
 // One score or code per record: a byte lane each.
@@ -118,67 +119,127 @@ struct LanesOf<64> {
   using Type = signed char __attribute__((vector_size(64)));
 };
 
+// What a batch of queries asks of each question: the codes its queries
+// answered it with, and NA where one skipped it. Each is a slot, compared
+// with a part's codes once for all the queries that ask it.
+struct BatchSlots {
+  static constexpr int MOST = (ATTRIBUTE_COUNT - 1) * NearestNeighbourIndex::SCAN_BATCH;
+  int count = 0;
+  uint8_t question[MOST];
+  signed char code[MOST];
+  // What a record with the slot's code adds to its score, which starts
+  // from -1 for each of the record's answers and +1 for each question the
+  // query skipped: on a question the query answered, 2 for the same code
+  // (+1 in all, where another code stays at -1 and no answer at 0); on one
+  // it skipped, -1 where the record has no answer either, so that every
+  // skipped question comes to 0.
+  signed char weight[MOST];
+  // The slot of each question and code, -1 for none yet.
+  int16_t slotOf[ATTRIBUTE_COUNT][256];
+
+  BatchSlots() { std::memset(slotOf, -1, sizeof slotOf); }
+
+  uint16_t SlotOf(int j, uint8_t asked) {
+    int16_t& slot = slotOf[j][asked];
+    if (slot < 0) {
+      slot = static_cast<int16_t>(count);
+      question[count] = static_cast<uint8_t>(j);
+      code[count] = static_cast<signed char>(asked);
+      weight[count++] = asked == NA_CODE ? -1 : 2;
+    }
+    return static_cast<uint16_t>(slot);
+  }
+};
+
+// A query as the index's scan asks it, kept small: the scan goes through
+// all the queries of a batch for each part of a block.
+struct AskedQuery {
+  // The slot of each question 1..13.
+  uint16_t slot[ATTRIBUTE_COUNT - 1];
+  signed char answeredCount = 0;
+  signed char skippedCount = 0;
+  // Raised to the highest score there is once no earlier record can beat
+  // it, so that no part of the scan stops for it again.
+  signed char bestScore = -14;
+  int result = -1;
+};
+
+// The scores of WIDTH records of a part, where added[s] holds what slot s
+// adds in each lane. The score is 2 * matches - the questions both
+// answered, and those are the record's answers (`unanswered` holds minus
+// their count: column 0 of the block) but for those on the questions the
+// query skipped.
+template <int WIDTH>
+[[gnu::always_inline]] inline void ScoresOf(const typename LanesOf<WIDTH>::Type& unanswered,
+                                            const typename LanesOf<WIDTH>::Type* added,
+                                            const AskedQuery& query,
+                                            typename LanesOf<WIDTH>::Type& score) {
+  score = unanswered + query.skippedCount;
+  for (int j = 0; j < ATTRIBUTE_COUNT - 1; ++j) score += added[query.slot[j]];
+}
+
+// Whether any lane is -1 (the others being 0).
+template <int WIDTH>
+[[gnu::always_inline]] inline bool AnyLane(const typename LanesOf<WIDTH>::Type& lanes) {
+  uint64_t words[WIDTH / 8];
+  __builtin_memcpy(words, &lanes, WIDTH);
+  uint64_t any = 0;
+  for (const uint64_t word : words) any |= word;
+  return any != 0;
+}
+
 // The index's scan, `WIDTH` records at once, for up to SCAN_BATCH queries
 // in one pass over the blocks, so that each part of a block is read from
 // memory once for all of them: the blocks from the last to the first, each
 // in parts of WIDTH lanes from its end, every query in the same order as
-// if it were alone. Inlined into one function per vector width, each
-// compiled for the instructions of its width.
+// if it were alone. A part seldom beats any query's best once the scan is
+// under way, so whether it beats one is asked once for all of them.
+// Inlined into one function per vector width, each compiled for the
+// instructions of its width.
 template <int WIDTH>
 [[gnu::always_inline]] inline void ScanBlocks(const ScannedBlocks& scanned,
                                               const SurveyRecord* const* queries, int count,
                                               int* results) {
   using Lanes = typename LanesOf<WIDTH>::Type;
-  struct Asked {
-    // Only the questions the query answered add to a score.
-    int answered[ATTRIBUTE_COUNT];
-    Lanes answers[ATTRIBUTE_COUNT];
-    int answeredCount = 0;
-    int bestScore = -14;
-    int result = -1;
-    bool done = false;
-  };
-  Asked asked[SCAN_BATCH];
+  const auto slots = std::make_unique<BatchSlots>();
+  AskedQuery asked[SCAN_BATCH];
   for (int q = 0; q < count; ++q) {
-    Asked& query = asked[q];
+    AskedQuery& query = asked[q];
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
-      if (queries[q]->code[j] == NA_CODE) continue;
-      query.answers[query.answeredCount] = Lanes{} + static_cast<signed char>(queries[q]->code[j]);
-      query.answered[query.answeredCount++] = j;
+      const uint8_t code = queries[q]->code[j];
+      ++(code == NA_CODE ? query.skippedCount : query.answeredCount);
+      query.slot[j - 1] = slots->SlotOf(j, code);
     }
   }
-  const Lanes unanswered = Lanes{} + static_cast<signed char>(NA_CODE);
+  // What each slot adds to the scores of a part, WIDTH bytes each.
+  const std::unique_ptr<Lanes[]> addedSlots(new Lanes[static_cast<size_t>(slots->count)]);
+  Lanes* const added = addedSlots.get();
 
   int open = count;
   for (int b = scanned.blockCount - 1; b >= 0 && open > 0; --b) {
     const Block& block = scanned.blocks[b];
-    const bool last = b + 1 == scanned.blockCount;
     for (int first = LANES - WIDTH; first >= 0 && open > 0; first -= WIDTH) {
-      Lanes start{};
-      if (last) __builtin_memcpy(&start, scanned.lastBlockStart + first, WIDTH);
       Lanes column[ATTRIBUTE_COUNT];
-      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      for (int j = 0; j < ATTRIBUTE_COUNT; ++j) {
         __builtin_memcpy(&column[j], block.column[j] + first, WIDTH);
       }
+      for (int s = 0; s < slots->count; ++s) {
+        // Comparisons give -1 in a lane where they hold.
+        added[s] = (column[slots->question[s]] == slots->code[s]) & slots->weight[s];
+      }
+      Lanes anyAbove{};
       for (int q = 0; q < count; ++q) {
-        Asked& query = asked[q];
-        if (query.done) continue;
-        Lanes score = start;
-        for (int a = 0; a < query.answeredCount; ++a) {
-          const Lanes codes = column[query.answered[a]];
-          // Comparisons give -1 in a lane where they hold. An answered
-          // question adds +1 on a match and -1 on a mismatch: 2 * match -
-          // answered.
-          const Lanes match = codes == query.answers[a];
-          const Lanes bothAnswered = codes != unanswered;
-          score = score - match - match + bothAnswered;
-        }
-        const Lanes above = score > (Lanes{} + static_cast<signed char>(query.bestScore));
-        uint64_t words[WIDTH / 8];
-        __builtin_memcpy(words, &above, WIDTH);
-        uint64_t any = 0;
-        for (const uint64_t word : words) any |= word;
-        if (any == 0) continue;
+        Lanes score;
+        ScoresOf<WIDTH>(column[0], added, asked[q], score);
+        anyAbove |= score > asked[q].bestScore;
+      }
+      if (!AnyLane<WIDTH>(anyAbove)) continue;
+      for (int q = 0; q < count; ++q) {
+        AskedQuery& query = asked[q];
+        Lanes score;
+        ScoresOf<WIDTH>(column[0], added, query, score);
+        const Lanes above = score > query.bestScore;
+        if (!AnyLane<WIDTH>(above)) continue;
         // The highest score of the part, the later lane on a tie.
         for (int lane = WIDTH - 1; lane >= 0; --lane) {
           if (score[lane] > query.bestScore) {
@@ -188,7 +249,7 @@ template <int WIDTH>
         }
         // No earlier record can score more.
         if (query.bestScore == query.answeredCount) {
-          query.done = true;
+          query.bestScore = ATTRIBUTE_COUNT - 1;
           --open;
         }
       }
@@ -247,17 +308,18 @@ NearestNeighbourIndex::NearestNeighbourIndex(const SurveyRecord* records, int re
     const int lane = static_cast<int>(tableIndex.size() % LANES);
     if (lane == 0) {
       Block& block = blocks.emplace_back();
-      // Lanes past the last record read as unanswered.
+      // Lanes past the last record read as unanswered, and start so low
+      // that they are never chosen.
       std::memset(block.column, NA_CODE, sizeof block.column);
+      std::memset(block.column[0], PAST_THE_END_SCORE, sizeof block.column[0]);
     }
+    int answered = 0;
     for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
       blocks.back().column[j][lane] = static_cast<signed char>(records[i].code[j]);
+      answered += records[i].code[j] != NA_CODE ? 1 : 0;
     }
+    blocks.back().column[0][lane] = static_cast<signed char>(-answered);
     tableIndex.push_back(i);
-  }
-  const int used = static_cast<int>(tableIndex.size() % LANES);
-  for (int lane = used == 0 ? LANES : used; lane < LANES; ++lane) {
-    lastBlockStart[lane] = PAST_THE_END_SCORE;
   }
 }
 
@@ -270,8 +332,7 @@ int NearestNeighbourIndex::FindNearest(const SurveyRecord& query) const {
 
 void NearestNeighbourIndex::FindNearestOfBatch(const SurveyRecord* const* queries, int count,
                                                int* results) const {
-  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data(),
-                              lastBlockStart};
+  const ScannedBlocks scanned{blocks.data(), static_cast<int>(blocks.size()), tableIndex.data()};
   for (int first = 0; first < count; first += SCAN_BATCH) {
     const int batch = std::min(SCAN_BATCH, count - first);
     switch (scanWidth.load(std::memory_order_relaxed)) {
@@ -345,11 +406,14 @@ std::vector<int> FindNearestOfEach(const NearestNeighbourIndex& index, const Sur
   lookedUp = recordCount - total;
   if (progress != nullptr) report();
   std::atomic<int> nextChunk{0};
+  // A few searches are shared out in smaller chunks, so that every thread
+  // takes some.
+  const int chunk = std::clamp(total / (2 * MachineThreads()), FEWEST_IN_CHUNK, SEARCH_CHUNK);
   const auto searchChunks = [&](int share) {
     while (!stop.load(std::memory_order_relaxed)) {
-      const int first = nextChunk.fetch_add(SEARCH_CHUNK);
+      const int first = nextChunk.fetch_add(chunk);
       if (first >= total) return;
-      const int last = std::min(first + SEARCH_CHUNK, total);
+      const int last = std::min(first + chunk, total);
       const SurveyRecord* queries[SEARCH_CHUNK];
       int answers[SEARCH_CHUNK];
       for (int q = first; q < last; ++q) queries[q - first] = &records[searched[static_cast<size_t>(q)]];

@@ -23,12 +23,13 @@ class NearestNeighbourIndex {
   // The same for `count` queries, into results[0 .. count - 1]: a pass over
   // the records serves SCAN_BATCH queries at once.
   void FindNearestOfBatch(const SurveyRecord* const* queries, int count, int* results) const;
-  static constexpr int SCAN_BATCH = 32;
+  static constexpr int SCAN_BATCH = 128;
 
   // Records to a block: the widest scan's lanes.
   static constexpr int LANES = 64;
   // Sixty-four enabled records in table order: their codes of question j in
-  // column[j] (column 0 unused), a byte each.
+  // column[j], a byte each, and in column[0] minus the number of questions
+  // each answered (far lower for the lanes past the last record).
   struct Block {
     alignas(LANES) signed char column[ATTRIBUTE_COUNT][LANES];
   };
@@ -37,9 +38,6 @@ class NearestNeighbourIndex {
   std::vector<Block> blocks;
   // Table index of each enabled record, in table order.
   std::vector<int> tableIndex;
-  // Starting scores of the last block: lanes past the last record start so
-  // low that they can never be chosen.
-  alignas(LANES) signed char lastBlockStart[LANES] = {};
 };
 
 // The index scores 16, 32 or 64 records at once, as wide as the processor's

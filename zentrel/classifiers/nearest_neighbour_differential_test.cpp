@@ -95,7 +95,8 @@ TEST_P(ScanWidthTest, EachWidthGivesTheLiteralAnswer) {
     const std::vector<SurveyRecord> records = random.Records(lists, count, 0.3);
     // More queries than a batch holds, each batch ending in a different
     // place.
-    std::vector<SurveyRecord> queries = random.Records(lists, random.Between(1, 40), 0.0);
+    std::vector<SurveyRecord> queries =
+        random.Records(lists, random.Between(1, NearestNeighbourIndex::SCAN_BATCH + 40), 0.0);
     for (int i = 0; i < count && i < 30; ++i) queries.push_back(records[random.Between(0, count - 1)]);
     const NearestNeighbourIndex index(records.data(), count);
     std::vector<const SurveyRecord*> asked;

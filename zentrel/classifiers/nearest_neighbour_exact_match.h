@@ -16,14 +16,16 @@
 // For every record whose enabled byte is `wanted`, that last enabled record;
 // -1 where none exists or where looking it up would cost more than the
 // search (the search then decides). Records of one pattern of answered
-// questions are looked up together in one hash table of the enabled records
-// that answer all of those questions. `betweenSteps`, when given, is called
-// on the calling thread between the steps of the work, none of them long.
+// questions are looked up together: they are put in a hash table by their
+// codes on that pattern, and the distinct enabled records that answer all
+// of its questions are streamed past them. `betweenSteps`, when given, is
+// called on the calling thread between the steps of the work, none of them
+// long.
 std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
                                   const std::function<void()>& betweenSteps = {});
 
-// The same with the table's distinct enabled records (DistinctEnabled) at
-// hand.
+// The same with the table's distinct enabled records at hand, grouped by
+// pattern as DistinctEnabled gives them.
 std::vector<int> FindExactMatches(const SurveyRecord* records, int recordCount, uint8_t wanted,
                                   const std::vector<DistinctRecord>& distinct,
                                   const std::function<void()>& betweenSteps = {});

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "zentrel/classifiers/nearest_neighbour.h"
+#include "zentrel/classifiers/nearest_neighbour_keys.h"
 #include "zentrel/classifiers/nearest_neighbour_reference.h"
 #include "zentrel/tests/random_survey.h"
 
@@ -139,6 +141,131 @@ TEST(NearestNeighbourRunTest, LookupsSharedAmongThreadsGiveTheLiteralAnswers) {
   const std::vector<int> literal = LiteralAnswers(records, 1);
   EXPECT_EQ(RunAnswers(records, 1), literal);
   ExpectExactMatchesAgree(records, 1, literal);
+}
+
+// The last enabled record that answers every question the query answered
+// with the same codes, -1 for none: what an exact match must be.
+int LastExactMatch(const std::vector<SurveyRecord>& records, const SurveyRecord& query) {
+  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
+    if (records[i].enabled == 0) continue;
+    bool same = true;
+    for (int j = 1; j < ATTRIBUTE_COUNT && same; ++j) {
+      same = query.code[j] == NA_CODE || records[i].code[j] == query.code[j];
+    }
+    if (same) return i;
+  }
+  return -1;
+}
+
+// The records with every question answered, code 1 where they had none.
+std::vector<SurveyRecord> AllAnswered(std::vector<SurveyRecord> records) {
+  for (SurveyRecord& record : records) {
+    for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+      if (record.code[j] == NA_CODE) record.code[j] = 1;
+    }
+  }
+  return records;
+}
+
+TEST(NearestNeighbourRunTest, PatternsOfManyQueriesOfFewRecordsAreLookedUp) {
+  // So many copies of a few records that one pattern holds most of the
+  // queries; a few answers missing give other patterns and later records
+  // that answer more.
+  RandomSurvey random(31);
+  const AnswerLists lists = random.Codebook(4);
+  const std::vector<SurveyRecord> originals = AllAnswered(random.Records(lists, 40, 0.0));
+  std::vector<SurveyRecord> records;
+  for (int i = 0; i < 240000; ++i) {
+    SurveyRecord record = originals[random.Between(0, 39)];
+    if (random.Chance(0.1)) record.code[random.Between(1, ATTRIBUTE_COUNT - 1)] = NA_CODE;
+    record.enabled = random.Chance(0.5) ? 1 : 0;
+    records.push_back(record);
+  }
+  // The answer for each distinct set of codes, found once.
+  std::map<std::vector<uint8_t>, int> expected;
+  for (uint8_t wanted : {0, 1}) {
+    const std::vector<int> exact =
+        FindExactMatches(records.data(), static_cast<int>(records.size()), wanted);
+    int answered = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].enabled != wanted) {
+        ASSERT_EQ(exact[i], -1) << "record " << i;
+        continue;
+      }
+      const std::vector<uint8_t> codes(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT);
+      const auto [at, added] = expected.try_emplace(codes, -1);
+      if (added) at->second = LastExactMatch(records, records[i]);
+      if (exact[i] >= 0) {
+        ++answered;
+        ASSERT_EQ(exact[i], at->second) << "record " << i << " wanted " << int{wanted};
+      }
+    }
+    EXPECT_GT(answered, 100000) << int{wanted};
+  }
+}
+
+TEST(NearestNeighbourRunTest, PatternsOfManyQueriesAndRecordsAreLookedUpInParts) {
+  // Every question answered: a query's exact match is the last enabled
+  // record with its very codes, and there are enough of both for the
+  // lookups to be shared out in parts.
+  RandomSurvey random(41);
+  const AnswerLists lists = random.Codebook(9);
+  const std::vector<SurveyRecord> originals = AllAnswered(random.Records(lists, 150000, 0.0));
+  std::vector<SurveyRecord> records;
+  for (int i = 0; i < 220000; ++i) {
+    records.push_back(originals[random.Between(0, 149999)]);
+    records.back().enabled = random.Chance(0.5) ? 1 : 0;
+  }
+  std::map<std::vector<uint8_t>, int> lastOf;
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+    if (records[i].enabled != 0) {
+      lastOf[std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT)] = i;
+    }
+  }
+  for (uint8_t wanted : {0, 1}) {
+    const std::vector<int> exact =
+        FindExactMatches(records.data(), static_cast<int>(records.size()), wanted);
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].enabled != wanted) continue;
+      const auto at =
+          lastOf.find(std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT));
+      ASSERT_EQ(exact[i], at == lastOf.end() ? -1 : at->second) << "record " << i;
+    }
+  }
+}
+
+// Tables of few and of many distinct records, sorted out on one thread and
+// on many: each distinct set of codes once, with its pattern and its last
+// enabled record, grouped by pattern.
+TEST(NearestNeighbourRunTest, DistinctRecordsAreEachSetOfCodesWithItsLastRecord) {
+  for (const int originalCount : {50, 100000}) {
+    RandomSurvey random(static_cast<uint32_t>(originalCount));
+    const AnswerLists lists = random.Codebook(9);
+    const std::vector<SurveyRecord> originals = random.Records(lists, originalCount, 0.0);
+    std::vector<SurveyRecord> records;
+    for (int i = 0; i < 150000; ++i) {
+      records.push_back(originals[random.Between(0, originalCount - 1)]);
+      records.back().enabled = random.Chance(0.2) ? 0 : 1;
+    }
+    std::map<std::vector<uint8_t>, int> expected;
+    for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+      if (records[i].enabled == 0) continue;
+      expected[std::vector<uint8_t>(records[i].code + 1, records[i].code + ATTRIBUTE_COUNT)] = i;
+    }
+    const std::vector<DistinctRecord> distinct =
+        DistinctEnabled(records.data(), static_cast<int>(records.size()));
+    ASSERT_EQ(distinct.size(), expected.size()) << originalCount;
+    for (size_t d = 0; d < distinct.size(); ++d) {
+      const SurveyRecord& last = records[static_cast<size_t>(distinct[d].last)];
+      EXPECT_EQ(expected.at(std::vector<uint8_t>(last.code + 1, last.code + ATTRIBUTE_COUNT)),
+                distinct[d].last);
+      EXPECT_TRUE(KeyOf(last) == distinct[d].key);
+      EXPECT_EQ(PatternOf(last), distinct[d].pattern);
+      if (d > 0) {
+        EXPECT_LE(distinct[d - 1].pattern, distinct[d].pattern);
+      }
+    }
+  }
 }
 
 // Enough searches for every thread to take many chunks: records drawn afresh

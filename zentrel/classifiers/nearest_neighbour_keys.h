@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -88,59 +89,67 @@ struct DistinctRecord {
   int last;
 };
 
-// The enabled records' distinct sets of codes, in the order of their first
-// record in the table.
+// The enabled records' distinct sets of codes, grouped by pattern (see
+// GroupByPattern).
 std::vector<DistinctRecord> DistinctEnabled(const SurveyRecord* records, int recordCount);
 
-// The keys of distinct records under one mask, each with the last record
-// index kept for it. Open addressing, at most half full; a slot names its
-// key by the distinct record it came from, which keeps it at 8 bytes.
-class LastOfKey {
+// Puts the records of each pattern together, the patterns in increasing
+// order; the order within a group is left open.
+void GroupByPattern(std::vector<DistinctRecord>& distinct);
+// Where each pattern's group starts in records grouped by pattern, and at
+// PATTERN_COUNT their count.
+std::vector<int> PatternStarts(const std::vector<DistinctRecord>& distinct);
+
+// Keys, each with an int. Open addressing, at most three quarters full (a
+// slot of 24 bytes for each key: the tables are the largest thing a run
+// holds); a slot holds its key, so that a probe reads nothing else.
+class ValueOfKey {
  public:
-  // `distinct` must outlive the table; records may be appended to it.
-  explicit LastOfKey(const std::vector<DistinctRecord>& distinct) : distinct(distinct) {}
-
-  // Empties the table for keys under `keyMask`, with room for `expected`
-  // keys before it grows.
-  void Reset(const Key& keyMask, int64_t expected = 0);
-
-  // Keeps `last` for the key of distinct record `ref`, when it is later than
-  // what that key holds.
-  void Keep(int ref, int last) {
-    if (2 * (used + 1) > slots.size()) Grow();
-    Slot& slot = Find(KeyOfRef(ref));
-    if (slot.ref < 0) {
-      slot.ref = ref;
-      ++used;
-    }
-    slot.last = std::max(slot.last, last);
+  // Room for `expected` keys before the table grows.
+  explicit ValueOfKey(size_t expected = 0) {
+    slots.assign(std::bit_ceil(std::max<size_t>(8, expected / 3 * 4 + 4)), Slot{});
   }
 
-  // The index kept for the masked key, -1 when it has none.
-  int Last(const Key& key) const {
-    const size_t wrap = slots.size() - 1;
-    for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
-      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s].last;
+  // The value of `key`, which is added with `value` when it has none.
+  int& Add(const Key& key, int value) {
+    Slot* slot = Find(key);
+    if (slot->used) return slot->value;
+    if (4 * (used + 1) > 3 * slots.size()) {
+      Grow();
+      slot = Find(key);
     }
+    *slot = {key, value, true};
+    ++used;
+    return slot->value;
+  }
+
+  // The value of `key`, null when it has none.
+  int* Value(const Key& key) {
+    Slot* slot = Find(key);
+    return slot->used ? &slot->value : nullptr;
   }
 
  private:
   struct Slot {
-    int ref = -1;
-    int last = -1;
+    Key key;
+    int value = 0;
+    bool used = false;
   };
 
-  Key KeyOfRef(int ref) const { return Masked(distinct[static_cast<size_t>(ref)].key, mask); }
-  Slot& Find(const Key& key) {
+  Slot* Find(const Key& key) {
     const size_t wrap = slots.size() - 1;
     for (size_t s = HashOf(key) & wrap;; s = (s + 1) & wrap) {
-      if (slots[s].ref < 0 || KeyOfRef(slots[s].ref) == key) return slots[s];
+      if (!slots[s].used || slots[s].key == key) return &slots[s];
     }
   }
-  void Grow();
+  void Grow() {
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    for (const Slot& slot : old) {
+      if (slot.used) *Find(slot.key) = slot;
+    }
+  }
 
-  const std::vector<DistinctRecord>& distinct;
-  Key mask;
   std::vector<Slot> slots;
   size_t used = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shared/thread_shares.h"
+#include "zentrel/classifiers/nearest_neighbour.h"
 
 // A set of blocks gives each query a key: its codes on the questions of
 // those blocks that it answered. A table of one key's questions sorts the
@@ -29,17 +30,27 @@ constexpr int64_t FOUND_COST = 8;
 // Setting up costs about this many records searched, for each distinct
 // record.
 constexpr int64_t SET_UP_COST = 64;
-// Queries handed to a thread at a time, and the fewest worth starting
-// threads for: a lookup takes well under a microsecond.
+// Queries handed to a thread at a time, and the fewest worth starting a
+// thread for: a lookup takes about a microsecond, a thread's start some
+// tens of them.
 constexpr int QUERY_CHUNK = 64;
-constexpr int PARALLEL_QUERIES = 16384;
+constexpr int QUERIES_PER_THREAD = 1024;
 // Tables built at once, each on its thread, from this many distinct records.
 constexpr int TABLES_AT_ONCE = 4;
 constexpr size_t PARALLEL_TABLE_RECORDS = 65536;
+// Each table holds a copy of its records' codes: from this many distinct
+// records on, half as many are built at once.
+constexpr size_t LARGE_TABLE_RECORDS = 1 << 19;
 // Once this many queries have all their tables looked up, the lookups go on
 // only while more than one in PILOT_SHARE of them was answered.
 constexpr int64_t PILOT_QUERIES = 1024;
 constexpr int64_t PILOT_SHARE = 8;
+// The sparse records (see SETTLED_BEYOND) are scanned while they
+// are at most one in this many of the enabled records: laying them out costs
+// about as much as a few scans of them.
+constexpr int64_t SPARSE_SHARE = 4;
+// Each thread scans at least this many sparse records in all.
+constexpr int64_t SPARSE_RECORDS_PER_THREAD = int64_t{1} << 22;
 
 // How much the codes of each question tell records apart: the entropy of
 // its answers among the distinct records, in bits.
@@ -113,7 +124,8 @@ int ScoreOf(const Key& record, const Key& query, const Key& marks) {
 }
 
 // The distinct records that answer every question of a key, by the hash of
-// their codes there.
+// their codes there. Each bucket holds its records' codes and last indices
+// side by side, so that a lookup reads them in one run.
 class KeyTable {
  public:
   KeyTable(const std::vector<DistinctRecord>& distinct, Pattern questions)
@@ -135,18 +147,24 @@ class KeyTable {
       ++start[bucket + 1];
     }
     for (size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
-    refs.resize(bucketOf.size());
+    codes.resize(bucketOf.size());
+    lasts.resize(bucketOf.size());
     std::vector<int> fill(start.begin(), start.end() - 1);
     at = 0;
-    for (size_t d = 0; d < distinct.size(); ++d) {
-      if ((distinct[d].pattern & questions) != questions) continue;
-      refs[static_cast<size_t>(fill[bucketOf[at++]]++)] = static_cast<int>(d);
+    for (const DistinctRecord& record : distinct) {
+      if ((record.pattern & questions) != questions) continue;
+      const size_t to = static_cast<size_t>(fill[bucketOf[at++]]++);
+      codes[to] = record.key;
+      lasts[to] = record.last;
     }
   }
 
-  // The records in the bucket of this key's codes: every record with them.
-  const int* Begin(const Key& key) const { return refs.data() + start[BucketOf(key)]; }
-  const int* End(const Key& key) const { return refs.data() + start[BucketOf(key) + 1]; }
+  // The positions of the records in the bucket of this key's codes, which
+  // holds every record with them.
+  int Begin(const Key& key) const { return start[BucketOf(key)]; }
+  int End(const Key& key) const { return start[BucketOf(key) + 1]; }
+  const Key& Codes(int position) const { return codes[static_cast<size_t>(position)]; }
+  int Last(int position) const { return lasts[static_cast<size_t>(position)]; }
 
  private:
   size_t BucketOf(const Key& key) const { return HashOf(Masked(key, mask)) & wrap; }
@@ -156,7 +174,8 @@ class KeyTable {
   const Key mask;
   size_t wrap = 0;
   std::vector<int> start;
-  std::vector<int> refs;
+  std::vector<Key> codes;
+  std::vector<int> lasts;
 };
 
 // What a query has found so far.
@@ -168,6 +187,96 @@ struct Found {
   int last = -1;
   int records = 0;
 };
+
+// How far the best a query found scores below the best there is (the
+// number of questions it answered); more than any score can be when it found
+// nothing or gave up.
+int BelowTheBest(const SurveyRecord& query, const Found& best) {
+  if (best.givenUp || best.last < 0) return 2 * ATTRIBUTE_COUNT + 1;
+  return std::popcount(static_cast<unsigned>(PatternOf(query))) - best.bestScore;
+}
+
+// A record that differs from a query in k of the questions the query
+// answered, n of them unanswered by the record and the others answered with
+// another code, scores n + 2 (k - n) = 2k - n below the best there is. The
+// lookups find every record with k <= D (the differences), so a record they
+// did not find scores at least 2 (D + 1) - n below the best: when the best
+// found is e below, only records with at least 2 (D + 1) - e unanswered
+// questions can reach or tie it. For e up to D + SETTLED_BEYOND those are
+// records with at least D + 2 - SETTLED_BEYOND of them, few enough to be
+// scanned for those queries.
+constexpr int SETTLED_BEYOND = 2;
+
+// The unanswered questions a record must have to reach or tie, unfound, a
+// best found `below` under the best there is.
+int SparseEnough(int differences, int below) { return 2 * (differences + 1) - below; }
+
+// The distinct records with at least `unanswered` unanswered questions, as
+// a table in the order of their last records: the index's tie rule, the
+// later record, is then the literal one.
+struct SparseRecords {
+  std::vector<SurveyRecord> table;
+  std::vector<int> last;
+};
+
+SparseRecords SparseRecordsOf(const std::vector<DistinctRecord>& distinct, int unanswered) {
+  std::vector<const DistinctRecord*> sparse;
+  for (const DistinctRecord& record : distinct) {
+    if (ATTRIBUTE_COUNT - 1 - std::popcount(static_cast<unsigned>(record.pattern)) >= unanswered) {
+      sparse.push_back(&record);
+    }
+  }
+  std::sort(sparse.begin(), sparse.end(),
+            [](const DistinctRecord* a, const DistinctRecord* b) { return a->last < b->last; });
+  SparseRecords records{std::vector<SurveyRecord>(sparse.size()), std::vector<int>(sparse.size())};
+  for (size_t r = 0; r < sparse.size(); ++r) {
+    uint8_t bytes[16];
+    std::memcpy(bytes, &sparse[r]->key.low, 8);
+    std::memcpy(bytes + 8, &sparse[r]->key.high, 8);
+    std::memcpy(records.table[r].code + 1, bytes, ATTRIBUTE_COUNT - 1);
+    records.table[r].enabled = 1;
+    records.last[r] = sparse[r]->last;
+  }
+  return records;
+}
+
+// Each query of `unsettled` (positions in `grouped`) gets in `found` the best
+// of what it found and of the sparse records, by score and then by the later
+// record.
+void SettleAgainst(const SparseRecords& sparse, const SurveyRecord* records,
+                   const std::vector<int>& grouped, std::vector<Found>& found,
+                   const std::vector<size_t>& unsettled, const std::atomic<bool>* stop) {
+  const NearestNeighbourIndex index(sparse.table.data(), static_cast<int>(sparse.table.size()));
+  constexpr int BATCH = NearestNeighbourIndex::SCAN_BATCH;
+  const int total = static_cast<int>(unsettled.size());
+  std::atomic<int> nextBatch{0};
+  const int threads = static_cast<int>(std::clamp<int64_t>(
+      int64_t{total} * static_cast<int64_t>(sparse.table.size()) / SPARSE_RECORDS_PER_THREAD, 1,
+      MachineThreads()));
+  RunShares(threads, [&](int) {
+    while (stop == nullptr || !stop->load(std::memory_order_relaxed)) {
+      const int first = nextBatch.fetch_add(BATCH);
+      if (first >= total) return;
+      const int count = std::min(BATCH, total - first);
+      const SurveyRecord* queries[BATCH];
+      int answers[BATCH];
+      for (int q = 0; q < count; ++q) {
+        queries[q] = &records[grouped[unsettled[static_cast<size_t>(first + q)]]];
+      }
+      index.FindNearestOfBatch(queries, count, answers);
+      for (int q = 0; q < count; ++q) {
+        if (answers[q] < 0) continue;
+        Found& best = found[unsettled[static_cast<size_t>(first + q)]];
+        const size_t at = static_cast<size_t>(answers[q]);
+        const int score = SimilarityScore(*queries[q], sparse.table[at]);
+        if (score > best.bestScore || (score == best.bestScore && sparse.last[at] > best.last)) {
+          best.bestScore = static_cast<int8_t>(score);
+          best.last = sparse.last[at];
+        }
+      }
+    }
+  });
+}
 
 // The questions of one key, and the patterns of the queries that use it.
 struct KeyUse {
@@ -262,8 +371,8 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
           if (best.givenUp) continue;
           const SurveyRecord& query = records[grouped[static_cast<size_t>(g)]];
           const Key codes = KeyOf(query);
-          const int* const begin = table.Begin(codes);
-          const int* const stop = table.End(codes);
+          const int begin = table.Begin(codes);
+          const int stop = table.End(codes);
           if (!options.whateverItCosts) {
             best.records += static_cast<int>(stop - begin);
             if (FOUND_COST * best.records > enabledCount) {
@@ -273,19 +382,19 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
           }
           const Key answeredMask = MaskOf(key.patterns[at]);
           const Key marks{answeredMask.low & HIGH_BITS, answeredMask.high & HIGH_BITS};
-          for (const int* ref = begin; ref != stop; ++ref) {
-            const DistinctRecord& record = distinct[static_cast<size_t>(*ref)];
-            const int score = ScoreOf(record.key, codes, marks);
-            if (score > best.bestScore || (score == best.bestScore && record.last > best.last)) {
+          for (int at = begin; at != stop; ++at) {
+            const int score = ScoreOf(table.Codes(at), codes, marks);
+            if (score > best.bestScore ||
+                (score == best.bestScore && table.Last(at) > best.last)) {
               best.bestScore = static_cast<int8_t>(score);
-              best.last = record.last;
+              best.last = table.Last(at);
             }
           }
         }
         if (share == 0) step();
       }
     };
-    RunShares(asking < PARALLEL_QUERIES ? 1 : machineThreads, lookUp);
+    RunShares(std::clamp(asking / QUERIES_PER_THREAD, 1, machineThreads), lookUp);
   };
 
   // The keys worth a table, whose tables are built a few at a time, each on
@@ -305,11 +414,22 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   std::stable_sort(worthIt.begin(), worthIt.end(), [](const KeyUse* a, const KeyUse* b) {
     return a->before.back() > b->before.back();
   });
-  const auto nearEnough = [&](size_t g) {
-    const Found& best = found[g];
-    if (best.givenUp || best.last < 0) return false;
-    const int answered = std::popcount(static_cast<unsigned>(PatternOf(records[grouped[g]])));
-    return answered - best.bestScore <= differences;
+  const auto below = [&](size_t g) { return BelowTheBest(records[grouped[g]], found[g]); };
+  // How many distinct records leave at least n questions unanswered, and
+  // whether a query that far below the best can be answered: found near
+  // enough, or settled against few enough such records.
+  std::vector<int64_t> sparseCount(ATTRIBUTE_COUNT + 1, 0);
+  for (const DistinctRecord& record : distinct) {
+    ++sparseCount[static_cast<size_t>(ATTRIBUTE_COUNT - 1 -
+                                      std::popcount(static_cast<unsigned>(record.pattern)))];
+  }
+  for (int n = ATTRIBUTE_COUNT - 1; n > 0; --n) sparseCount[n - 1] += sparseCount[n];
+  const auto answerable = [&](int distance) {
+    if (distance <= differences) return true;
+    if (distance > differences + SETTLED_BEYOND) return false;
+    return options.whateverItCosts ||
+           SPARSE_SHARE * sparseCount[static_cast<size_t>(SparseEnough(differences, distance))] <=
+               enabledCount;
   };
   // Tables left to look up for each pattern's queries.
   std::vector<int> keysLeft(PATTERN_COUNT, 0);
@@ -320,7 +440,8 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   int64_t queriesAnswered = 0;
   const int builders =
       distinct.size() < PARALLEL_TABLE_RECORDS ? 1 : std::min(TABLES_AT_ONCE, machineThreads);
-  for (size_t first = 0; first < worthIt.size(); first += TABLES_AT_ONCE) {
+  const size_t atOnce = distinct.size() < LARGE_TABLE_RECORDS ? TABLES_AT_ONCE : TABLES_AT_ONCE / 2;
+  for (size_t first = 0; first < worthIt.size(); first += atOnce) {
     if (stopped()) return;
     // Where few of the queries done were answered (records far from one
     // another, such as random answers), the rest are left to the search.
@@ -331,7 +452,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
       }
       break;
     }
-    const int count = static_cast<int>(std::min<size_t>(TABLES_AT_ONCE, worthIt.size() - first));
+    const int count = static_cast<int>(std::min(atOnce, worthIt.size() - first));
     std::vector<KeyTable> tables;
     tables.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) tables.emplace_back(distinct, worthIt[first + k]->questions);
@@ -346,7 +467,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
         if (--keysLeft[pattern] > 0) continue;
         for (int g = groupStart[pattern]; g < groupStart[pattern + 1]; ++g) {
           ++queriesDone;
-          if (nearEnough(static_cast<size_t>(g))) ++queriesAnswered;
+          if (answerable(below(static_cast<size_t>(g)))) ++queriesAnswered;
         }
       }
     }
@@ -354,8 +475,25 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   if (stopped()) return;
 
   // Every record within `differences` of a query has been found: a best
-  // found that near is the answer, with all its ties.
+  // found that near is the answer, with all its ties. One a little further
+  // is settled against the records with many unanswered questions: the
+  // queries to settle by how many those records must have.
+  std::vector<std::vector<size_t>> unsettled(ATTRIBUTE_COUNT);
   for (size_t g = 0; g < grouped.size(); ++g) {
-    if (nearEnough(g)) nearest[static_cast<size_t>(grouped[g])] = found[g].last;
+    const int distance = below(g);
+    if (distance <= differences) {
+      nearest[static_cast<size_t>(grouped[g])] = found[g].last;
+    } else if (answerable(distance)) {
+      unsettled[static_cast<size_t>(SparseEnough(differences, distance))].push_back(g);
+    }
+  }
+  for (int unanswered = 0; unanswered < ATTRIBUTE_COUNT; ++unanswered) {
+    const std::vector<size_t>& queriesOf = unsettled[static_cast<size_t>(unanswered)];
+    if (queriesOf.empty()) continue;
+    const SparseRecords sparse = SparseRecordsOf(distinct, unanswered);
+    step();
+    SettleAgainst(sparse, records, grouped, found, queriesOf, stop);
+    if (stopped()) return;
+    for (const size_t g : queriesOf) nearest[static_cast<size_t>(grouped[g])] = found[g].last;
   }
 }

@@ -32,10 +32,22 @@ SurveyRecord Changed(RandomSurvey& random, SurveyRecord source, int changes) {
   return source;
 }
 
+// Questions the query answered where the record has another code or none.
+int Differing(const SurveyRecord& query, const SurveyRecord& record) {
+  int differing = 0;
+  for (int j = 1; j < ATTRIBUTE_COUNT; ++j) {
+    if (query.code[j] != NA_CODE && record.code[j] != query.code[j]) ++differing;
+  }
+  return differing;
+}
+
 // Queries 0 to 3 answers away from a record that the table holds at its
 // start, at its end, at both or once inside; every block count, with 0 to 3
-// differences. Each answer given is the literal one, and every query whose
-// answer is within the differences is answered.
+// differences. Each answer given is the literal one, and every query is
+// answered whose answer differs from it within the differences and scores
+// at most two more below the best there is (one answer with another code
+// counts two: such queries are settled against the records with many
+// unanswered questions).
 TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
   for (uint32_t seed = 1; seed <= 120; ++seed) {
     RandomSurvey random(seed);
@@ -53,6 +65,15 @@ TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
     SurveyRecord disabled = source;
     disabled.enabled = 0;
     records.push_back(disabled);
+    // Copies of the source that leave two to four questions unanswered,
+    // which the lookups may miss and which can beat or tie what they find.
+    for (int sparse = 0; sparse < 3; ++sparse) {
+      SurveyRecord copy = source;
+      for (int left = random.Between(2, 4); left > 0; --left) {
+        copy.code[random.Between(1, ATTRIBUTE_COUNT - 1)] = NA_CODE;
+      }
+      records.insert(records.begin() + random.Between(0, static_cast<int>(records.size())), copy);
+    }
     std::vector<int> queries;
     for (int distance = 0; distance <= 3; ++distance) {
       for (int k = 0; k < 4; ++k) {
@@ -84,10 +105,12 @@ TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
           }
           // With every question answered, every key has questions.
           const int answered = AnsweredCount(query);
-          if (answered == ATTRIBUTE_COUNT - 1 && expected >= 0 &&
-              answered - SimilarityScore(query, records[static_cast<size_t>(expected)]) <=
-                  differences) {
-            EXPECT_EQ(got, expected) << where;
+          if (answered == ATTRIBUTE_COUNT - 1 && expected >= 0) {
+            const SurveyRecord& answer = records[static_cast<size_t>(expected)];
+            if (Differing(query, answer) <= differences &&
+                answered - SimilarityScore(query, answer) <= differences + 2) {
+              EXPECT_EQ(got, expected) << where;
+            }
           }
         }
       }
