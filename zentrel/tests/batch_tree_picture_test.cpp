@@ -121,4 +121,18 @@ TEST_F(BatchTreePictureTest, AdaboostWritesEachVotingTreeBelowTheOtherWithItsVot
   EXPECT_EQ(PngSize(ReadFileBytes(dir + "/boost.png")), SvgSize(svg));
 }
 
+// A session may write as many PNG pictures as it likes: each of the
+// trees it grows, and the same one twice.
+TEST_F(BatchTreePictureTest, EveryPngPictureOfASessionIsWritten) {
+  const ShellRun run = Run({"cart", "training-error", "tree-picture", "cart.png", "tree-picture",
+                            "again.png", "adaboost", "training-error", "tree-picture",
+                            "boost.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(dir + "/again.png"), ReadFileBytes(dir + "/cart.png"));
+  for (const char* png : {"cart.png", "boost.png"}) {
+    EXPECT_GT(PngSize(ReadFileBytes(dir + "/" + png)).first, 0) << png;
+  }
+}
+
 }  // namespace

@@ -83,7 +83,6 @@ QImage TreePictureImage(const TreeDrawing& drawing) {
 }
 
 bool SaveTreePicture(const TreeDrawing& drawing, const std::string& path) {
-  std::unique_ptr<QGuiApplication> application;
   if (QGuiApplication::instance() == nullptr) {
     // The platform's notes (no runtime folder, and the like) are no
     // business of the batch tool's standard error.
@@ -93,7 +92,11 @@ bool SaveTreePicture(const TreeDrawing& drawing, const std::string& path) {
     static char platformOption[] = "-platform";
     static char platform[] = "offscreen";
     static char* argv[] = {name, platformOption, platform, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
+    // Made once and kept for the process: the toolkit cannot start a second
+    // application object after the first has gone, and a session may write
+    // several pictures.
+    static QGuiApplication* const application = new QGuiApplication(argc, argv);
+    static_cast<void>(application);
   }
   // errno tells the caller why the file could not be written, and only that:
   // the toolkit leaves it as it pleases.
