@@ -27,6 +27,22 @@ inline std::string LoadBenchSurvey(std::vector<SurveyRecord>& records, Codebook&
   return real ? "real survey" : "sample survey";
 }
 
+// A survey as the classifier benchmarks hold it.
+struct BenchSurvey {
+  std::string name;
+  std::vector<SurveyRecord> records;
+  AnswerLists answerLists;
+};
+
+// The survey above with its answer lists.
+inline BenchSurvey LoadBenchSurvey() {
+  BenchSurvey survey;
+  Codebook codebook;
+  survey.name = LoadBenchSurvey(survey.records, codebook);
+  survey.answerLists = codebook.answerLists;
+  return survey;
+}
+
 // `count` records drawn from `records` by a fixed sequence, so that every
 // run and every benchmark measures the same table.
 inline std::vector<SurveyRecord> ResampledRecords(const std::vector<SurveyRecord>& records,

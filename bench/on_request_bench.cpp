@@ -28,19 +28,7 @@
 
 namespace {
 
-struct Survey {
-  std::string name;
-  std::vector<SurveyRecord> records;
-  AnswerLists answerLists;
-};
-
-Survey LoadSurvey() {
-  Survey survey;
-  Codebook codebook;
-  survey.name = LoadBenchSurvey(survey.records, codebook);
-  survey.answerLists = codebook.answerLists;
-  return survey;
-}
+using Survey = BenchSurvey;
 
 // `count` records drawn by the same fixed sequence as zentrel_bench's
 // tables, then 30 percent held out by a frozen clock: every run measures
@@ -169,7 +157,7 @@ void PrintSummary(const std::string& large) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const Survey survey = LoadSurvey();
+  const Survey survey = LoadBenchSurvey();
   static std::map<int, Survey> tables;
   for (const OnRequestRow& row : kRows) {
     if (tables.count(row.plainRecords) == 0) {

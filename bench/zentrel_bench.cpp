@@ -42,20 +42,7 @@
 
 namespace {
 
-struct Survey {
-  std::string name;
-  std::vector<SurveyRecord> records;
-  AnswerLists answerLists;
-};
-
-// The survey the benchmarks start from; every record a training record.
-Survey LoadSurvey() {
-  Survey survey;
-  Codebook codebook;
-  survey.name = LoadBenchSurvey(survey.records, codebook);
-  survey.answerLists = codebook.answerLists;
-  return survey;
-}
+using Survey = BenchSurvey;
 
 // `count` records drawn from the survey by a fixed sequence, so that every
 // run benchmarks the same table.
@@ -381,7 +368,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   static Survey surveys[4];
-  surveys[0] = LoadSurvey();
+  surveys[0] = LoadBenchSurvey();
   surveys[1] = Resampled(surveys[0], 10000);
   surveys[2] = Resampled(surveys[0], 100000);
   surveys[3] = Resampled(surveys[0], 1000000);
