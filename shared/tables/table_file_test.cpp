@@ -295,7 +295,9 @@ TEST(TableFileTest, NumbersAreTheLibrarysToTheBit) {
     double library = 0;
     const bool read = ReadNumber(text, &ours);
     ASSERT_EQ(read, ReadNumberReference(text, &library)) << text;
-    if (read) EXPECT_EQ(std::memcmp(&ours, &library, sizeof ours), 0) << text;
+    if (read) {
+      EXPECT_EQ(std::memcmp(&ours, &library, sizeof ours), 0) << text;
+    }
   }
 }
 
