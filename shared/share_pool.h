@@ -52,7 +52,16 @@ class SharePool {
       return;
     }
     std::lock_guard turn(runTurn);
-    const SharePool* outer = runningHere;
+    // Ends the run even when a share of the caller's throws: no worker may
+    // still read `work` once this returns.
+    struct RunEnd {
+      SharePool& pool;
+      const SharePool* outer;
+      ~RunEnd() {
+        pool.FinishRun();
+        runningHere = outer;
+      }
+    } end{*this, runningHere};
     runningHere = this;
     {
       std::lock_guard lock(mutex);
@@ -69,15 +78,11 @@ class SharePool {
     std::unique_lock lock(mutex);
     while (nextShare < sharesInRun) {
       const int share = nextShare++;
+      --unfinished;  // the caller waits on no one for its own
       lock.unlock();
       work(share);
       lock.lock();
-      --unfinished;
     }
-    finished.wait(lock, [&] { return unfinished == 0; });
-    sharesInRun = 0;
-    context = nullptr;
-    runningHere = outer;
   }
 
   // Threads started so far, the caller's not counted.
@@ -98,6 +103,16 @@ class SharePool {
         noMoreThreads = true;
       }
     }
+  }
+
+  // Withdraws the shares no thread has taken and waits for those taken.
+  void FinishRun() {
+    std::unique_lock lock(mutex);
+    unfinished -= sharesInRun - nextShare;
+    nextShare = sharesInRun;
+    finished.wait(lock, [&] { return unfinished == 0; });
+    nextShare = sharesInRun = 0;
+    context = nullptr;
   }
 
   void Serve() {

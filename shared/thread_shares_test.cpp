@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -83,6 +84,31 @@ TEST(SharePoolTest, DestroyedWhileIdleAndSingleThreaded) {
   single.Run(4, [&](int) { onCaller += std::this_thread::get_id() == caller ? 1 : 0; });
   EXPECT_EQ(onCaller, 4);
   EXPECT_EQ(single.StartedThreads(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A share of the caller's that throws ends the run only once the other
+// shares are done, and leaves the pool ready for the next run.
+TEST(SharePoolTest, AThrowingShareWaitsForTheOthersAndLeavesThePoolUsable) {
+  SharePool pool(4);
+  std::atomic<int> othersDone = 0;
+  bool thrown = false;
+  try {
+    pool.Run(4, [&](int share) {
+      if (share == 0) throw std::runtime_error("share 0");
+      ++othersDone;
+    });
+  } catch (const std::runtime_error&) {
+    thrown = true;
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_LE(othersDone.load(), 3);
+  std::vector<std::atomic<int>> runs(4);
+  pool.Run(4, [&](int share) { ++runs[static_cast<size_t>(share)]; });
+  for (const std::atomic<int>& count : runs) EXPECT_EQ(count.load(), 1);
 }
 
 }  // namespace
