@@ -6,9 +6,11 @@
 #ifndef WORKBENCH_NO_THREADS
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 #endif
 
@@ -17,7 +19,8 @@
 // pays for its threads once, not once a pass. The threads are joined when
 // the pool is destroyed. A run from within one of the pool's own shares
 // runs its shares in turn on the thread that asks, so a share never waits
-// on a thread that waits on it.
+// on a thread that waits on it. What a share throws is thrown by the run,
+// once every share taken is done.
 class SharePool {
  public:
   // At most `maxThreads` threads run a run's shares, the caller's included.
@@ -57,9 +60,14 @@ class SharePool {
     struct RunEnd {
       SharePool& pool;
       const SharePool* outer;
-      ~RunEnd() {
-        pool.FinishRun();
+      bool finished = false;
+      std::exception_ptr Finish() {
+        finished = true;
         runningHere = outer;
+        return pool.FinishRun();
+      }
+      ~RunEnd() {
+        if (!finished) Finish();
       }
     } end{*this, runningHere};
     runningHere = this;
@@ -83,6 +91,9 @@ class SharePool {
       work(share);
       lock.lock();
     }
+    lock.unlock();
+    // What a worker's share threw is thrown here, on the caller's thread.
+    if (const std::exception_ptr failure = end.Finish()) std::rethrow_exception(failure);
   }
 
   // Threads started so far, the caller's not counted.
@@ -105,14 +116,16 @@ class SharePool {
     }
   }
 
-  // Withdraws the shares no thread has taken and waits for those taken.
-  void FinishRun() {
+  // Withdraws the shares no thread has taken, waits for those taken, and
+  // gives what the first of them to fail threw.
+  std::exception_ptr FinishRun() {
     std::unique_lock lock(mutex);
     unfinished -= sharesInRun - nextShare;
     nextShare = sharesInRun;
     finished.wait(lock, [&] { return unfinished == 0; });
     nextShare = sharesInRun = 0;
     context = nullptr;
+    return std::exchange(workerFailure, nullptr);
   }
 
   void Serve() {
@@ -125,8 +138,14 @@ class SharePool {
       void (*const run)(const void*, int) = call;
       const void* const runContext = context;
       lock.unlock();
-      run(runContext, share);
+      std::exception_ptr failure;
+      try {
+        run(runContext, share);
+      } catch (...) {
+        failure = std::current_exception();
+      }
       lock.lock();
+      if (failure && !workerFailure) workerFailure = failure;
       if (--unfinished == 0) finished.notify_all();
     }
   }
@@ -149,5 +168,6 @@ class SharePool {
   int nextShare = 0;
   int sharesInRun = 0;
   int unfinished = 0;
+  std::exception_ptr workerFailure;
 #endif
 };

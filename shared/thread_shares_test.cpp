@@ -90,25 +90,25 @@ TEST(SharePoolTest, DestroyedWhileIdleAndSingleThreaded) {
 
 namespace {
 
-// A share of the caller's that throws ends the run only once the other
-// shares are done, and leaves the pool ready for the next run.
-TEST(SharePoolTest, AThrowingShareWaitsForTheOthersAndLeavesThePoolUsable) {
+// A share that throws, the caller's or a worker's, makes the run throw on
+// the caller's thread once the shares taken are done, and leaves the pool
+// ready for the next run.
+TEST(SharePoolTest, AThrowingShareIsThrownByTheRunAndLeavesThePoolUsable) {
   SharePool pool(4);
-  std::atomic<int> othersDone = 0;
-  bool thrown = false;
-  try {
-    pool.Run(4, [&](int share) {
-      if (share == 0) throw std::runtime_error("share 0");
-      ++othersDone;
-    });
-  } catch (const std::runtime_error&) {
-    thrown = true;
+  for (const int throwing : {0, 3}) {
+    bool thrown = false;
+    try {
+      pool.Run(4, [&](int share) {
+        if (share == throwing) throw std::runtime_error("share");
+      });
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+    EXPECT_TRUE(thrown) << throwing;
+    std::vector<std::atomic<int>> runs(4);
+    pool.Run(4, [&](int share) { ++runs[static_cast<size_t>(share)]; });
+    for (const std::atomic<int>& count : runs) EXPECT_EQ(count.load(), 1) << throwing;
   }
-  EXPECT_TRUE(thrown);
-  EXPECT_LE(othersDone.load(), 3);
-  std::vector<std::atomic<int>> runs(4);
-  pool.Run(4, [&](int share) { ++runs[static_cast<size_t>(share)]; });
-  for (const std::atomic<int>& count : runs) EXPECT_EQ(count.load(), 1);
 }
 
 }  // namespace
