@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/thread_shares.h"
+#include "shared/share_pool.h"
 #include "zentrel/classifiers/boosting_rules.h"
 
 // Training gives what the literal training of boosting_reference.cpp gives,
@@ -73,6 +73,8 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
   const int n = static_cast<int>(classes.size());
   for (int i = 0; i < n; ++i) weights[i] = 1.0 / n;
   TreeGrowthRoom room;
+  // Every tree's reweighting runs on the same threads.
+  SharePool reweighting(MAX_THREADS);
   IterationWatch watch(feedback);
   TreeTrainingSet watchedSet = trainingSet;
   watchedSet.watch = &watch;
@@ -105,7 +107,7 @@ uint8_t TrainBoosting(const SurveyRecord& q, BoostingStore& store, TreeTable& cl
     // threads; the sums above are not.
     const double growth = std::exp(store.classifierWeights[c]);
     const int threads = n < PARALLEL_REWEIGHTING ? 1 : std::min(MachineThreads(), MAX_THREADS);
-    RunShares(threads, [&](int t) {
+    reweighting.Run(threads, [&](int t) {
       const int last = static_cast<int>(int64_t{n} * (t + 1) / threads);
       for (int p = static_cast<int>(int64_t{n} * t / threads); p < last; ++p) {
         if (leafLabels[p] != classes[p]) weights[p] *= growth;

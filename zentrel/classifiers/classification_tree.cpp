@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "shared/thread_shares.h"
+#include "shared/share_pool.h"
 #include "zentrel/classifiers/tree_growth_rules.h"
 
 // Growth gives exactly what the literal search of
@@ -117,6 +117,9 @@ struct TreeGrowthRoom::Buffers {
   std::vector<std::vector<double>> shareSums;
   size_t keptHistogramBytes = KEPT_HISTOGRAM_BYTES;
   size_t passHistogramBytes = PASS_HISTOGRAM_BYTES;
+  // The threads of every pass, started at the first that wants them: a tree
+  // takes some twenty passes, and boosting grows its trees in one room.
+  SharePool pool{static_cast<int>(MAX_THREADS)};
 };
 
 namespace {
@@ -226,7 +229,7 @@ class LevelGrowth {
     const size_t total = static_cast<size_t>(set.recordCount);
     const size_t threads = std::clamp<size_t>(total / RECORDS_PER_THREAD, 1, threadCount);
     std::vector<size_t> starts(threads + 1, 0);
-    RunShares(static_cast<int>(threads), [&](int t) {
+    room.pool.Run(static_cast<int>(threads), [&](int t) {
       const size_t share = static_cast<size_t>(t);
       const size_t last = total * (share + 1) / threads;
       size_t enabled = 0;
@@ -240,7 +243,7 @@ class LevelGrowth {
     room.places.resize(starts[threads]);
     room.leafLabels.assign(wantLeafLabels ? starts[threads] : 0, NO_SPLIT_ACCEPTED);
     std::vector<GatheredShare> shares(threads);
-    RunShares(static_cast<int>(threads), [&](int t) {
+    room.pool.Run(static_cast<int>(threads), [&](int t) {
       const size_t share = static_cast<size_t>(t);
       GatherShare(u, total * share / threads, total * (share + 1) / threads, starts[share],
                   shares[share]);
@@ -257,7 +260,7 @@ class LevelGrowth {
     room.places.assign(n, 0);
     room.leafLabels.assign(wantLeafLabels ? n : 0, NO_SPLIT_ACCEPTED);
     std::vector<GatheredShare> shares(threads);
-    RunShares(static_cast<int>(threads), [&](int t) {
+    room.pool.Run(static_cast<int>(threads), [&](int t) {
       const size_t share = static_cast<size_t>(t);
       const size_t last = n * (share + 1) / threads;
       GatheredShare found;
@@ -571,7 +574,7 @@ class LevelGrowth {
       const size_t shareSums = counted.size() * hs;
       room.shareCounts.resize(threads);
       room.shareSums.resize(threads);
-      RunShares(static_cast<int>(threads), [&](int t) {
+      room.pool.Run(static_cast<int>(threads), [&](int t) {
         const size_t share = static_cast<size_t>(t);
         room.shareCounts[share].assign(shareCounts, 0);
         room.shareSums[share].assign(shareSums, 0.0);
@@ -580,7 +583,7 @@ class LevelGrowth {
                    sameWeights ? nullptr : room.shareSums[share].data());
       });
       // Each slot is added up on one thread, over the threads in order.
-      RunShares(static_cast<int>(std::min(threads, counted.size())), [&](int t) {
+      room.pool.Run(static_cast<int>(std::min(threads, counted.size())), [&](int t) {
         for (size_t i = static_cast<size_t>(t); i < counted.size(); i += threads) {
           const size_t slot = static_cast<size_t>(counted[i]);
           for (size_t share = 0; share < threads; ++share) {
