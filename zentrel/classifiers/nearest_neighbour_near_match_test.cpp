@@ -118,6 +118,55 @@ TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
   }
 }
 
+// Queries of two patterns, all answered and all but one, which may share
+// one table of the questions both answered: that table also holds records
+// with another code on the question one of them left out. Whichever
+// pattern is the commoner, every query is answered, the ties going to the
+// last record at the best score.
+TEST(NearMatchTest, PatternsSharingATableKeepTheLiteralAnswers) {
+  for (const bool fullCommoner : {true, false}) {
+    for (int left = 1; left < ATTRIBUTE_COUNT; left += 3) {
+      RandomSurvey random(static_cast<uint32_t>(31 + left));
+      const AnswerLists lists = random.Codebook(6);
+      std::vector<SurveyRecord> records = random.Records(lists, 40, 0.2);
+      SurveyRecord source = records[0];
+      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) source.code[j] = static_cast<uint8_t>(1 + j % 3);
+      source.enabled = 1;
+      records.insert(records.begin(), source);
+      SurveyRecord other = source;  // another code where one pattern has none
+      other.code[left] = 4;
+      records.push_back(other);
+      SurveyRecord none = source;
+      none.code[left] = NA_CODE;
+      records.push_back(none);
+      std::vector<int> queries;
+      for (int q = 0; q < 6; ++q) {
+        SurveyRecord query = fullCommoner == (q % 3 != 0) ? source : none;
+        query.enabled = 0;
+        queries.push_back(static_cast<int>(records.size()));
+        records.push_back(query);
+      }
+      const int count = static_cast<int>(records.size());
+      const std::vector<DistinctRecord> distinct = DistinctEnabled(records.data(), count);
+      int64_t enabledCount = 0;
+      for (const SurveyRecord& record : records) enabledCount += record.enabled != 0 ? 1 : 0;
+      for (int blocks = 1; blocks < ATTRIBUTE_COUNT; ++blocks) {
+        for (int differences = 0; differences < blocks && differences <= 3; ++differences) {
+          std::vector<int> nearest(static_cast<size_t>(count), -1);
+          FindNearMatches(records.data(), distinct, enabledCount, queries, nearest,
+                          {blocks, differences, true});
+          for (const int q : queries) {
+            EXPECT_EQ(nearest[static_cast<size_t>(q)],
+                      reference::FindNearest(records.data(), count, records[q], nullptr))
+                << "left " << left << " blocks " << blocks << " differences " << differences
+                << " query " << q << (fullCommoner ? " all answered commoner" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
 // The table of records with the same answers but for one or two,
 // 15 percent of them swapped for another record's, as in a survey with
 // near-duplicates: the whole run, with the lookups chosen by their cost,
