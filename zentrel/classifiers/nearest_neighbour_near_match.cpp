@@ -284,7 +284,48 @@ struct KeyUse {
   std::vector<Pattern> patterns;
   // How many queries use it, before each of its patterns and in all.
   std::vector<int> before;
+  // The most questions of a key it serves (see SharedQuestions).
+  int widest = 0;
 };
+
+// A table of questions Q serves every query of a key with more questions:
+// the records with the query's codes on all of them have them on Q too, and
+// the others it finds are real records, scored like any. A key up to this
+// many questions beyond a table built for a busier key is looked up there,
+// and a table whose keys are all that near a key of fewer questions is built
+// for those instead: a table costs passes over all the distinct records, a
+// shared one a few more records a lookup.
+constexpr int SHARED_QUESTIONS_BEYOND = 1;
+
+int QuestionCount(Pattern questions) { return std::popcount(static_cast<unsigned>(questions)); }
+
+// Whether the table of `table` (with keys of up to `widest` questions) can
+// serve the key of `questions` as well, with the questions it would then
+// have; 0 when it cannot.
+Pattern SharedQuestions(Pattern table, int widest, Pattern questions) {
+  const Pattern common = table & questions;
+  if (common != table && common != questions) return 0;
+  if (std::max(widest, QuestionCount(questions)) - QuestionCount(common) >
+      SHARED_QUESTIONS_BEYOND) {
+    return 0;
+  }
+  return common;
+}
+
+// Adds to `into` the patterns of `from` that it does not look up yet: one
+// looked up there already finds every record it would find in `from`'s.
+void ShareTable(KeyUse& into, const KeyUse& from, Pattern questions,
+                const std::vector<int>& groupStart) {
+  into.questions = questions;
+  into.widest = std::max(into.widest, from.widest);
+  for (const Pattern pattern : from.patterns) {
+    if (std::find(into.patterns.begin(), into.patterns.end(), pattern) != into.patterns.end()) {
+      continue;
+    }
+    into.patterns.push_back(pattern);
+    into.before.push_back(into.before.back() + groupStart[pattern + 1] - groupStart[pattern]);
+  }
+}
 
 }  // namespace
 
@@ -341,7 +382,7 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
       int& id = keyOf[questions];
       if (id < 0) {
         id = static_cast<int>(keys.size());
-        keys.push_back({questions, {}, {0}});
+        keys.push_back({questions, {}, {0}, QuestionCount(questions)});
       }
       KeyUse& key = keys[static_cast<size_t>(id)];
       if (key.patterns.empty() || key.patterns.back() != pattern) {
@@ -398,22 +439,32 @@ void FindNearMatches(const SurveyRecord* records, const std::vector<DistinctReco
   };
 
   // The keys worth a table, whose tables are built a few at a time, each on
-  // a thread of its own when the tables are large.
-  std::vector<const KeyUse*> worthIt;
-  for (const KeyUse& key : keys) {
-    if (options.whateverItCosts || int64_t{key.before.back()} * enabledCount >=
-                                       BUILD_COST * machineThreads *
-                                           static_cast<int64_t>(distinct.size())) {
-      worthIt.push_back(&key);
-    } else {
-      for (const Pattern pattern : key.patterns) giveUp(pattern);
-    }
-  }
-  // The keys most asked first: those of the commonest patterns, whose
-  // queries are then done first and tell whether the lookups pay.
-  std::stable_sort(worthIt.begin(), worthIt.end(), [](const KeyUse* a, const KeyUse* b) {
+  // a thread of its own when the tables are large; the keys most asked
+  // first: those of the commonest patterns, whose queries are then done
+  // first and tell whether the lookups pay. A key that a busier key's table
+  // serves is looked up there, even when it is not worth a table itself.
+  std::vector<KeyUse*> byUse;
+  for (KeyUse& key : keys) byUse.push_back(&key);
+  std::stable_sort(byUse.begin(), byUse.end(), [](const KeyUse* a, const KeyUse* b) {
     return a->before.back() > b->before.back();
   });
+  std::vector<KeyUse*> worthIt;
+  for (KeyUse* key : byUse) {
+    Pattern shared = 0;
+    const auto serving = std::find_if(worthIt.begin(), worthIt.end(), [&](const KeyUse* built) {
+      shared = SharedQuestions(built->questions, built->widest, key->questions);
+      return shared != 0;
+    });
+    if (serving != worthIt.end()) {
+      ShareTable(**serving, *key, shared, groupStart);
+    } else if (options.whateverItCosts ||
+               int64_t{key->before.back()} * enabledCount >=
+                   BUILD_COST * machineThreads * static_cast<int64_t>(distinct.size())) {
+      worthIt.push_back(key);
+    } else {
+      for (const Pattern pattern : key->patterns) giveUp(pattern);
+    }
+  }
   const auto below = [&](size_t g) { return BelowTheBest(records[grouped[g]], found[g]); };
   // How many distinct records leave at least n questions unanswered, and
   // whether a query that far below the best can be answered: found near

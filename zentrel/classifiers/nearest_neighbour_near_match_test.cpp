@@ -32,6 +32,32 @@ SurveyRecord Changed(RandomSurvey& random, SurveyRecord source, int changes) {
   return source;
 }
 
+// Appends `query`, set aside, to the table, and its index to `queries`.
+void AddQuery(std::vector<SurveyRecord>& records, std::vector<int>& queries, SurveyRecord query) {
+  query.enabled = 0;
+  queries.push_back(static_cast<int>(records.size()));
+  records.push_back(query);
+}
+
+// The lookups' answers to `queries` for every block count and 0 to 3
+// differences, each handed to `check` with the count and differences.
+template <typename Check>
+void ForEveryBlockCount(const std::vector<SurveyRecord>& records, const std::vector<int>& queries,
+                        const Check& check) {
+  const int count = static_cast<int>(records.size());
+  const std::vector<DistinctRecord> distinct = DistinctEnabled(records.data(), count);
+  int64_t enabledCount = 0;
+  for (const SurveyRecord& record : records) enabledCount += record.enabled != 0 ? 1 : 0;
+  for (int blocks = 1; blocks < ATTRIBUTE_COUNT; ++blocks) {
+    for (int differences = 0; differences < blocks && differences <= 3; ++differences) {
+      std::vector<int> nearest(static_cast<size_t>(count), -1);
+      FindNearMatches(records.data(), distinct, enabledCount, queries, nearest,
+                      {blocks, differences, true});
+      check(blocks, differences, nearest);
+    }
+  }
+}
+
 // Questions the query answered where the record has another code or none.
 int Differing(const SurveyRecord& query, const SurveyRecord& record) {
   int differing = 0;
@@ -77,43 +103,71 @@ TEST(NearMatchTest, NearMatchesAreTheLiteralAnswersForEveryBlockCount) {
     std::vector<int> queries;
     for (int distance = 0; distance <= 3; ++distance) {
       for (int k = 0; k < 4; ++k) {
-        SurveyRecord query = Changed(random, source, distance);
-        query.enabled = 0;
-        queries.push_back(static_cast<int>(records.size()));
-        records.push_back(query);
+        AddQuery(records, queries, Changed(random, source, distance));
       }
     }
     const int count = static_cast<int>(records.size());
-    const std::vector<DistinctRecord> distinct = DistinctEnabled(records.data(), count);
-    int64_t enabledCount = 0;
-    for (const SurveyRecord& record : records) enabledCount += record.enabled != 0 ? 1 : 0;
-
-    for (int blocks = 1; blocks < ATTRIBUTE_COUNT; ++blocks) {
-      for (int differences = 0; differences < blocks && differences <= 3; ++differences) {
-        std::vector<int> nearest(static_cast<size_t>(count), -1);
-        FindNearMatches(records.data(), distinct, enabledCount, queries, nearest,
-                        {blocks, differences, true});
-        for (const int q : queries) {
-          const SurveyRecord& query = records[static_cast<size_t>(q)];
-          const int expected = reference::FindNearest(records.data(), count, query, nullptr);
-          const int got = nearest[static_cast<size_t>(q)];
-          const std::string where = "seed " + std::to_string(seed) + " blocks " +
-                                    std::to_string(blocks) + " differences " +
-                                    std::to_string(differences) + " query " + std::to_string(q);
-          if (got >= 0) {
-            EXPECT_EQ(got, expected) << where;
-          }
-          // With every question answered, every key has questions.
-          const int answered = AnsweredCount(query);
-          if (answered == ATTRIBUTE_COUNT - 1 && expected >= 0) {
-            const SurveyRecord& answer = records[static_cast<size_t>(expected)];
-            if (Differing(query, answer) <= differences &&
-                answered - SimilarityScore(query, answer) <= differences + 2) {
+    ForEveryBlockCount(
+        records, queries, [&](int blocks, int differences, const std::vector<int>& nearest) {
+          for (const int q : queries) {
+            const SurveyRecord& query = records[static_cast<size_t>(q)];
+            const int expected = reference::FindNearest(records.data(), count, query, nullptr);
+            const int got = nearest[static_cast<size_t>(q)];
+            const std::string where = "seed " + std::to_string(seed) + " blocks " +
+                                      std::to_string(blocks) + " differences " +
+                                      std::to_string(differences) + " query " + std::to_string(q);
+            if (got >= 0) {
               EXPECT_EQ(got, expected) << where;
             }
+            // With every question answered, every key has questions.
+            const int answered = AnsweredCount(query);
+            if (answered == ATTRIBUTE_COUNT - 1 && expected >= 0) {
+              const SurveyRecord& answer = records[static_cast<size_t>(expected)];
+              if (Differing(query, answer) <= differences &&
+                  answered - SimilarityScore(query, answer) <= differences + 2) {
+                EXPECT_EQ(got, expected) << where;
+              }
+            }
           }
-        }
+        });
+  }
+}
+
+// Queries of two patterns, all answered and all but one, which may share
+// one table of the questions both answered: that table also holds records
+// with another code on the question one of them left out. Whichever
+// pattern is the commoner, every query is answered, the ties going to the
+// last record at the best score.
+TEST(NearMatchTest, PatternsSharingATableKeepTheLiteralAnswers) {
+  for (const bool fullCommoner : {true, false}) {
+    for (int left = 1; left < ATTRIBUTE_COUNT; left += 3) {
+      RandomSurvey random(static_cast<uint32_t>(31 + left));
+      const AnswerLists lists = random.Codebook(6);
+      std::vector<SurveyRecord> records = random.Records(lists, 40, 0.2);
+      SurveyRecord source = records[0];
+      for (int j = 1; j < ATTRIBUTE_COUNT; ++j) source.code[j] = static_cast<uint8_t>(1 + j % 3);
+      source.enabled = 1;
+      records.insert(records.begin(), source);
+      SurveyRecord other = source;  // another code where one pattern has none
+      other.code[left] = 4;
+      records.push_back(other);
+      SurveyRecord none = source;
+      none.code[left] = NA_CODE;
+      records.push_back(none);
+      std::vector<int> queries;
+      for (int q = 0; q < 6; ++q) {
+        AddQuery(records, queries, fullCommoner == (q % 3 != 0) ? source : none);
       }
+      const int count = static_cast<int>(records.size());
+      ForEveryBlockCount(
+          records, queries, [&](int blocks, int differences, const std::vector<int>& nearest) {
+            for (const int q : queries) {
+              EXPECT_EQ(nearest[static_cast<size_t>(q)],
+                        reference::FindNearest(records.data(), count, records[q], nullptr))
+                  << "left " << left << " blocks " << blocks << " differences " << differences
+                  << " query " << q << (fullCommoner ? " all answered commoner" : "");
+            }
+          });
     }
   }
 }
