@@ -23,12 +23,12 @@
 // once every share taken is done.
 class SharePool {
  public:
-  // At most `maxThreads` threads run a run's shares, the caller's included.
-  explicit SharePool(int maxThreads) : maxWorkers(maxThreads > 1 ? maxThreads - 1 : 0) {}
   SharePool(const SharePool&) = delete;
   SharePool& operator=(const SharePool&) = delete;
 
 #ifdef WORKBENCH_NO_THREADS
+  // Without threads every run's shares run in turn on the caller.
+  explicit SharePool(int) {}
   ~SharePool() = default;
   template <typename Work>
   void Run(int shareCount, const Work& work) {
@@ -36,6 +36,8 @@ class SharePool {
   }
   int StartedThreads() const { return 0; }
 #else
+  // At most `maxThreads` threads run a run's shares, the caller's included.
+  explicit SharePool(int maxThreads) : maxWorkers(maxThreads > 1 ? maxThreads - 1 : 0) {}
   ~SharePool() {
     {
       std::lock_guard lock(mutex);
