@@ -15,29 +15,19 @@
 #include <utility>
 
 #include "shared/thread_shares.h"
+#include "zentrel/classifiers/impurity_tree_rules.h"
 
 namespace {
 
-constexpr int CODES = 256;
+using impurity_tree_rules::CODES;
+using impurity_tree_rules::Split;
+using impurity_tree_rules::WeightedGini;
+
 // Nodes of fewer records are summed on one thread, and the two sides of a
 // split of fewer records grown one after the other: below these a thread
 // costs more than it saves.
 constexpr size_t PARALLEL_MEMBERS = 50000;
 constexpr size_t PARALLEL_SUBTREE = 10000;
-
-// Weight times the Gini impurity of a node: W - sum of w_c^2 / W.
-double WeightedGini(const std::vector<double>& classWeights, double total) {
-  if (total <= 0.0) return 0.0;
-  double squares = 0.0;
-  for (const double w : classWeights) squares += w * w;
-  return total - squares / total;
-}
-
-struct Split {
-  int question = 0;
-  int threshold = 0;
-  double gain = 0.0;
-};
 
 // A threshold of a question that leaves enough records either side, and
 // what it gains.

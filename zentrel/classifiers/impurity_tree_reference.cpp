@@ -5,23 +5,13 @@
 #include <array>
 #include <utility>
 
+#include "zentrel/classifiers/impurity_tree_rules.h"
+
 namespace {
 
-constexpr int CODES = 256;
-
-// Weight times the Gini impurity of a node: W - sum of w_c^2 / W.
-double WeightedGini(const std::vector<double>& classWeights, double total) {
-  if (total <= 0.0) return 0.0;
-  double squares = 0.0;
-  for (const double w : classWeights) squares += w * w;
-  return total - squares / total;
-}
-
-struct Split {
-  int question = 0;
-  int threshold = 0;
-  double gain = 0.0;
-};
+using impurity_tree_rules::CODES;
+using impurity_tree_rules::Split;
+using impurity_tree_rules::WeightedGini;
 
 class Grower {
  public:
